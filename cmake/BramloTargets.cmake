@@ -1,0 +1,59 @@
+# Helpers that give every target of ours the same warnings, include root and test wiring.
+
+# Warnings are errors on our own code only; third-party headers come in as system includes.
+function(bramlo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Animation and date arithmetic must give the same bits on every machine:
+# no fused multiply-add contraction, no fast-math.
+function(bramlo_strict_float target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+endfunction()
+
+# bramlo_library(Name SOURCES ... [LIBS ...])
+function(bramlo_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+  bramlo_warnings(${name})
+  bramlo_strict_float(${name})
+endfunction()
+
+# bramlo_test(Name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK name])
+# One test program per unit; every TEST becomes its own CTest entry.
+function(bramlo_test name)
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  bramlo_warnings(${name})
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels domain)
+  endif()
+  set(props LABELS "${labels}" TIMEOUT 120)
+  if(T_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# bramlo_benchmark(Name SOURCES ... LIBS ...)
+function(bramlo_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  bramlo_warnings(${name})
+endfunction()
+
+# Adds every listed subfolder that has a CMakeLists.txt, so modules can appear one by one.
+function(bramlo_add_existing_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,52 @@
+# Shared by the scripts in scripts/: package installation and the build folders.
+# Sourced, not run.
+
+BRAMLO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# Debian 12 packages the build needs.
+BRAMLO_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config tzdata
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libhowardhinnant-date-dev nlohmann-json3-dev libicu-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
+  libx11-dev libxext-dev libxss-dev libxcb1-dev libxcb-screensaver0-dev
+  libxcb-keysyms1-dev libxcb-shape0-dev libsystemd-dev
+)
+
+# Extra packages for the tests: a headless X server, D-Bus, input simulation,
+# and clang for the fuzz targets.
+BRAMLO_TEST_PACKAGES=(
+  xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
+)
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+# Installs whichever of the given packages are missing; quiet and quick when none are.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "Installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_build DIR [cmake options...]: configures once, then only builds.
+configure_build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$BRAMLO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+}
+
+build() {
+  local dir="$1"
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,34 @@
+#include "Reminders/RepeatRule.h"
+
+namespace bramlo::repeat_rule {
+
+std::string_view rawValue(RepeatRule rule) {
+    switch (rule) {
+    case RepeatRule::none: return "none";
+    case RepeatRule::daily: return "daily";
+    case RepeatRule::weekdays: return "weekdays";
+    case RepeatRule::weekly: return "weekly";
+    case RepeatRule::monthly: return "monthly";
+    }
+    return "none";
+}
+
+std::optional<RepeatRule> fromRawValue(std::string_view raw) {
+    for (RepeatRule rule : allCases) {
+        if (rawValue(rule) == raw) return rule;
+    }
+    return std::nullopt;
+}
+
+std::string_view displayName(RepeatRule rule) {
+    switch (rule) {
+    case RepeatRule::none: return "Never";
+    case RepeatRule::daily: return "Every day";
+    case RepeatRule::weekdays: return "Weekdays";
+    case RepeatRule::weekly: return "Every week";
+    case RepeatRule::monthly: return "Every month";
+    }
+    return "Never";
+}
+
+} // namespace bramlo::repeat_rule
