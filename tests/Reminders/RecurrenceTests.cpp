@@ -21,6 +21,8 @@ struct NextCase {
     Date expected;
 };
 
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 class RecurrenceNext : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(RecurrenceNext, BuildsTheFollowingOccurrenceOnTheWallClock) {
