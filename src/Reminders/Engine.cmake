@@ -1,0 +1,1 @@
+target_sources(Reminders PRIVATE ReminderEngine.cpp)

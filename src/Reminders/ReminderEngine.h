@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Reminders/AlarmScheduling.h"
+#include "Reminders/Reminder.h"
+#include "Reminders/ReminderRepository.h"
+#include "Reminders/SafetyNetScheduling.h"
+#include "Reminders/SnoozeOption.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+namespace bramlo {
+
+// Owns the live list of reminders while the program runs. Every change is
+// written to the repository first and applied in memory only when the write
+// succeeded; then the one alarm is re-armed and the safety-net plan replaced.
+//
+// Main thread only. Callbacks are called after the engine's own state is
+// complete and may call back into the engine.
+class ReminderEngine {
+public:
+    using Clock = std::function<Date()>;
+
+    ReminderEngine(std::shared_ptr<ReminderRepository> repository, std::shared_ptr<AlarmScheduling> alarm,
+                   std::shared_ptr<SafetyNetScheduling> safetyNet, Clock now);
+    ReminderEngine(const ReminderEngine&) = delete;
+    ReminderEngine& operator=(const ReminderEngine&) = delete;
+
+    // Reminders that have just become due and weren't handed off before.
+    std::function<void(const std::vector<Reminder>&)> onDue;
+    // After every operation that changed the list or its timing.
+    std::function<void()> onChange;
+    // The user's focus-mode setting; makes ordinary safety-net notifications quiet.
+    bool focusModeEnabled = false;
+
+    const std::vector<Reminder>& reminders() const { return reminders_; }
+    bool isAsleep() const { return isAsleep_; }
+    bool isHandedOff(const Uuid& id) const { return handedOff_.contains(id); }
+
+    // Loads the list, catches up on missed repeats; returns the reminders waiting for the user.
+    std::vector<Reminder> start();
+    std::optional<Reminder> reminder(const Uuid& id) const;
+    std::vector<Reminder> overdue() const;
+    std::vector<Reminder> upcoming() const;
+
+    Reminder add(const ReminderDraft& draft);
+    void update(const Reminder& reminder);
+    void deleteReminder(const Uuid& id);
+    void complete(const Uuid& id);
+    void snooze(const Uuid& id, SnoozeOption option);
+    void markPresented(const std::vector<Uuid>& ids);
+
+    void willSleep();
+    std::vector<Reminder> didWake();
+    void timeZoneDidChange(const TimeZone& zone);
+    void clockDidChange();
+    void refreshSafetyNet();
+
+    // After a failed save the alarm waits at least this long, so a reminder
+    // that can't be moved forward doesn't fire (and rewrite the file) in a loop.
+    static constexpr double retryDelayAfterFailedSave = 60.0;
+
+private:
+    void alarmFired();
+    void save(const Reminder& reminder);
+    void collapseMissedRepeats();
+    std::vector<Reminder> schedulable() const;
+    void reschedule();
+    std::vector<Reminder> handOff(std::vector<Reminder> due);
+    void replaceSafetyNetPlan();
+    void notifyChange();
+    // Re-arms and reports what a multi-reminder operation changed before it failed.
+    [[noreturn]] void settleAfterPartialFailure(int changed);
+    Reminder* find(const Uuid& id);
+
+    std::vector<Reminder> reminders_;
+    std::shared_ptr<ReminderRepository> repository_;
+    std::shared_ptr<AlarmScheduling> alarm_;
+    std::shared_ptr<SafetyNetScheduling> safetyNet_;
+    Clock now_;
+    bool isAsleep_ = false;
+    std::unordered_set<Uuid> handedOff_;
+    bool saveFailedSinceReschedule_ = false;
+    // The alarm handler holds this weakly: once the engine is gone, a late alarm does nothing.
+    std::shared_ptr<ReminderEngine*> self_;
+};
+
+} // namespace bramlo

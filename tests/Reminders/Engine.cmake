@@ -1,0 +1,4 @@
+bramlo_test(ReminderEngineTests
+  SOURCES ReminderEngineTests.cpp
+  LIBS Reminders
+)

@@ -1,0 +1,317 @@
+#include "Reminders/ReminderEngine.h"
+
+#include "Reminders/SafetyNetPlan.h"
+#include "TestSupport/EngineDoubles.h"
+#include "TestSupport/Reminders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace bramlo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::at;
+using testing::reminderAt;
+
+const char* const LA = "America/Los_Angeles";
+
+class ReminderEngineTest : public ::testing::Test {
+protected:
+    ReminderEngineTest() {
+        ::setenv("TZ", LA, 1);
+        SystemZone::refresh();
+    }
+    ~ReminderEngineTest() override { SystemZone::refresh(); }
+
+    ReminderEngine& engine() {
+        if (!engine_) {
+            engine_ = std::make_unique<ReminderEngine>(repository, alarm, safetyNet, [this] { return now; });
+            engine_->onDue = [this](const std::vector<Reminder>& due) {
+                log->push_back("onDue " + std::to_string(due.size()));
+                delivered.insert(delivered.end(), due.begin(), due.end());
+                if (onDueExtra) onDueExtra(due);
+            };
+            engine_->onChange = [this] { log->push_back("onChange"); };
+        }
+        return *engine_;
+    }
+
+    Reminder stored(const Reminder& r) {
+        repository->stored.push_back(r);
+        return r;
+    }
+
+    // Moves the clock and fires the alarm when it is due.
+    bool advanceTo(Date when) {
+        now = when;
+        return alarm->fireIfDue(now);
+    }
+
+    std::vector<std::string> takeLog() { return std::exchange(*log, {}); }
+
+    static std::string alarmAt(Date d) { return "alarm " + d.isoString(); }
+
+    std::shared_ptr<testing::CallLog> log = std::make_shared<testing::CallLog>();
+    std::shared_ptr<testing::ScriptedRepository> repository = std::make_shared<testing::ScriptedRepository>();
+    std::shared_ptr<testing::FakeAlarm> alarm = std::make_shared<testing::FakeAlarm>(log);
+    std::shared_ptr<testing::RecordingSafetyNet> safetyNet = std::make_shared<testing::RecordingSafetyNet>(log);
+    Date now = at(LA, 2026, 6, 10, 12);
+    std::vector<Reminder> delivered;
+    std::function<void(const std::vector<Reminder>&)> onDueExtra;
+    std::unique_ptr<ReminderEngine> engine_;
+};
+
+TEST_F(ReminderEngineTest, StartWithAnEmptyStoreCancelsTheAlarmAndClearsThePlan) {
+    EXPECT_THAT(engine().start(), IsEmpty());
+    EXPECT_THAT(takeLog(), ElementsAre("alarm none", "replacePending 0"));
+}
+
+TEST_F(ReminderEngineTest, StartCatchesUpAMissedDailyReminderOnce) {
+    const Reminder daily = stored(reminderAt(at(LA, 2026, 6, 7, 9), LA, RepeatRule::daily));
+    const auto waiting = engine().start();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].dueDate, at(LA, 2026, 6, 10, 9));
+    EXPECT_EQ(repository->upsertCalls, 1);
+    EXPECT_EQ(repository->stored[0].dueDate, at(LA, 2026, 6, 10, 9));
+    // Handed off, so it counts as shown: the alarm waits for tomorrow's repeat.
+    EXPECT_THAT(takeLog(), ElementsAre(alarmAt(at(LA, 2026, 6, 11, 9)), "replacePending 1"));
+    EXPECT_EQ(safetyNet->pending[0].date, at(LA, 2026, 6, 11, 9) + 30);
+    EXPECT_TRUE(engine().isHandedOff(daily.id));
+}
+
+TEST_F(ReminderEngineTest, StartPassesOnALoadError) {
+    repository->failLoad = true;
+    EXPECT_THROW(engine().start(), std::runtime_error);
+    EXPECT_THAT(takeLog(), IsEmpty());
+}
+
+TEST_F(ReminderEngineTest, AlarmReportsOnlyRemindersNotHandedOffBefore) {
+    const Reminder first = stored(reminderAt(now + 60, LA, RepeatRule::none, "first"));
+    const Reminder second = stored(reminderAt(now + 120, LA, RepeatRule::none, "second"));
+    engine().start();
+    takeLog();
+
+    ASSERT_TRUE(advanceTo(now + 60));
+    EXPECT_THAT(takeLog(), ElementsAre(alarmAt(now + 60), "replacePending 1", "onDue 1", "onChange"));
+    // Fired again with nothing new ("first" still waits in the app's queue):
+    // the alarm is re-armed but nobody is told.
+    alarm->fire();
+    EXPECT_THAT(takeLog(), ElementsAre(alarmAt(now + 60), "replacePending 1"));
+    ASSERT_TRUE(advanceTo(now + 60));
+    EXPECT_THAT(takeLog(), ElementsAre("alarm none", "replacePending 0", "onDue 1", "onChange"));
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].id, first.id);
+    EXPECT_EQ(delivered[1].id, second.id);
+}
+
+TEST_F(ReminderEngineTest, OnDueMayCallBackIntoTheEngine) {
+    const Reminder r = stored(reminderAt(now + 60, LA, RepeatRule::daily));
+    onDueExtra = [this](const std::vector<Reminder>& due) {
+        std::vector<Uuid> ids;
+        for (const auto& d : due) ids.push_back(d.id);
+        engine().markPresented(ids);
+    };
+    engine().start();
+    takeLog();
+    ASSERT_TRUE(advanceTo(now + 60));
+    EXPECT_TRUE(engine().reminders()[0].isPresented());
+    EXPECT_FALSE(engine().isHandedOff(r.id));
+    EXPECT_EQ(alarm->date(), r.dueDate + 86400);
+}
+
+TEST_F(ReminderEngineTest, WakeReturnsRemindersHandedOffBeforeTheSleep) {
+    stored(reminderAt(now + 60, LA));
+    engine().start();
+    advanceTo(now + 60);
+    engine().willSleep();
+    EXPECT_FALSE(alarm->date());
+    takeLog();
+    now = now + 3600;
+    EXPECT_EQ(engine().didWake().size(), 1u);
+    EXPECT_THAT(takeLog(), ElementsAre("alarm none", "replacePending 0"));
+}
+
+TEST_F(ReminderEngineTest, WhileAsleepChangesAreSavedButNothingIsArmed) {
+    engine().start();
+    engine().willSleep();
+    EXPECT_THAT(takeLog(), ElementsAre("alarm none", "replacePending 0", "alarm none", "removeAllPending"));
+    engine().add({"water the plants", std::nullopt, now + 600, RepeatRule::none, false});
+    EXPECT_THAT(takeLog(), ElementsAre("onChange"));
+    EXPECT_EQ(repository->stored.size(), 1u);
+    engine().refreshSafetyNet();
+    EXPECT_THAT(takeLog(), IsEmpty());
+    engine().didWake();
+    EXPECT_THAT(takeLog(), ElementsAre(alarmAt(now + 600), "replacePending 1"));
+}
+
+TEST_F(ReminderEngineTest, SnoozingAHandedOffReminderReportsItAgainWhenTheSnoozeEnds) {
+    const Reminder r = stored(reminderAt(now + 60, LA));
+    engine().start();
+    advanceTo(now + 60);
+    engine().snooze(r.id, SnoozeOption::fiveMinutes);
+    EXPECT_FALSE(engine().isHandedOff(r.id));
+    takeLog();
+    ASSERT_TRUE(advanceTo(now + 300));
+    EXPECT_THAT(takeLog(), ElementsAre("alarm none", "replacePending 0", "onDue 1", "onChange"));
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(ReminderEngineTest, OperationsCallTheSafetyNetInOrder) {
+    const Reminder r = stored(reminderAt(now + 3600, LA));
+    engine().start();
+    takeLog();
+    const std::string name = SafetyNetPlan::identifier(r.id);
+
+    engine().snooze(r.id, SnoozeOption::oneHour);
+    EXPECT_THAT(takeLog(), ElementsAre("removeDelivered 1 " + name, alarmAt(now + 3600), "replacePending 1", "onChange"));
+    engine().complete(r.id);
+    EXPECT_THAT(takeLog(), ElementsAre("removeDelivered 1 " + name, "alarm none", "replacePending 0", "onChange"));
+    EXPECT_TRUE(repository->stored[0].isCompleted());
+    engine().deleteReminder(r.id);
+    EXPECT_THAT(takeLog(), ElementsAre("removePending 1 " + name, "removeDelivered 1 " + name, "alarm none",
+                                       "replacePending 0", "onChange"));
+    EXPECT_THAT(engine().reminders(), IsEmpty());
+    // Unknown ids: complete and snooze do nothing at all.
+    engine().complete(r.id);
+    engine().snooze(r.id, SnoozeOption::tomorrow);
+    EXPECT_THAT(takeLog(), IsEmpty());
+}
+
+TEST_F(ReminderEngineTest, MarkPresentedStampsTheFireDateWhenItLiesAhead) {
+    const Reminder ahead = stored(reminderAt(now + 600, LA));
+    const Uuid unknown = Uuid::random();
+    engine().start();
+    takeLog();
+    engine().markPresented({ahead.id, unknown});
+    EXPECT_EQ(engine().reminders()[0].lastPresentedAt, now + 600);
+    const std::string names =
+        "2 " + SafetyNetPlan::identifier(ahead.id) + " " + SafetyNetPlan::identifier(unknown);
+    // Still ahead, so the alarm and the safety net keep its time; it just won't be reported again.
+    EXPECT_THAT(takeLog(), ElementsAre("removePending " + names, "removeDelivered " + names, alarmAt(now + 600),
+                                       "replacePending 1", "onChange"));
+    advanceTo(now + 600);
+    EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(ReminderEngineTest, AddCleansTheDraftAndStampsTheCurrentZone) {
+    engine().start();
+    const Reminder r = engine().add({"  \n ", std::optional<std::string>("   "), now + 60, RepeatRule::weekly, true});
+    EXPECT_EQ(r.title, "Reminder");
+    EXPECT_FALSE(r.note);
+    EXPECT_EQ(r.timeZoneID, LA);
+    EXPECT_EQ(r.createdAt, now);
+    EXPECT_EQ(r.anchorDate, r.dueDate);
+    EXPECT_EQ(engine().add({" Tea ", std::optional<std::string>(" green\n"), now, RepeatRule::none, false}).note, "green");
+    EXPECT_EQ(engine().reminders().size(), 2u);
+}
+
+TEST_F(ReminderEngineTest, UpdateResetsStateOnlyWhenRescheduled) {
+    Reminder r = reminderAt(now - 600, LA, RepeatRule::daily);
+    r.snoozedUntil = now + 60;
+    r.lastPresentedAt = now - 600;
+    stored(r);
+    engine().start();
+
+    Reminder renamed = engine().reminders()[0];
+    renamed.title = "Renamed";
+    engine().update(renamed);
+    EXPECT_EQ(engine().reminders()[0], renamed);
+
+    Reminder moved = renamed;
+    moved.dueDate = now + 7200;
+    engine().update(moved);
+    const Reminder& after = engine().reminders()[0];
+    EXPECT_EQ(after.anchorDate, now + 7200);
+    EXPECT_FALSE(after.snoozedUntil || after.lastPresentedAt || after.completedAt);
+
+    Reminder newcomer = reminderAt(now + 50, LA);
+    engine().update(newcomer);
+    EXPECT_EQ(engine().reminders().back(), newcomer);
+}
+
+TEST_F(ReminderEngineTest, TimeZoneChangeLeavesCompletedRemindersAlone) {
+    Reminder done = reminderAt(at(LA, 2026, 6, 11, 9), LA);
+    done.completedAt = now;
+    stored(done);
+    const Reminder open = stored(reminderAt(at(LA, 2026, 6, 11, 9), LA));
+    engine().start();
+    takeLog();
+    engine().timeZoneDidChange(*TimeZone::named("America/New_York"));
+    EXPECT_EQ(engine().reminders()[0], done);
+    EXPECT_EQ(engine().reminders()[1].dueDate, at("America/New_York", 2026, 6, 11, 9));
+    EXPECT_EQ(repository->upsertCalls, 1);
+    EXPECT_EQ(takeLog().back(), "onChange");
+    (void)open;
+}
+
+TEST_F(ReminderEngineTest, FailedSaveChangesNothing) {
+    const Reminder r = stored(reminderAt(now + 600, LA));
+    engine().start();
+    takeLog();
+    repository->failUpsertsAfter = 0;
+    EXPECT_THROW(engine().complete(r.id), std::runtime_error);
+    EXPECT_THROW(engine().add({"x", std::nullopt, now, RepeatRule::none, false}), std::runtime_error);
+    repository->failDelete = true;
+    EXPECT_THROW(engine().deleteReminder(r.id), std::runtime_error);
+    EXPECT_THAT(takeLog(), IsEmpty());
+    EXPECT_EQ(engine().reminders(), std::vector<Reminder>{r});
+}
+
+TEST_F(ReminderEngineTest, PartialFailureReschedulesWhatChangedBeforeReporting) {
+    const Reminder a = stored(reminderAt(now - 60, LA, RepeatRule::none, "a"));
+    const Reminder b = stored(reminderAt(now - 30, LA, RepeatRule::none, "b"));
+    const Reminder c = stored(reminderAt(now - 10, LA, RepeatRule::none, "c"));
+    engine().start();
+    takeLog();
+    repository->failUpsertsAfter = repository->upsertCalls + 1;
+    EXPECT_THROW(engine().markPresented({a.id, b.id, c.id}), std::runtime_error);
+    EXPECT_TRUE(engine().reminders()[0].isPresented());
+    EXPECT_FALSE(engine().reminders()[1].isPresented());
+    EXPECT_FALSE(engine().isHandedOff(a.id));
+    EXPECT_TRUE(engine().isHandedOff(b.id));
+    // No notification is withdrawn, but the alarm and the lists catch up with "a".
+    const auto calls = takeLog();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "onChange");
+    for (const auto& call : calls) EXPECT_EQ(call.find("remove"), std::string::npos) << call;
+
+    // Failing on the very first save changes nothing and says nothing.
+    EXPECT_THROW(engine().markPresented({b.id}), std::runtime_error);
+    EXPECT_THAT(takeLog(), IsEmpty());
+    (void)c;
+}
+
+TEST_F(ReminderEngineTest, FailedCatchUpDoesNotFireInALoop) {
+    Reminder daily = reminderAt(at(LA, 2026, 6, 7, 9), LA, RepeatRule::daily);
+    daily.lastPresentedAt = daily.dueDate;
+    stored(daily);
+    repository->failUpsertsAfter = 0; // the catch-up can't move it forward
+    engine().start();
+    // Its next repeat (8 June) lies in the past; without a pause this would fire at once, forever.
+    EXPECT_EQ(alarm->date(), now + ReminderEngine::retryDelayAfterFailedSave);
+    const int writes = repository->upsertCalls;
+    EXPECT_FALSE(advanceTo(now + 1));
+    EXPECT_TRUE(advanceTo(now + 60));
+    EXPECT_EQ(repository->upsertCalls, writes + 1);
+    EXPECT_EQ(alarm->date(), now + ReminderEngine::retryDelayAfterFailedSave);
+    // Once the store works again the reminder moves on and the alarm returns to its own time.
+    repository->failUpsertsAfter.reset();
+    advanceTo(now + 60);
+    EXPECT_EQ(engine().reminders()[0].dueDate, at(LA, 2026, 6, 10, 9));
+}
+
+TEST_F(ReminderEngineTest, AnAlarmAfterTheEngineIsGoneDoesNothing) {
+    stored(reminderAt(now + 60, LA));
+    engine().start();
+    auto handler = alarm->takeHandler();
+    ASSERT_TRUE(handler);
+    engine_.reset();
+    now = now + 120;
+    handler(); // must not touch the destroyed engine
+    EXPECT_TRUE(delivered.empty());
+}
+
+} // namespace
+} // namespace bramlo
