@@ -1,0 +1,4 @@
+bramlo_benchmark(bench_reminder_engine
+  SOURCES ReminderEngineBench.cpp
+  LIBS Reminders
+)

@@ -1,0 +1,73 @@
+// The engine's cost of one change over a large list: the write (here to
+// memory), the alarm date and the whole safety-net plan, recomputed each time.
+
+#include "Reminders/ReminderEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace bramlo {
+namespace {
+
+class MemoryRepository : public ReminderRepository {
+public:
+    std::vector<Reminder> allReminders() override { return stored; }
+    void upsert(const Reminder&) override {}
+    void deleteReminder(const Uuid&) override {}
+    std::vector<Reminder> stored;
+};
+
+class NullAlarm : public AlarmScheduling {
+public:
+    void setAlarm(std::optional<Date>, std::function<void()>) override {}
+};
+
+class NullSafetyNet : public SafetyNetScheduling {
+public:
+    void replacePending(const std::vector<SafetyNetRequest>&) override {}
+    void removePending(const std::vector<std::string>&) override {}
+    void removeAllPending() override {}
+    void removeDelivered(const std::vector<std::string>&) override {}
+};
+
+std::vector<Reminder> upcomingReminders(Date now, int count) {
+    const std::array<const char*, 4> zones{"America/Los_Angeles", "Europe/Berlin", "Asia/Kolkata", "UTC"};
+    std::vector<Reminder> list;
+    for (int i = 0; i < count; ++i) {
+        const Date due = now + 600.0 + i * 61.0;
+        list.emplace_back(Uuid::random(), "Reminder " + std::to_string(i), std::nullopt, due,
+                          *TimeZone::named(zones[static_cast<std::size_t>(i % 4)]),
+                          repeat_rule::allCases[static_cast<std::size_t>(i % 5)], i % 2 == 0, due - 3600);
+    }
+    return list;
+}
+
+void BM_UpdateAndRescheduleWith10000(benchmark::State& state) {
+    const Date now = Date::fromReferenceSeconds(802'000'000);
+    auto repository = std::make_shared<MemoryRepository>();
+    repository->stored = upcomingReminders(now, 10000);
+    ReminderEngine engine(repository, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
+                          [now] { return now; });
+    engine.start();
+    Reminder edited = engine.reminders()[5000];
+    for (auto _ : state) {
+        edited.isHighPriority = !edited.isHighPriority; // same times: a plain save and reschedule
+        engine.update(edited);
+    }
+}
+BENCHMARK(BM_UpdateAndRescheduleWith10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClockChangeWith10000(benchmark::State& state) {
+    const Date now = Date::fromReferenceSeconds(802'000'000);
+    auto repository = std::make_shared<MemoryRepository>();
+    repository->stored = upcomingReminders(now, 10000);
+    ReminderEngine engine(repository, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
+                          [now] { return now; });
+    engine.start();
+    for (auto _ : state) engine.clockDidChange(); // catch-up scan plus reschedule
+}
+BENCHMARK(BM_ClockChangeWith10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace bramlo
