@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Support/Date.h"
+#include "Support/ZonedCalendar.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <unicode/unistr.h>
+
+namespace bramlo {
+
+// A date phrase found in a text.
+struct DetectedDate {
+    Date date;            // the instant it names, in the calendar's zone
+    int32_t start = 0;    // UTF-16 code unit range of the phrase
+    int32_t end = 0;
+    bool hasDay = false;  // it names a day ("tomorrow", "dec 24", "friday")
+    bool hasTime = false; // it names a time of day ("5pm", "noon", "tonight")
+};
+
+// Our English date detector: finds the date phrases of a text and the instant
+// each one names, seen from `now` in the calendar's zone. It knows days
+// ("today", "tomorrow", "tonight", "yesterday", weekday names with or without
+// "this"/"next", month and day in either order with an optional ordinal and
+// year, "the 5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00",
+// "noon", "midnight", "morning", "afternoon", "evening", "night") and the two
+// together in either order. Ordinary words stay words: a bare number is no
+// time, a month name needs a day number, and "sun", "sat" and "wed" name a
+// day only next to a time, a date, or "next"/"this".
+//
+// Linear in the length of the text; it never fails, it only finds less.
+namespace DateDetector {
+
+// The phrases in order of position, none overlapping.
+std::vector<DetectedDate> detect(const icu::UnicodeString& text, Date now, const ZonedCalendar& calendar);
+
+} // namespace DateDetector
+} // namespace bramlo

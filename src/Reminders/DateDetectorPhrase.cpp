@@ -1,0 +1,46 @@
+#include "Reminders/DateDetectorPhrase.h"
+
+namespace bramlo::date_detector {
+namespace {
+
+bool isTimeJoiner(const Token& token) { return token.isWord("at") || token.isSymbol('@') || token.isSymbol(','); }
+bool isDayJoiner(const Token& token) { return token.isWord("on") || token.isSymbol(','); }
+
+// What follows a day or a time: the other half, right after it or after a joining word.
+template <typename Value, typename Parse, typename IsJoiner>
+std::optional<Parsed<Value>> joined(const Tokens& tokens, size_t j, Parse parse, IsJoiner isJoiner) {
+    if (!tokens.has(j)) return std::nullopt;
+    if (auto direct = parse(tokens, j)) return direct;
+    if (isJoiner(tokens[j])) return parse(tokens, j + 1);
+    return std::nullopt;
+}
+
+std::optional<Parsed<Phrase>> dayFirst(const Tokens& tokens, size_t i) {
+    const auto day = parseDay(tokens, i);
+    if (!day) return std::nullopt;
+    // An explicit time wins over the one the day's words imply ("tonight at 9pm").
+    if (const auto time = joined<ClockTime>(tokens, day->next, parseTime, isTimeJoiner)) {
+        return Parsed<Phrase>{{day->value.day, time->value}, time->next};
+    }
+    if (day->value.day.needsTime) return std::nullopt;
+    return Parsed<Phrase>{{day->value.day, day->value.impliedTime}, day->next};
+}
+
+std::optional<Parsed<Phrase>> timeFirst(const Tokens& tokens, size_t i) {
+    const auto time = parseTime(tokens, i);
+    if (!time) return std::nullopt;
+    if (const auto day = joined<DayPhrase>(tokens, time->next, parseDay, isDayJoiner)) {
+        return Parsed<Phrase>{{day->value.day, time->value}, day->next};
+    }
+    return Parsed<Phrase>{{std::nullopt, time->value}, time->next};
+}
+
+} // namespace
+
+std::optional<Parsed<Phrase>> parsePhrase(const Tokens& tokens, size_t i) {
+    if (!tokens.canStartAt(i)) return std::nullopt;
+    if (auto phrase = dayFirst(tokens, i)) return phrase;
+    return timeFirst(tokens, i);
+}
+
+} // namespace bramlo::date_detector

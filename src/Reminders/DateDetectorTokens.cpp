@@ -1,0 +1,91 @@
+#include "Reminders/DateDetectorTokens.h"
+
+#include <unicode/uchar.h>
+
+namespace bramlo::date_detector {
+namespace {
+
+bool isAsciiLetter(UChar32 c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isAsciiDigit(UChar32 c) { return c >= u'0' && c <= u'9'; }
+
+// What ICU's \w takes: letters, marks, decimal digits, connector punctuation, ZWNJ and ZWJ.
+bool isWordCharacter(UChar32 c) {
+    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0
+           || c == 0x200C || c == 0x200D;
+}
+
+TokenKind kindOf(UChar32 c) {
+    if (isAsciiLetter(c)) return TokenKind::word;
+    if (isAsciiDigit(c)) return TokenKind::number;
+    if (isWordCharacter(c)) return TokenKind::other;
+    return TokenKind::symbol;
+}
+
+// Symbols that join two numbers into one figure: a decimal, a fraction, a clock, a date.
+bool isFigureJoiner(const Token& token) {
+    return token.isSymbol('.') || token.isSymbol(',') || token.isSymbol(':') || token.isSymbol('/') || token.isSymbol('-');
+}
+
+} // namespace
+
+int Token::numberValue() const {
+    if (kind != TokenKind::number || text.size() > 4) return -1;
+    int value = 0;
+    for (char c : text) value = value * 10 + (c - '0');
+    return value;
+}
+
+std::vector<Token> tokenize(const icu::UnicodeString& text) {
+    std::vector<Token> tokens;
+    bool space = false;
+    bool inWordRun = false;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        const int32_t next = text.moveIndex32(i, 1);
+        if (u_isUWhiteSpace(c)) {
+            space = true;
+            inWordRun = false;
+            i = next;
+            continue;
+        }
+        const TokenKind kind = kindOf(c);
+        const bool isWordPart = kind != TokenKind::symbol;
+        // Letters and digits of one kind extend the token they follow.
+        if (isWordPart && inWordRun && tokens.back().kind == kind && kind != TokenKind::other) {
+            tokens.back().end = next;
+            tokens.back().text.push_back(static_cast<char>(u_tolower(c)));
+        } else if (isWordPart && inWordRun && tokens.back().kind == TokenKind::other) {
+            tokens.back().end = next;  // anything in a run with foreign letters stays foreign
+        } else {
+            Token token;
+            token.kind = kind;
+            token.start = i;
+            token.end = next;
+            if (kind != TokenKind::other && c < 0x80) token.text.push_back(static_cast<char>(u_tolower(c)));
+            token.spaceBefore = space;
+            token.joinedToPrevious = isWordPart && inWordRun;
+            tokens.push_back(std::move(token));
+        }
+        inWordRun = isWordPart;
+        space = false;
+        i = next;
+    }
+    return tokens;
+}
+
+bool Tokens::canStartAt(size_t i) const {
+    if (!has(i) || tokens_[i].joinedToPrevious) return false;
+    if (tokens_[i].kind != TokenKind::number || i < 2) return true;
+    const Token& before = tokens_[i - 1];
+    return !(isTight(i) && isFigureJoiner(before) && isTight(i - 1) && tokens_[i - 2].kind == TokenKind::number);
+}
+
+bool Tokens::canEndBefore(size_t i) const {
+    if (!has(i)) return true;
+    if (tokens_[i].joinedToPrevious) return false;
+    const Token& last = tokens_[i - 1];
+    if (last.kind != TokenKind::number) return true;
+    return !(isTight(i) && isFigureJoiner(tokens_[i]) && isTight(i + 1) && tokens_[i + 1].kind == TokenKind::number);
+}
+
+} // namespace bramlo::date_detector

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace bramlo::quick_add_matching {
+
+// Code unit span of a match or of one of its groups; start -1 when a group took no part.
+struct Span {
+    int32_t start = -1;
+    int32_t end = -1;
+    bool isPresent() const { return start >= 0; }
+};
+
+struct PatternMatch {
+    Span whole;
+    std::vector<Span> groups;  // groups[0] is capture group 1
+};
+
+// The first (leftmost) match of the pattern in the whole text.
+std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
+
+// A case-insensitive pattern from a constant source; a source that does not
+// compile is a programming error and stops the program.
+std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source);
+
+} // namespace bramlo::quick_add_matching

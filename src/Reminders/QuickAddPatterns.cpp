@@ -1,0 +1,87 @@
+#include "Reminders/QuickAddMatching.h"
+#include "Reminders/QuickAddParser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace bramlo {
+namespace quick_add_matching {
+
+std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(source.data(), static_cast<int32_t>(source.size())));
+    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(text, UREGEX_CASE_INSENSITIVE, where, status));
+    if (U_FAILURE(status) || !pattern) {
+        std::fprintf(stderr, "quick add: pattern does not compile (%s at offset %d): %.*s\n", u_errorName(status),
+                     where.offset, static_cast<int>(source.size()), source.data());
+        std::abort();
+    }
+    return pattern;
+}
+
+std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    // A matcher holds per-search state, so each search has its own; the
+    // compiled pattern is shared and read-only.
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+    if (U_FAILURE(status) || !matcher || !matcher->find(status) || U_FAILURE(status)) return std::nullopt;
+    PatternMatch match;
+    match.whole = {matcher->start(status), matcher->end(status)};
+    for (int32_t group = 1; group <= matcher->groupCount(); ++group) {
+        match.groups.push_back({matcher->start(group, status), matcher->end(group, status)});
+    }
+    if (U_FAILURE(status)) return std::nullopt;
+    return match;
+}
+
+} // namespace quick_add_matching
+
+namespace {
+using quick_add_matching::compileConstant;
+} // namespace
+
+// Function-local statics: compiled once, on first use, safely under concurrent first use.
+const icu::RegexPattern& QuickAddParser::timePattern() {
+    static const auto pattern = compileConstant(timeSource);
+    return *pattern;
+}
+
+const icu::RegexPattern& QuickAddParser::dayPattern() {
+    static const auto pattern = compileConstant(daySource);
+    return *pattern;
+}
+
+const icu::RegexPattern& QuickAddParser::relativePattern() {
+    static const auto pattern = compileConstant(relativeSource);
+    return *pattern;
+}
+
+const std::array<std::pair<const icu::RegexPattern*, RepeatRule>, 5>& QuickAddParser::repeatPatterns() {
+    static const std::array<std::unique_ptr<icu::RegexPattern>, 5> owned = [] {
+        std::array<std::unique_ptr<icu::RegexPattern>, 5> compiled;
+        for (size_t i = 0; i < repeatSources.size(); ++i) compiled[i] = compileConstant(repeatSources[i].first);
+        return compiled;
+    }();
+    static const auto patterns = [] {
+        std::array<std::pair<const icu::RegexPattern*, RepeatRule>, 5> pairs{};
+        for (size_t i = 0; i < repeatSources.size(); ++i) pairs[i] = {owned[i].get(), repeatSources[i].second};
+        return pairs;
+    }();
+    return patterns;
+}
+
+bool QuickAddParser::matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    return quick_add_matching::firstMatch(pattern, text).has_value();
+}
+
+bool QuickAddParser::matches(const icu::RegexPattern& pattern, std::string_view text) {
+    return matches(pattern, icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+}
+
+bool QuickAddParser::mentionsTime(std::string_view text) { return matches(timePattern(), text); }
+
+bool QuickAddParser::mentionsDay(std::string_view text) { return matches(dayPattern(), text); }
+
+} // namespace bramlo

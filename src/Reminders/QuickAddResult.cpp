@@ -1,0 +1,17 @@
+#include "Reminders/QuickAddResult.h"
+
+#include <ostream>
+
+namespace bramlo {
+
+void PrintTo(const QuickAddResult& result, std::ostream* os) {
+    if (const std::string* title = result.todoTitle()) {
+        *os << "todo(\"" << *title << "\")";
+        return;
+    }
+    const ReminderDraft& draft = *result.reminderDraft();
+    *os << "reminder(\"" << draft.title << "\", " << draft.dueDate.isoString() << ", "
+        << repeat_rule::rawValue(draft.repeatRule) << (draft.isHighPriority ? ", high priority" : "") << ")";
+}
+
+} // namespace bramlo
