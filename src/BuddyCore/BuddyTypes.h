@@ -5,7 +5,9 @@
 // of a target-pose computation.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -42,6 +44,10 @@ inline bool isResting(BuddyState s) {
 } // namespace buddy_state
 
 namespace buddy_event {
+inline constexpr std::array<BuddyEvent, 11> allCases{
+    BuddyEvent::show, BuddyEvent::peekInFinished, BuddyEvent::lookAround, BuddyEvent::lookAroundFinished,
+    BuddyEvent::greet, BuddyEvent::waveFinished, BuddyEvent::done, BuddyEvent::snooze, BuddyEvent::reactionFinished,
+    BuddyEvent::dismiss, BuddyEvent::peekOutFinished};
 std::string_view rawValue(BuddyEvent event);
 std::optional<BuddyEvent> fromRawValue(std::string_view raw);
 } // namespace buddy_event
@@ -85,6 +91,8 @@ inline constexpr std::array<BuddyStage, 4> all{
     BuddyStage::portrait()};
 } // namespace buddy_stage
 
+// The context every target pose is computed in. The seed is per appearance and
+// drives every random-looking choice (blinks, look-around delays and sides).
 struct PoseContext {
     Personality personality = Personality::playful;
     BuddyStage stage = BuddyStage::peek(PeekEdge::right);
@@ -94,3 +102,12 @@ struct PoseContext {
 };
 
 } // namespace bramlo
+
+// Stages key caches (parts per stage, layouts); a portrait hashes alike whatever edge it was built with.
+template <>
+struct std::hash<bramlo::BuddyStage> {
+    std::size_t operator()(const bramlo::BuddyStage& stage) const noexcept {
+        const auto edge = stage.edge();
+        return edge ? static_cast<std::size_t>(*edge) : 3u;
+    }
+};

@@ -1,0 +1,90 @@
+#include "BuddyCore/BuddyTypes.h"
+
+namespace bramlo {
+namespace {
+
+// One lookup for every raw-value table: the first case whose name matches exactly.
+template <typename Value, std::size_t N>
+std::optional<Value> parse(const std::array<Value, N>& cases, std::string_view raw,
+                           std::string_view (*name)(Value)) {
+    for (Value value : cases) {
+        if (name(value) == raw) return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace buddy_state {
+
+std::string_view rawValue(BuddyState state) {
+    switch (state) {
+    case BuddyState::hidden: return "hidden";
+    case BuddyState::peekIn: return "peekIn";
+    case BuddyState::idle: return "idle";
+    case BuddyState::lookAround: return "lookAround";
+    case BuddyState::wave: return "wave";
+    case BuddyState::happy: return "happy";
+    case BuddyState::sad: return "sad";
+    case BuddyState::sleepy: return "sleepy";
+    case BuddyState::peekOut: return "peekOut";
+    }
+    return "hidden";
+}
+
+std::optional<BuddyState> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+
+} // namespace buddy_state
+
+namespace buddy_event {
+
+std::string_view rawValue(BuddyEvent event) {
+    switch (event) {
+    case BuddyEvent::show: return "show";
+    case BuddyEvent::peekInFinished: return "peekInFinished";
+    case BuddyEvent::lookAround: return "lookAround";
+    case BuddyEvent::lookAroundFinished: return "lookAroundFinished";
+    case BuddyEvent::greet: return "greet";
+    case BuddyEvent::waveFinished: return "waveFinished";
+    case BuddyEvent::done: return "done";
+    case BuddyEvent::snooze: return "snooze";
+    case BuddyEvent::reactionFinished: return "reactionFinished";
+    case BuddyEvent::dismiss: return "dismiss";
+    case BuddyEvent::peekOutFinished: return "peekOutFinished";
+    }
+    return "show";
+}
+
+std::optional<BuddyEvent> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+
+} // namespace buddy_event
+
+namespace peek_edge {
+
+std::string_view rawValue(PeekEdge edge) {
+    switch (edge) {
+    case PeekEdge::left: return "left";
+    case PeekEdge::right: return "right";
+    case PeekEdge::bottom: return "bottom";
+    }
+    return "right";
+}
+
+std::optional<PeekEdge> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+
+} // namespace peek_edge
+
+namespace personality {
+
+std::string_view rawValue(Personality p) {
+    switch (p) {
+    case Personality::calm: return "calm";
+    case Personality::playful: return "playful";
+    }
+    return "playful";
+}
+
+std::optional<Personality> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+
+} // namespace personality
+} // namespace bramlo

@@ -1,0 +1,33 @@
+#include "BuddyCore/ChangeObservers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace bramlo {
+
+ChangeObservers::~ChangeObservers() { registry_->alive = false; }
+
+ChangeObservers::Id ChangeObservers::add(std::function<void()> observer) {
+    const Id id = registry_->nextId++;
+    registry_->entries.push_back({id, std::make_shared<const std::function<void()>>(std::move(observer))});
+    return id;
+}
+
+void ChangeObservers::remove(Id id) {
+    std::erase_if(registry_->entries, [id](const Entry& e) { return e.id == id; });
+}
+
+void ChangeObservers::notify() const {
+    const std::shared_ptr<Registry> registry = registry_;
+    if (registry->entries.empty()) return;
+    const std::vector<Entry> snapshot = registry->entries;
+    for (const Entry& entry : snapshot) {
+        if (!registry->alive) return;
+        const auto& entries = registry->entries;
+        const bool stillThere =
+            std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == entry.id; });
+        if (stillThere && *entry.observer) (*entry.observer)();
+    }
+}
+
+} // namespace bramlo
