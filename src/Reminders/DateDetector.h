@@ -27,7 +27,9 @@ struct DetectedDate {
 // "noon", "midnight", "morning", "afternoon", "evening", "night") and the two
 // together in either order. Ordinary words stay words: a bare number is no
 // time, a month name needs a day number, and "sun", "sat" and "wed" name a
-// day only next to a time, a date, or "next"/"this".
+// day only next to a time, a date, or "next"/"this"; a part-of-day word on its
+// own ("morning run at 6am", "night shift tomorrow") gives way to any other
+// date phrase of the text.
 //
 // Linear in the length of the text; it never fails, it only finds less.
 namespace DateDetector {

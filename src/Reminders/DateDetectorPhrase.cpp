@@ -29,6 +29,9 @@ std::optional<Parsed<Phrase>> dayFirst(const Tokens& tokens, size_t i) {
 std::optional<Parsed<Phrase>> timeFirst(const Tokens& tokens, size_t i) {
     const auto time = parseTime(tokens, i);
     if (!time) return std::nullopt;
+    // People say "friday evening", not "evening friday": a part-of-day word
+    // before a day is a noun ("movie night saturday at 8pm").
+    if (isLonePartOfDay(tokens, i, *time)) return Parsed<Phrase>{{std::nullopt, time->value, true}, time->next};
     if (const auto day = joined<DayPhrase>(tokens, time->next, parseDay, isDayJoiner)) {
         return Parsed<Phrase>{{day->value.day, time->value}, day->next};
     }

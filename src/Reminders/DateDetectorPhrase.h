@@ -14,6 +14,10 @@ namespace bramlo::date_detector {
 struct Phrase {
     std::optional<DaySpec> day;
     std::optional<ClockTime> time;
+    // Nothing but "morning", "afternoon", "evening" or "night": often an
+    // ordinary word ("morning run", "movie night"), so it gives way to any
+    // other date phrase of the text.
+    bool isLonePartOfDay = false;
 };
 
 // The longest phrase that starts at token i.

@@ -65,4 +65,10 @@ std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
     return time;
 }
 
+bool isLonePartOfDay(const Tokens& tokens, size_t i, const Parsed<ClockTime>& time) {
+    if (time.next != i + 1 || tokens[i].kind != TokenKind::word) return false;
+    const auto named = namedTime(tokens[i].text);
+    return named && isPartOfDay(*named);
+}
+
 } // namespace bramlo::date_detector

@@ -23,4 +23,7 @@ std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i);
 // it makes exact ("morning at 7am" is 7:00).
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i);
 
+// Whether a parsed time is just a part-of-day word ("morning"), not made exact by a clock time.
+bool isLonePartOfDay(const Tokens& tokens, size_t i, const Parsed<ClockTime>& time);
+
 } // namespace bramlo::date_detector

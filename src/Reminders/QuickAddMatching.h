@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <unicode/regex.h>
@@ -23,6 +25,9 @@ struct PatternMatch {
 
 // The first (leftmost) match of the pattern in the whole text.
 std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
+
+// Whether the pattern matches anywhere in the text.
+bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
 
 // A case-insensitive pattern from a constant source; a source that does not
 // compile is a programming error and stops the program.

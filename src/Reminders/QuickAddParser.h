@@ -115,7 +115,6 @@ public:
 
     // Whether the pattern matches anywhere in the text.
     static bool matches(const icu::RegexPattern& pattern, std::string_view text);
-    static bool matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
     static bool mentionsTime(std::string_view text);
     static bool mentionsDay(std::string_view text);
     // Runs of white space become one space; none is left at either end.

@@ -21,6 +21,12 @@ std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source) {
     return pattern;
 }
 
+bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+    return U_SUCCESS(status) && matcher && matcher->find(status) && U_SUCCESS(status);
+}
+
 std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
     // A matcher holds per-search state, so each search has its own; the
@@ -72,12 +78,9 @@ const std::array<std::pair<const icu::RegexPattern*, RepeatRule>, 5>& QuickAddPa
     return patterns;
 }
 
-bool QuickAddParser::matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
-    return quick_add_matching::firstMatch(pattern, text).has_value();
-}
-
 bool QuickAddParser::matches(const icu::RegexPattern& pattern, std::string_view text) {
-    return matches(pattern, icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+    return quick_add_matching::matchesAnywhere(
+        pattern, icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
 }
 
 bool QuickAddParser::mentionsTime(std::string_view text) { return matches(timePattern(), text); }

@@ -1,0 +1,242 @@
+#include "Reminders/QuickAddParser.h"
+#include "TestSupport/Dates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace bramlo {
+namespace {
+
+using testing::at;
+using testing::calendarIn;
+
+const std::string newYork = "America/New_York";
+
+Date ny(int y, int mo, int d, int h = 0, int mi = 0) { return at(newYork, y, mo, d, h, mi); }
+
+// Thursday 5 March 2026, 10:00 in New York; clocks go forward on Sunday the 8th.
+const Date thursday = ny(2026, 3, 5, 10, 0);
+
+std::optional<QuickAddResult> parse(const std::string& text, Date now = thursday, const std::string& zone = newYork) {
+    return QuickAddParser(calendarIn(zone)).parse(text, now);
+}
+
+QuickAddResult reminder(std::string title, Date due, RepeatRule rule = RepeatRule::none) {
+    return QuickAddResult::reminder(ReminderDraft{std::move(title), std::nullopt, due, rule, true});
+}
+
+QuickAddResult todo(std::string title) { return QuickAddResult::todo(std::move(title)); }
+
+struct Case {
+    const char* text;
+    std::optional<QuickAddResult> expected;
+    Date now = thursday;
+};
+
+void expectAll(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse(c.text, c.now), c.expected);
+    }
+}
+
+TEST(QuickAddParser, EmptyTextGivesNothingAndTextWithoutATimeATodo) {
+    expectAll({
+        {"", std::nullopt},
+        {"   \t\n ", std::nullopt},
+        {"!!!", std::nullopt},
+        {" ! ! ", std::nullopt},
+        {"buy milk", todo("buy milk")},
+        {"  buy   milk\t", todo("buy milk")},
+        {"buy \t milk", todo("buy milk")},
+        {"buy milk!", todo("buy milk")},
+        // A repeat phrase alone does not make a reminder, and stays in the title.
+        {"water plants every day", todo("water plants every day")},
+        {"backup laptop   monthly", todo("backup laptop monthly")},
+        // Ordinary words and bare numbers are no dates.
+        {"may I borrow the car", todo("may I borrow the car")},
+        {"buy sun cream", todo("buy sun cream")},
+        {"next steps for the project", todo("next steps for the project")},
+        {"march forward", todo("march forward")},
+        {"sat down", todo("sat down")},
+        {"meet at 5", todo("meet at 5")},
+        {"call 555 1234", todo("call 555 1234")},
+    });
+}
+
+TEST(QuickAddParser, RelativeOffsetsCountFromNow) {
+    expectAll({
+        {"stretch in 30 minutes", reminder("stretch", thursday + 1800)},
+        {"in an hour call bank", reminder("call bank", thursday + 3600)},
+        {"in 2 days", reminder("Reminder", thursday + 2 * 86400)},
+        // An offset wins over a date phrase, which then stays in the title.
+        {"call bank tomorrow in 2 hours", reminder("call bank tomorrow", thursday + 7200)},
+        // "in 0 minutes" is no offset, and nothing else says when.
+        {"in 0 minutes", todo("in 0 minutes")},
+        {"in 0 minutes call at 5pm", reminder("0 minutes call", ny(2026, 3, 5, 17, 0))},
+    });
+}
+
+TEST(QuickAddParser, DatePhrasesBecomeDueDates) {
+    expectAll({
+        {"call bank tomorrow 5pm", reminder("call bank", ny(2026, 3, 6, 17, 0))},
+        {"call bank tomorrow 5pm!!", reminder("call bank", ny(2026, 3, 6, 17, 0))},
+        // A time alone: today, or tomorrow once it has passed (now counts as passed).
+        {"call at 5pm", reminder("call", ny(2026, 3, 5, 17, 0))},
+        {"call at 8am", reminder("call", ny(2026, 3, 6, 8, 0))},
+        {"call at 10:00", reminder("call", ny(2026, 3, 6, 10, 0))},
+        {"pay the babysitter at midnight", reminder("pay the babysitter", ny(2026, 3, 6, 0, 0))},
+        // A day alone: 9:00, or the next full hour on a today that is past 9:00.
+        {"call mom friday", reminder("call mom", ny(2026, 3, 6, 9, 0))},
+        {"call mom today", reminder("call mom", ny(2026, 3, 5, 11, 0))},
+        {"call mom today", reminder("call mom", ny(2026, 3, 5, 9, 0)), ny(2026, 3, 5, 7, 30)},
+        {"call mom today", reminder("call mom", ny(2026, 3, 5, 10, 0)), ny(2026, 3, 5, 9, 0)},
+        {"rent on the 5th", reminder("rent", ny(2026, 3, 5, 11, 0))},
+        // A day alone in the past stays there.
+        {"call mom yesterday", reminder("call mom", ny(2026, 3, 4, 9, 0))},
+        // A phrase with both a day and a time keeps the detector's instant, past or not.
+        {"call bank tomorrow morning", reminder("call bank", ny(2026, 3, 6, 9, 0))},
+        {"call bank tonight", reminder("call bank", ny(2026, 3, 5, 20, 0))},
+        {"call bank tonight", reminder("call bank", ny(2026, 3, 5, 20, 0)), ny(2026, 3, 5, 23, 0)},
+        {"call bank yesterday 5pm", reminder("call bank", ny(2026, 3, 4, 17, 0))},
+        {"taxes 2025-12-01 at 9am", reminder("taxes", ny(2025, 12, 1, 9, 0))},
+        // Only a date phrase: the fallback title.
+        {"tomorrow at 5pm", reminder("Reminder", ny(2026, 3, 6, 17, 0))},
+        // Titles lose the words that only introduced the phrase.
+        {"dentist on friday at 9:30am", reminder("dentist", ny(2026, 3, 6, 9, 30))},
+        {"the report tomorrow", reminder("report", ny(2026, 3, 6, 9, 0))},
+        {"call the bank tomorrow", reminder("call the bank", ny(2026, 3, 6, 9, 0))},
+        {"tomorrow: call bank -", reminder("call bank", ny(2026, 3, 6, 9, 0))},
+        {"movie night saturday at 8pm", reminder("movie night", ny(2026, 3, 7, 20, 0))},
+    });
+}
+
+TEST(QuickAddParser, RepeatPhrasesSetTheRuleAndTheFirstOccurrence) {
+    const Date saturday = ny(2026, 3, 7, 10, 0);
+    expectAll({
+        {"water plants every day at 8am", reminder("water plants", ny(2026, 3, 6, 8, 0), RepeatRule::daily)},
+        {"gym every monday at 7am", reminder("gym", ny(2026, 3, 9, 7, 0), RepeatRule::weekly)},
+        {"review every friday", reminder("review", ny(2026, 3, 6, 9, 0), RepeatRule::weekly)},
+        // Typed on a Saturday, a weekday reminder starts on Monday.
+        {"standup every weekday at 9am", reminder("standup", ny(2026, 3, 9, 9, 0), RepeatRule::weekdays), saturday},
+        {"standup on weekdays 7pm", reminder("standup", ny(2026, 3, 9, 19, 0), RepeatRule::weekdays), saturday},
+        // The date moves to the named weekday.
+        {"yoga every friday 2026-03-02 at 7am", reminder("yoga", ny(2026, 3, 6, 7, 0), RepeatRule::weekly)},
+        // A repeating reminder whose date has passed starts at its first occurrence after now.
+        {"pay rent monthly 2026-01-31", reminder("pay rent", ny(2026, 3, 31, 9, 0), RepeatRule::monthly)},
+        {"journal daily yesterday 9pm", reminder("journal", ny(2026, 3, 5, 21, 0), RepeatRule::daily)},
+        {"review weekly yesterday 9am", reminder("review", ny(2026, 3, 11, 9, 0), RepeatRule::weekly)},
+    });
+}
+
+TEST(QuickAddParser, EveryReminderIsHighPriorityAndATrailingBangChangesNothing) {
+    EXPECT_EQ(parse("call mom tomorrow!!"), parse("call mom tomorrow"));
+    EXPECT_EQ(parse("call mom tomorrow ! !"), parse("call mom tomorrow"));
+    const auto result = parse("call mom tomorrow");
+    ASSERT_TRUE(result && result->isReminder());
+    EXPECT_TRUE(result->reminderDraft()->isHighPriority);
+    EXPECT_EQ(result->reminderDraft()->note, std::nullopt);
+}
+
+TEST(QuickAddParser, KeepsWallClockTimesOnDaylightSavingDays) {
+    const Date saturday = ny(2026, 3, 7, 10, 0);
+    expectAll({
+        // Passed today: the same wall-clock time on the day the clocks change.
+        {"call at 9am", reminder("call", ny(2026, 3, 8, 9, 0)), saturday},
+        {"call sunday", reminder("call", ny(2026, 3, 8, 9, 0)), saturday},
+        // A skipped time moves forward by the gap.
+        {"call tomorrow 2:30am", reminder("call", testing::utc(2026, 3, 8, 7, 30)), saturday},
+        // An offset counts plain seconds: a day from 10:00 is 11:00 after the change.
+        {"call in 1 day", reminder("call", ny(2026, 3, 8, 11, 0)), saturday},
+        // A daily reminder at a time that falls in the gap.
+        {"meds daily at 2:30am", reminder("meds", testing::utc(2026, 3, 8, 7, 30), RepeatRule::daily), saturday},
+        // 1:30 happens twice when the clocks go back: the first one.
+        {"call at 1:30am", reminder("call", testing::utc(2026, 11, 1, 5, 30)), ny(2026, 10, 31, 10, 0)},
+    });
+}
+
+TEST(QuickAddParser, NextFullHourFollowsHalfHourZones) {
+    const std::string kolkata = "Asia/Kolkata";
+    const Date now = at(kolkata, 2026, 3, 5, 10, 17);
+    EXPECT_EQ(parse("call mom today", now, kolkata), reminder("call mom", at(kolkata, 2026, 3, 5, 11, 0)));
+    const std::string lordHowe = "Australia/Lord_Howe";
+    const Date howe = at(lordHowe, 2026, 1, 5, 10, 17);
+    EXPECT_EQ(parse("call mom today", howe, lordHowe), reminder("call mom", at(lordHowe, 2026, 1, 5, 11, 0)));
+}
+
+TEST(QuickAddParser, APhraseEndingInsideACharacterIsNoPhrase) {
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // thumbs up with a skin tone
+    const std::string tone = "\xF0\x9F\x8F\xBD";                   // the modifier alone glues onto "m"
+    expectAll({
+        {("call mom at 5pm" + tone).c_str(), todo("call mom at 5pm" + tone)},
+        {("stretch in 5 minutes" + tone).c_str(), todo("stretch in 5 minutes" + tone)},
+        // A whole emoji beside a phrase is fine, and is counted as one character.
+        {("gym tomorrow " + thumb).c_str(), reminder("gym " + thumb, ny(2026, 3, 6, 9, 0))},
+        {(thumb + " gym every day at 8am").c_str(), reminder(thumb + " gym", ny(2026, 3, 6, 8, 0), RepeatRule::daily)},
+        {"cafe\xCC\x81 tomorrow 5pm", reminder("cafe\xCC\x81", ny(2026, 3, 6, 17, 0))},
+    });
+}
+
+TEST(QuickAddParser, AFixedCalendarReadsItsOwnZone) {
+    const Date now = testing::utc(2026, 3, 5, 12, 0);
+    EXPECT_EQ(parse("call tomorrow 9am", now, "Asia/Tokyo"), reminder("call", testing::utc(2026, 3, 6, 0, 0)));
+    EXPECT_EQ(parse("call tomorrow 9am", now, "Europe/London"), reminder("call", testing::utc(2026, 3, 6, 9, 0)));
+}
+
+// The app keeps one parser; after the user's zone changes, the next parse
+// reads the new zone.
+TEST(QuickAddParser, ByDefaultEachParseUsesTheCurrentSystemZone) {
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const QuickAddParser parser;
+    const Date now = testing::utc(2026, 3, 5, 12, 0);
+
+    setenv("TZ", "Asia/Tokyo", 1);
+    SystemZone::refresh();
+    const auto inTokyo = parser.parse("call tomorrow 9am", now);
+    EXPECT_EQ(parser.calendar().timeZone().identifier(), "Asia/Tokyo");
+
+    setenv("TZ", "America/Los_Angeles", 1);
+    SystemZone::refresh();
+    const auto inLosAngeles = parser.parse("call tomorrow 9am", now);
+
+    if (previous) setenv("TZ", previous->c_str(), 1);
+    else unsetenv("TZ");
+    SystemZone::refresh();
+
+    EXPECT_EQ(inTokyo, reminder("call", testing::utc(2026, 3, 6, 0, 0)));
+    EXPECT_EQ(inLosAngeles, reminder("call", testing::utc(2026, 3, 6, 17, 0)));
+}
+
+TEST(QuickAddParser, ALongPasteParsesWithoutTrouble) {
+    std::string prose;
+    while (prose.size() < 10000) prose += "lorem ipsum dolor sit amet, at the office on ";
+    const auto withDate = parse(prose + "tomorrow 5pm");
+    ASSERT_TRUE(withDate && withDate->isReminder());
+    EXPECT_EQ(withDate->reminderDraft()->dueDate, ny(2026, 3, 6, 17, 0));
+
+    std::string dangling;
+    while (dangling.size() < 10000) dangling += "at the ";
+    EXPECT_EQ(parse(dangling + "tomorrow"), reminder("Reminder", ny(2026, 3, 6, 9, 0)));
+
+    for (const std::string& piece : {std::string("!"), std::string("1/"), std::string("5pm "),
+                                     std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), std::string("every "),
+                                     std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f ")}) {
+        std::string paste;
+        while (paste.size() < 10000) paste += piece;
+        SCOPED_TRACE(piece);
+        const auto result = parse(paste);
+        if (result && result->isReminder()) {
+            EXPECT_FALSE(result->reminderDraft()->title.empty());
+        }
+        if (result && result->isTodo()) {
+            EXPECT_FALSE(result->todoTitle()->empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace bramlo
