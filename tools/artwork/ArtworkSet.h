@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace artgen {
+
+// Writes every generated image under root:
+//   Buddies/       Dav's images, the program's own buddy resources
+//   ExtraBuddies/  Veda's, Dado's and Dezo's images
+//   Icons/         AppIcon-Light.png and AppIcon-Dark.png
+// Returns the files it could not write (empty on success).
+QStringList writeArtworkSet(const QString& root);
+
+} // namespace artgen
