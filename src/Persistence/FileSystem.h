@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bramlo {
+
+// A file opened for writing, and its path for messages and clean-up.
+struct OpenFile {
+    int descriptor = -1;
+    std::filesystem::path path;
+};
+
+// The file operations the stores need, one step each. Every step that fails
+// throws std::system_error whose message names the path and the system's
+// reason. The program uses the system's file system; tests put a double in
+// between that fails a chosen step, to show what each failure leaves behind.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Creates the folder and its missing parents, each new one readable by
+    // the owner only (0700); folders that exist keep their permissions.
+    virtual void createFolders(const std::filesystem::path& folder) = 0;
+    // Whether anything is at the path (a dangling symbolic link counts).
+    virtual bool exists(const std::filesystem::path& path) = 0;
+    virtual std::string readFile(const std::filesystem::path& path) = 0;
+
+    // A new empty file in `folder` with mode 0600, named `prefix` and a random ending.
+    virtual OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) = 0;
+    virtual void write(const OpenFile& file, std::string_view bytes) = 0;
+    // Waits until the written bytes are on the disk.
+    virtual void flush(const OpenFile& file) = 0;
+    // Releases the descriptor even when it throws.
+    virtual void close(const OpenFile& file) = 0;
+    // Renames `from` to `to` in one step, replacing whatever `to` was.
+    virtual void replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Waits until the folder's entries (a rename in it) are on the disk.
+    virtual void flushFolder(const std::filesystem::path& folder) = 0;
+    // Renames `from` to `to`, failing with EEXIST when `to` exists already.
+    virtual void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Removes a file; used for clean-up, so it never throws.
+    virtual void removeQuietly(const std::filesystem::path& path) noexcept = 0;
+};
+
+} // namespace bramlo

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Persistence/FileSystem.h"
+#include "Persistence/PosixFileSystem.h"
+#include "Persistence/ReminderRepository.h"
+#include "Persistence/StoreContents.h"
+#include "Persistence/TodoRepository.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bramlo {
+
+// The program's normal store: every reminder and to-do in one JSON data file.
+// The file is read once, when the store opens; from then on the contents in
+// memory are the truth and every change rewrites the whole file atomically.
+// One object serves as both repositories. Confined to the main thread.
+class JSONFileStore : public ReminderRepository, public TodoRepository {
+public:
+    using Contents = StoreContents;
+    using Clock = std::function<Date()>;
+
+    // Opens the store on the data file at `url`, creating its folder (owner
+    // only) when missing. No file: the store is empty and nothing is written
+    // until the first change. A file that can't be read or decoded is moved
+    // aside as "<name>.corrupt-<UTC time>.json" in the same folder, never
+    // over an existing file, and the store opens empty. Throws when the folder
+    // can't be created or the damaged file can't be moved aside (it then stays
+    // where it was). The clock stamps the moved-aside name.
+    explicit JSONFileStore(std::filesystem::path url,
+                           std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(),
+                           Clock clock = Date::now);
+
+    const std::filesystem::path& url() const { return url_; }
+
+    // In file order.
+    std::vector<Reminder> allReminders() override;
+    // Replaces the first reminder with the same id, else appends it, then
+    // rewrites the file.
+    void upsert(const Reminder& reminder) override;
+    // Removes every reminder with the id and rewrites the file, also when none matched.
+    void deleteReminder(const Uuid& id) override;
+
+    // By ascending sortIndex; equal indexes keep their file order.
+    std::vector<Todo> allTodos() override;
+    // For each to-do in list order: replaces the first with the same id, else
+    // appends it; then rewrites the file once, also for an empty list.
+    void upsert(const std::vector<Todo>& todos) override;
+    // Removes every to-do with the id and rewrites the file, also when none matched.
+    void deleteTodo(const Uuid& id) override;
+
+    // Every changing operation throws when the file can't be written; the
+    // change stays in memory and goes to disk with the next successful write.
+    // A record that can't be written at all (a date that is not finite, a
+    // text that is not UTF-8) is refused with CodingError before anything
+    // changes, so it can't block every later save.
+
+private:
+    void open();
+    void keepCorruptFileAside();
+    void write();
+
+    std::filesystem::path url_;
+    Contents contents_;
+    std::shared_ptr<FileSystem> fileSystem_;
+    Clock clock_;
+};
+
+} // namespace bramlo

@@ -1,0 +1,163 @@
+#include "Persistence/PosixFileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bramlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+bool isFolder(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void createOneFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // mkdir's mode passes through the umask; ask for exactly owner-only.
+        if (::chmod(folder.c_str(), 0700) != 0) fail(errno, "The permissions of the folder " + quoted(folder) + " couldn't be set");
+        return;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        if (isFolder(folder)) return;
+        fail(ENOTDIR, "The folder " + quoted(folder) + " couldn't be created because a file has that name");
+    }
+    fail(error, "The folder " + quoted(folder) + " couldn't be created");
+}
+
+} // namespace
+
+std::shared_ptr<FileSystem> PosixFileSystem::shared() {
+    static const std::shared_ptr<FileSystem> instance = std::make_shared<PosixFileSystem>();
+    return instance;
+}
+
+void PosixFileSystem::createFolders(const fs::path& folder) {
+    if (folder.empty() || isFolder(folder)) return;
+    fs::path partial;
+    for (const fs::path& component : folder) {
+        partial /= component;
+        if (component == partial.root_path() || isFolder(partial)) continue;
+        createOneFolder(partial);
+    }
+}
+
+bool PosixFileSystem::exists(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    fail(errno, "Whether the file " + quoted(path) + " exists couldn't be checked");
+}
+
+std::string PosixFileSystem::readFile(const fs::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) fail(errno, "The file " + quoted(path) + " couldn't be opened");
+    std::string contents;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
+        if (n > 0) {
+            contents.append(buffer.data(), static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(descriptor);
+            fail(error, "The file " + quoted(path) + " couldn't be read");
+        }
+    }
+    ::close(descriptor);
+    return contents;
+}
+
+OpenFile PosixFileSystem::createTemporaryFile(const fs::path& folder, std::string_view prefix) {
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) fail(errno, "A temporary file couldn't be created in the folder " + quoted(folder));
+    OpenFile file{descriptor, pattern};
+    // The data file takes this file's place and its mode: owner only, whatever the umask.
+    if (::fchmod(descriptor, 0600) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        removeQuietly(file.path);
+        fail(error, "The permissions of the file " + quoted(file.path) + " couldn't be set");
+    }
+    return file;
+}
+
+void PosixFileSystem::write(const OpenFile& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(file.descriptor, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : EIO, "The file " + quoted(file.path) + " couldn't be written");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PosixFileSystem::flush(const OpenFile& file) {
+    while (::fsync(file.descriptor) != 0) {
+        if (errno != EINTR) fail(errno, "The file " + quoted(file.path) + " couldn't be flushed to disk");
+    }
+}
+
+void PosixFileSystem::close(const OpenFile& file) {
+    // Linux releases the descriptor even when close reports an error, and an
+    // interrupted close has nothing left to do: never retry.
+    if (::close(file.descriptor) != 0 && errno != EINTR) {
+        fail(errno, "The file " + quoted(file.path) + " couldn't be closed");
+    }
+}
+
+void PosixFileSystem::replace(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        fail(errno, "The file " + quoted(from) + " couldn't be renamed to " + quoted(to));
+    }
+}
+
+void PosixFileSystem::flushFolder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) fail(errno, "The folder " + quoted(folder) + " couldn't be opened");
+    int result;
+    while ((result = ::fsync(descriptor)) != 0 && errno == EINTR) {
+    }
+    const int error = errno;
+    ::close(descriptor);
+    // Some file systems can't flush a folder at all; there is nothing more to wait for.
+    if (result != 0 && error != EINVAL && error != ENOTSUP) {
+        fail(error, "The folder " + quoted(folder) + " couldn't be flushed to disk");
+    }
+}
+
+void PosixFileSystem::moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    const std::string what = "The file " + quoted(from) + " couldn't be moved to " + quoted(to);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) fail(errno, what);
+    // The file system has no exclusive rename: a hard link fails on an
+    // existing name just the same, and the old name is then dropped.
+    if (::link(from.c_str(), to.c_str()) != 0) fail(errno, what);
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        fail(error, what);
+    }
+}
+
+void PosixFileSystem::removeQuietly(const fs::path& path) noexcept { ::unlink(path.c_str()); }
+
+} // namespace bramlo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Persistence/FileSystem.h"
+
+#include <memory>
+
+namespace bramlo {
+
+// The system's file system, through POSIX calls.
+class PosixFileSystem : public FileSystem {
+public:
+    // The one instance the program shares.
+    static std::shared_ptr<FileSystem> shared();
+
+    void createFolders(const std::filesystem::path& folder) override;
+    bool exists(const std::filesystem::path& path) override;
+    std::string readFile(const std::filesystem::path& path) override;
+    OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override;
+    void write(const OpenFile& file, std::string_view bytes) override;
+    void flush(const OpenFile& file) override;
+    void close(const OpenFile& file) override;
+    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void flushFolder(const std::filesystem::path& folder) override;
+    void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void removeQuietly(const std::filesystem::path& path) noexcept override;
+};
+
+} // namespace bramlo

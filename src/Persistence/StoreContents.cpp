@@ -1,0 +1,69 @@
+#include "Persistence/StoreContents.h"
+
+#include "Persistence/PrettyJson.h"
+#include "Reminders/ReminderJson.h"
+#include "Todos/TodoJson.h"
+
+namespace bramlo {
+namespace {
+
+const json::Value& requireArray(const json::Value& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) throw CodingError(std::string("The key \"") + key + "\" is missing.");
+    if (!it->is_array()) {
+        throw CodingError(std::string("The value of \"") + key + "\" should be an array but is " + it->type_name() + ".");
+    }
+    return *it;
+}
+
+// Names the element in the message, so a person can find it in the file.
+template <typename Record, typename Decode>
+std::vector<Record> decodeEach(const json::Value& array, const char* key, Decode decode) {
+    std::vector<Record> records;
+    records.reserve(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        try {
+            records.push_back(decode(array[i]));
+        } catch (const CodingError& error) {
+            throw CodingError(std::string("Element ") + std::to_string(i) + " of \"" + key + "\": " + error.what());
+        }
+    }
+    return records;
+}
+
+json::Value parse(std::string_view text) {
+    try {
+        return json::Value::parse(text);
+    } catch (const json::Value::exception& error) {
+        throw CodingError(std::string("The data is not valid JSON: ") + error.what());
+    }
+}
+
+} // namespace
+
+std::string encodeStoreContents(const StoreContents& contents) {
+    json::Value reminders = json::Value::array();
+    for (const Reminder& reminder : contents.reminders) reminders.push_back(toJson(reminder));
+    json::Value todos = json::Value::array();
+    for (const Todo& todo : contents.todos) todos.push_back(toJson(todo));
+    json::Value document = json::Value::object();
+    document["version"] = contents.version;
+    document["reminders"] = std::move(reminders);
+    document["todos"] = std::move(todos);
+    return prettyPrinted(document);
+}
+
+StoreContents decodeStoreContents(std::string_view text) {
+    const json::Value document = parse(text);
+    json::requireObject(document, "The data file");
+    StoreContents contents;
+    contents.version = json::requireInteger(document, "version");
+    contents.reminders = decodeEach<Reminder>(requireArray(document, "reminders"), "reminders", reminderFromJson);
+    contents.todos = decodeEach<Todo>(requireArray(document, "todos"), "todos", todoFromJson);
+    return contents;
+}
+
+void checkEncodable(const Reminder& reminder) { prettyPrinted(toJson(reminder)); }
+void checkEncodable(const Todo& todo) { prettyPrinted(toJson(todo)); }
+
+} // namespace bramlo

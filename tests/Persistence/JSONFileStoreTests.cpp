@@ -1,0 +1,354 @@
+#include "Persistence/JSONFileStore.h"
+
+#include "Persistence/DataFileFixture.h"
+#include "Persistence/FailingFileSystem.h"
+#include "Persistence/TemporaryFolder.h"
+#include "TestSupport/Reminders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace bramlo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using Step = testing::FailingFileSystem::Step;
+using testing::readFile;
+using testing::utc;
+using testing::writeFile;
+
+const Date damageFound = utc(2026, 12, 5, 19, 45, 11) + 0.8;
+const char* const asideName = "Bramlo.corrupt-2026-12-05T19-45-11Z.json";
+
+struct JSONFileStoreTest : ::testing::Test {
+    testing::TemporaryFolder folder;
+    std::filesystem::path url = folder / "Bramlo.json";
+    std::shared_ptr<testing::FailingFileSystem> fileSystem = std::make_shared<testing::FailingFileSystem>();
+
+    std::unique_ptr<JSONFileStore> open() {
+        return std::make_unique<JSONFileStore>(url, fileSystem, [] { return damageFound; });
+    }
+};
+
+Reminder reminderNamed(std::string title, double offset = 0) {
+    return testing::reminderAt(utc(2026, 3, 10, 9) + offset, "Europe/Berlin", RepeatRule::weekly, std::move(title));
+}
+
+Todo todoNamed(std::string title, std::int64_t sortIndex) {
+    return Todo(Uuid::random(), std::move(title), false, std::nullopt, std::nullopt, sortIndex, utc(2026, 3, 1));
+}
+
+std::vector<std::string> titles(const std::vector<Reminder>& reminders) {
+    std::vector<std::string> out;
+    for (const Reminder& r : reminders) out.push_back(r.title);
+    return out;
+}
+
+std::vector<std::string> titles(const std::vector<Todo>& todos) {
+    std::vector<std::string> out;
+    for (const Todo& t : todos) out.push_back(t.title);
+    return out;
+}
+
+TEST_F(JSONFileStoreTest, ReadsAHandWrittenFileAndWritesItBackInItsOwnForm) {
+    writeFile(url, handWrittenDataFile);
+    auto store = open();
+
+    const auto reminders = store->allReminders();
+    ASSERT_EQ(reminders.size(), 2u);
+    EXPECT_EQ(reminders[0].id.string(), "0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19");
+    EXPECT_FALSE(reminders[0].note);
+    EXPECT_EQ(reminders[0].dueDate.referenceSeconds(), 792086400.25);
+    EXPECT_EQ(reminders[0].snoozedUntil, Date::fromReferenceSeconds(792087300.5));
+    EXPECT_EQ(reminders[0].repeatRule, RepeatRule::daily);
+    EXPECT_EQ(reminders[0].timeZoneID, "Europe/Berlin");
+    EXPECT_EQ(reminders[1].note, "caf\xC3\xA9");
+    EXPECT_EQ(reminders[1].anchorDate.referenceSeconds(), 792000000.0);
+    EXPECT_EQ(reminders[1].createdAt.referenceSeconds(), -31622400.0);
+    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "Buy milk"));
+
+    store->upsert(std::vector<Todo>{});
+    EXPECT_EQ(readFile(url), handWrittenDataFileRewritten);
+
+    // What we wrote reads back to the same records and writes the same bytes.
+    auto reopened = open();
+    EXPECT_EQ(reopened->allReminders(), reminders);
+    EXPECT_EQ(reopened->allTodos(), store->allTodos());
+    reopened->deleteTodo(Uuid::random());
+    EXPECT_EQ(readFile(url), handWrittenDataFileRewritten);
+}
+
+TEST_F(JSONFileStoreTest, WithoutAFileOpensEmptyAndWritesOnlyOnTheFirstChange) {
+    url = folder / "data" / "Bramlo" / "Bramlo.json";
+    auto store = open();
+    EXPECT_THAT(store->allReminders(), IsEmpty());
+    EXPECT_THAT(store->allTodos(), IsEmpty());
+    EXPECT_EQ(testing::modeOf(folder / "data"), 0700u);
+    EXPECT_EQ(testing::modeOf(url.parent_path()), 0700u);
+    EXPECT_THAT(testing::namesIn(url.parent_path()), IsEmpty());
+
+    const Reminder reminder = reminderNamed("Stretch");
+    store->upsert(reminder);
+    EXPECT_EQ(testing::modeOf(url), 0600u);
+    EXPECT_EQ(json::Value::parse(readFile(url))["version"], 1);
+    EXPECT_THAT(open()->allReminders(), ElementsAre(reminder));
+}
+
+TEST_F(JSONFileStoreTest, OpeningFailsWhenTheFolderCantBeMade) {
+    writeFile(folder / "blocker", "a file where a folder should be");
+    url = folder / "blocker" / "Bramlo.json";
+    try {
+        open();
+        FAIL() << "opened";
+    } catch (const std::system_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr((folder / "blocker").string()));
+    }
+}
+
+// Damaged files, each as it would be found on disk.
+std::vector<std::pair<std::string, std::string>> damagedFiles() {
+    const auto valid = [] {
+        return json::Value::parse(R"({"version": 1,
+            "reminders": [{"id": "0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19", "title": "t", "anchorDate": 1,
+                "dueDate": 1, "timeZoneID": "UTC", "repeatRule": "none", "isHighPriority": false, "createdAt": 0}],
+            "todos": [{"id": "3F2504E0-4F89-41D3-9A0C-0305E82C3301", "title": "t", "isDone": false,
+                "sortIndex": 0, "createdAt": 0}]})");
+    };
+    const auto patched = [&](const char* pointer, json::Value value) {
+        json::Value document = valid();
+        if (value.is_discarded()) document.at(json::Value::json_pointer(pointer).parent_pointer())
+                                      .erase(json::Value::json_pointer(pointer).back());
+        else document[json::Value::json_pointer(pointer)] = value;
+        return document.dump();
+    };
+    const json::Value removed(json::Value::value_t::discarded);
+    std::string invalidUtf8 = valid().dump();
+    invalidUtf8.replace(invalidUtf8.find("\"t\""), 3, "\"\xC3\x28\"");
+    return {
+        {"empty object", "{}"},
+        {"null", "null"},
+        {"zero bytes", ""},
+        {"not JSON", "reminders: none"},
+        {"cut short", valid().dump().substr(0, 60)},
+        {"invalid UTF-8", invalidUtf8},
+        {"reminder without id", patched("/reminders/0/id", removed)},
+        {"rule in other case", patched("/reminders/0/repeatRule", "Daily")},
+        {"date as text", patched("/reminders/0/dueDate", "2026-03-10T09:00:00Z")},
+        {"fractional sortIndex", patched("/todos/0/sortIndex", 3.5)},
+        {"sortIndex beyond 64 bits", patched("/todos/0/sortIndex", 18446744073709551615ULL)},
+        {"isDone as 1", patched("/todos/0/isDone", 1)},
+        {"no todos", patched("/todos", removed)},
+        {"reminders as object", patched("/reminders", json::Value::object())},
+        {"version as text", patched("/version", "1")},
+        {"fractional version", patched("/version", 1.5)},
+    };
+}
+
+TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensEmpty) {
+    for (const auto& [name, bytes] : damagedFiles()) {
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "Bramlo.json";
+        writeFile(url, bytes);
+
+        auto store = open();
+
+        EXPECT_THAT(store->allReminders(), IsEmpty()) << name;
+        EXPECT_THAT(store->allTodos(), IsEmpty()) << name;
+        EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre(asideName)) << name;
+        EXPECT_EQ(readFile(caseFolder / asideName), bytes) << name;
+
+        store->upsert(reminderNamed("fresh start"));
+        EXPECT_EQ(json::Value::parse(readFile(url))["version"], 1) << name;
+        EXPECT_EQ(readFile(caseFolder / asideName), bytes) << name;
+    }
+}
+
+TEST_F(JSONFileStoreTest, AFileThatCantBeReadIsMovedAsideToo) {
+    writeFile(url, handWrittenDataFile);
+    fileSystem->failing = Step::readFile;
+    fileSystem->error = EIO;
+    EXPECT_THAT(open()->allReminders(), IsEmpty());
+    EXPECT_EQ(readFile(folder / asideName), handWrittenDataFile);
+}
+
+TEST_F(JSONFileStoreTest, ASecondDamagedFileInTheSameSecondNeverReplacesTheFirstCopy) {
+    writeFile(url, "first damage");
+    open();
+    writeFile(url, "second damage");
+    try {
+        open();
+        FAIL() << "opened";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::file_exists);
+        EXPECT_THAT(error.what(), HasSubstr(url.string()));
+        EXPECT_THAT(error.what(), HasSubstr((folder / asideName).string()));
+        EXPECT_THAT(error.what(), HasSubstr("File exists"));
+    }
+    EXPECT_EQ(readFile(folder / asideName), "first damage");
+    EXPECT_EQ(readFile(url), "second damage");
+}
+
+TEST_F(JSONFileStoreTest, WhenMovingAsideFailsOpeningThrowsAndTheFileStays) {
+    writeFile(url, "{}");
+    fileSystem->failing = Step::moveWithoutReplacing;
+    fileSystem->error = EACCES;
+    EXPECT_THROW(open(), std::system_error);
+    EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+}
+
+TEST_F(JSONFileStoreTest, NewRecordsGoLastAndUpdatesKeepTheirPlaceInTheFile) {
+    auto store = open();
+    Reminder a = reminderNamed("A", 7200);
+    store->upsert(a);
+    store->upsert(reminderNamed("B", 0));
+    a.title = "A changed";
+    store->upsert(a);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("A changed", "B"));
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("A changed", "B"));
+}
+
+TEST_F(JSONFileStoreTest, DuplicateIdsInTheFileUpdateTheFirstAndDeleteAll) {
+    const Reminder first = reminderNamed("first");
+    Reminder twin = first;
+    twin.title = "twin";
+    const Reminder other = reminderNamed("other");
+    const Todo todo = todoNamed("todo", 0);
+    Todo todoTwin = todo;
+    todoTwin.title = "todo twin";
+    StoreContents contents{1, {first, other, twin}, {todo, todoTwin}};
+    writeFile(url, encodeStoreContents(contents));
+    auto store = open();
+
+    Reminder changed = first;
+    changed.title = "changed";
+    store->upsert(changed);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("changed", "other", "twin"));
+    store->deleteReminder(first.id);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("other"));
+
+    Todo changedTodo = todo;
+    changedTodo.title = "changed todo";
+    store->upsert(std::vector<Todo>{changedTodo});
+    EXPECT_THAT(titles(store->allTodos()), ElementsAre("changed todo", "todo twin"));
+    store->deleteTodo(todo.id);
+    EXPECT_THAT(store->allTodos(), IsEmpty());
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("other"));
+}
+
+TEST_F(JSONFileStoreTest, TodosComeBySortIndexWithTiesInFileOrder) {
+    writeFile(url, encodeStoreContents({1, {}, {todoNamed("one a", 1), todoNamed("zero", 0), todoNamed("one b", 1)}}));
+    EXPECT_THAT(titles(open()->allTodos()), ElementsAre("zero", "one a", "one b"));
+}
+
+TEST_F(JSONFileStoreTest, UpsertOfSomeTodosLeavesTheOthersAndAddsNewOnesLast) {
+    auto store = open();
+    const Todo milk = todoNamed("milk", 0);
+    Todo eggs = todoNamed("eggs", 1);
+    store->upsert(std::vector<Todo>{milk, eggs});
+    eggs.isDone = true;
+    eggs.doneAt = utc(2026, 3, 2);
+    const Todo bread = todoNamed("bread", 0); // a tie with milk: file order decides
+    store->upsert(std::vector<Todo>{bread, eggs});
+    EXPECT_THAT(open()->allTodos(), ElementsAre(milk, bread, eggs));
+}
+
+TEST_F(JSONFileStoreTest, EveryChangeRewritesTheFileEvenWhenNothingMatched) {
+    writeFile(url, handWrittenDataFile);
+    open()->deleteReminder(Uuid::random());
+    EXPECT_EQ(readFile(url), handWrittenDataFileRewritten);
+}
+
+TEST_F(JSONFileStoreTest, AFailedWriteThrowsAndTheChangeStaysForTheNextWrite) {
+    for (const Step step : {Step::createTemporaryFile, Step::write, Step::flush, Step::close, Step::replace}) {
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "Bramlo.json";
+        auto store = open();
+        store->upsert(reminderNamed("saved"));
+        const std::string before = readFile(url);
+
+        fileSystem->failing = step;
+        EXPECT_THROW(store->upsert(reminderNamed("kept in memory")), std::system_error) << int(step);
+        EXPECT_THAT(titles(store->allReminders()), ElementsAre("saved", "kept in memory")) << int(step);
+        EXPECT_EQ(readFile(url), before) << int(step);
+        EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre("Bramlo.json")) << int(step);
+
+        fileSystem->failing.reset();
+        store->upsert(std::vector<Todo>{});
+        EXPECT_THAT(titles(open()->allReminders()), ElementsAre("saved", "kept in memory")) << int(step);
+    }
+}
+
+TEST_F(JSONFileStoreTest, AReadOnlyFolderMakesTheWriteThrowWithThePathAndReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits don't stop root; the failing steps above stand in";
+    auto store = open();
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0500));
+    try {
+        store->upsert(reminderNamed("kept in memory"));
+        FAIL() << "written";
+    } catch (const std::system_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr(folder.path().string()));
+        EXPECT_THAT(error.what(), HasSubstr("Permission denied"));
+    }
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("kept in memory"));
+}
+
+TEST_F(JSONFileStoreTest, ARecordThatCantBeWrittenIsRefusedBeforeAnythingChanges) {
+    auto store = open();
+    store->upsert(reminderNamed("good"));
+    const std::string before = readFile(url);
+
+    Reminder notADate = reminderNamed("not a date");
+    notADate.snoozedUntil = Date::fromReferenceSeconds(std::nan(""));
+    Reminder notUtf8 = reminderNamed("bad \xFF title");
+    Todo infinite = todoNamed("infinite", 1);
+    infinite.dueDate = Date::fromReferenceSeconds(INFINITY);
+
+    EXPECT_THROW(store->upsert(notADate), CodingError);
+    EXPECT_THROW(store->upsert(notUtf8), CodingError);
+    EXPECT_THROW(store->upsert(std::vector<Todo>{todoNamed("fine", 0), infinite}), CodingError);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("good"));
+    EXPECT_THAT(store->allTodos(), IsEmpty());
+    EXPECT_EQ(readFile(url), before);
+
+    store->upsert(reminderNamed("still saving"));
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("good", "still saving"));
+}
+
+TEST_F(JSONFileStoreTest, WhatItWritesReadsBackIdentically) {
+    std::vector<Reminder> reminders;
+    for (int i = 0; i < 16; ++i) {
+        Reminder r = reminderNamed("Title " + std::to_string(i) + " \"quoted\" a/b \\ tab\t caf\xC3\xA9 \xF0\x9F\x8D\xB5",
+                                   i * 1234.567891);
+        r.repeatRule = repeat_rule::allCases[static_cast<std::size_t>(i) % 5];
+        if (i & 1) r.note = "line one\nline two \x01";
+        if (i & 2) r.snoozedUntil = r.dueDate + 0.1;
+        if (i & 4) r.completedAt = r.dueDate + 1.0 / 3.0;
+        if (i & 8) r.lastPresentedAt = Date::fromReferenceSeconds(-1e-7 * i);
+        r.isHighPriority = i % 3 == 0;
+        reminders.push_back(r);
+    }
+    Todo done = todoNamed("done", -3);
+    done.isDone = true;
+    done.doneAt = utc(2026, 3, 3) + 0.001;
+    done.dueDate = utc(2026, 3, 2);
+    const std::vector<Todo> todos{todoNamed("open", std::numeric_limits<std::int64_t>::max()), done};
+
+    auto store = open();
+    for (const Reminder& r : reminders) store->upsert(r);
+    store->upsert(todos);
+    const std::string written = readFile(url);
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->allReminders(), reminders);
+    EXPECT_THAT(reopened->allTodos(), ElementsAre(done, todos[0]));
+    reopened->upsert(std::vector<Todo>{});
+    EXPECT_EQ(readFile(url), written);
+}
+
+} // namespace
+} // namespace bramlo

@@ -1,0 +1,90 @@
+#include "Persistence/PrettyJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace bramlo {
+namespace {
+
+TEST(PrettyJson, LaysOutLikeTheMacDataFile) {
+    const auto document = json::Value::parse(R"({"zeta": [1, {"b": true, "a": null}], "alpha": [], "Mid": "x"})");
+    EXPECT_EQ(prettyPrinted(document),
+              "{\n"
+              "  \"Mid\" : \"x\",\n"
+              "  \"alpha\" : [\n"
+              "\n"
+              "  ],\n"
+              "  \"zeta\" : [\n"
+              "    1,\n"
+              "    {\n"
+              "      \"a\" : null,\n"
+              "      \"b\" : true\n"
+              "    }\n"
+              "  ]\n"
+              "}");
+}
+
+TEST(PrettyJson, EscapesQuotesBackslashesSlashesAndControlsAndKeepsOtherText) {
+    const std::string text = std::string("a\"b\\c/d\b\f\n\r\t") + '\0' + "\x01\x1f\x7f caf\xC3\xA9 \xF0\x9F\x8D\xB5";
+    const std::string written = prettyPrinted(json::Value(text));
+    EXPECT_EQ(written, "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u0000\\u0001\\u001f\x7f caf\xC3\xA9 \xF0\x9F\x8D\xB5\"");
+    EXPECT_EQ(json::Value::parse(written).get<std::string>(), text);
+}
+
+TEST(PrettyJson, WritesNumbersInShortestRoundTripFormWithoutTrailingPointZero) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {792000000.0, "792000000"},
+        {792000000.5, "792000000.5"},
+        {792000000.123, "792000000.123"},
+        {-31622400.0, "-31622400"},
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.0, "0"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {9007199254740992.0, "9007199254740992"},
+        {1e16, "1e+16"},
+        {1.5e300, "1.5e+300"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(prettyPrinted(json::Value(c.value)), c.text) << c.text;
+    EXPECT_EQ(prettyPrinted(json::Value(std::int64_t{-7})), "-7");
+    EXPECT_EQ(prettyPrinted(json::Value(std::numeric_limits<std::int64_t>::max())), "9223372036854775807");
+}
+
+TEST(PrettyJson, EveryFiniteDoubleReadsBackToTheSameBits) {
+    std::mt19937_64 random(20260312);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        if (i % 2 == 0) value = std::fmod(std::fabs(value), 2e9) * (i % 4 == 0 ? 1 : -1); // the range of real dates
+        const double back = json::Value::parse(prettyPrinted(json::Value(value))).get<double>();
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << prettyPrinted(json::Value(value));
+    }
+}
+
+TEST(PrettyJson, RefusesTextThatIsNotUtf8AndNumbersThatAreNotFinite) {
+    const char* damaged[] = {
+        "\x80",             // a continuation byte alone
+        "\xC3",             // a sequence cut short
+        "\xC0\xAF",         // an overlong "/"
+        "\xED\xA0\x80",     // a surrogate
+        "\xF4\x90\x80\x80", // beyond U+10FFFF
+        "\xFF",
+    };
+    for (const char* bytes : damaged) {
+        EXPECT_THROW(prettyPrinted(json::Value(std::string("ok ") + bytes)), CodingError);
+        EXPECT_THROW(prettyPrinted(json::Value::object({{std::string("key") + bytes, 1}})), CodingError);
+    }
+    EXPECT_THROW(prettyPrinted(json::Value(std::nan(""))), CodingError);
+    EXPECT_THROW(prettyPrinted(json::Value(-std::numeric_limits<double>::infinity())), CodingError);
+}
+
+} // namespace
+} // namespace bramlo
