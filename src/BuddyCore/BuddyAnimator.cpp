@@ -73,7 +73,7 @@ void BuddyAnimator::tick(FrameInstant now) {
         return;
     }
     const double elapsed = std::chrono::duration<double>(now - *lastTick_).count();
-    const double dt = std::clamp(elapsed, 0.0, maxFrameStep);
+    const double dt = std::clamp(elapsed, 0.0, maxStep());
     // Set before anything can stop the clock, so a stop always leaves no
     // reference time and the next start begins with a fresh first tick.
     lastTick_ = now;
@@ -87,6 +87,12 @@ void BuddyAnimator::tick(FrameInstant now) {
     }
     if (!invoke(onFrame, player_.pose())) return;
     updateClock();
+    intervalRate_ = frameRate_;
+}
+
+double BuddyAnimator::maxStep() const {
+    if (!(intervalRate_ > 0)) return maxFrameStep;
+    return std::max(maxFrameStep, frameStepAllowance / intervalRate_);
 }
 
 void BuddyAnimator::updateClock() {
@@ -101,8 +107,10 @@ void BuddyAnimator::updateClock() {
     frameRate_ = rate;
     if (rate == 0) {
         lastTick_.reset();
+        intervalRate_ = 0;
         clock_->stop();
     } else {
+        intervalRate_ = intervalRate_ > 0 ? std::min(intervalRate_, rate) : rate;
         clock_->start(rate);
     }
 }

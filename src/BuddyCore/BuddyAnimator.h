@@ -54,9 +54,11 @@ public:
     // Takes effect at the next return to rest; the clock is not touched.
     void setLateNight(bool isLateNight);
 
-    // One frame. The first tick after a start only sets the reference time; a
-    // step is at most 0.05 s, so a stalled thread or a sleep does not make the
-    // buddy jump, and a clock going backwards advances nothing.
+    // One frame. The first tick after a start only sets the reference time. A
+    // step is at most 0.05 s, or a frame and a half of the slowest rate the
+    // clock ran at since the last tick when that is longer: a stalled thread or
+    // a sleep does not make the buddy jump, yet a resting buddy at 12 frames a
+    // second still moves in real time. A clock going backwards advances nothing.
     void tick(FrameInstant now);
 
     // The rate of the running clock; 0 when stopped.
@@ -75,9 +77,13 @@ public:
 
     static constexpr double movingFramesPerSecond = 60;
     static constexpr double maxFrameStep = 0.05;
+    // How many frame intervals of the running rate one tick may cover: a tick
+    // may come half a frame late without the buddy losing time.
+    static constexpr double frameStepAllowance = 1.5;
 
 private:
     void updateClock();
+    double maxStep() const;
     // Calls a callback through a copy, so it may replace itself; false when the
     // callback destroyed this animator.
     template <typename Callback, typename... Args>
@@ -87,6 +93,8 @@ private:
     std::unique_ptr<FrameClock> clock_;
     std::optional<FrameInstant> lastTick_;
     double frameRate_ = 0;
+    // The slowest rate the clock ran at since the last tick; it bounds the next step.
+    double intervalRate_ = 0;
     ChangeObservers observers_;
     // Cleared on destruction: callbacks that destroy the animator end its work.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -22,8 +22,8 @@ struct BuddyPart {
     BuddyPartID id;
     BuddyPath path;
     BuddyPaint paint;
-    std::optional<BuddyPath> clip;     // when present the part shows only inside it
-    std::optional<BuddyStroke> stroke; // drawn over the fill
+    std::optional<BuddyPath> clip{};     // when present the part shows only inside it
+    std::optional<BuddyStroke> stroke{}; // drawn over the fill
     bool isEffect = false;             // decorative; left out when effects are off
     double opacity = 1;
 

@@ -197,7 +197,8 @@ std::vector<BuddyPath::Polygon> BuddyPath::flattened(double tolerance) const {
         } else if (const auto* q = std::get_if<QuadTo>(&e)) {
             const double m2 = 2 * length(current.x - 2 * q->control.x + q->to.x, current.y - 2 * q->control.y + q->to.y);
             const int n = pieces(m2, tolerance);
-            for (int i = 1; i <= n; ++i) appendPoint(polygon, quadAt(current, q->control, q->to, double(i) / n));
+            for (int i = 1; i < n; ++i) appendPoint(polygon, quadAt(current, q->control, q->to, double(i) / n));
+            appendPoint(polygon, q->to); // exactly, so curves meet their neighbours
             current = q->to;
         } else if (const auto* c = std::get_if<CubicTo>(&e)) {
             const double m6 = 6 * std::max(length(current.x - 2 * c->control1.x + c->control2.x,
@@ -205,9 +206,10 @@ std::vector<BuddyPath::Polygon> BuddyPath::flattened(double tolerance) const {
                                            length(c->control1.x - 2 * c->control2.x + c->to.x,
                                                   c->control1.y - 2 * c->control2.y + c->to.y));
             const int n = pieces(m6, tolerance);
-            for (int i = 1; i <= n; ++i) {
+            for (int i = 1; i < n; ++i) {
                 appendPoint(polygon, cubicAt(current, c->control1, c->control2, c->to, double(i) / n));
             }
+            appendPoint(polygon, c->to);
             current = c->to;
         } else {
             if (!polygon.empty()) current = polygon.front();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace bramlo::PathClipping {
@@ -196,6 +197,11 @@ BuddyPath intersection(const BuddyPath& path, const BuddyPath& clip, double tole
             if (const auto oriented = classifier.boundary(piece)) kept.push_back(*oriented);
         }
     }
+    // Edges both outlines share give the same piece twice; one is enough.
+    const auto key = [](const Piece& p) { return std::tuple(p.from.x, p.from.y, p.to.x, p.to.y); };
+    std::sort(kept.begin(), kept.end(), [&](const Piece& l, const Piece& r) { return key(l) < key(r); });
+    kept.erase(std::unique(kept.begin(), kept.end(), [&](const Piece& l, const Piece& r) { return key(l) == key(r); }),
+               kept.end());
     return chain(kept, 1e-6 * scale);
 }
 
