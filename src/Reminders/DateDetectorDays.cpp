@@ -189,7 +189,7 @@ std::optional<Parsed<DayPhrase>> parseThisPartOfDay(const Tokens& tokens, size_t
     return Parsed<DayPhrase>{{DaySpec{}, *time}, i + 2};
 }
 
-// "friday", "this fri", "next friday"; a weekday written before a date
+// "friday", "this fri", "next friday", "this weekend"; a weekday written before a date
 // ("friday, dec 5") gives way to the date.
 std::optional<Parsed<DayPhrase>> parseWeekday(const Tokens& tokens, size_t i) {
     DaySpec spec;
@@ -201,6 +201,10 @@ std::optional<Parsed<DayPhrase>> parseWeekday(const Tokens& tokens, size_t i) {
         j = i + 1;
     }
     if (tokens[j].kind != TokenKind::word || !tokens.canEndBefore(j + 1)) return std::nullopt;
+    if (spec.modifier != DaySpec::Modifier::none && tokens[j].isWord("weekend")) {
+        spec.kind = Kind::weekend;
+        return Parsed<DayPhrase>{{spec, std::nullopt}, j + 1};
+    }
     const auto weekday = weekdayNumber(tokens[j].text);
     if (!weekday) return std::nullopt;
     spec.weekday = *weekday;
@@ -215,12 +219,23 @@ std::optional<Parsed<DayPhrase>> parseWeekday(const Tokens& tokens, size_t i) {
     return Parsed<DayPhrase>{{spec, std::nullopt}, j + 1};
 }
 
+// "end of month", "end of the month".
+std::optional<Parsed<DayPhrase>> parseEndOfMonth(const Tokens& tokens, size_t i) {
+    if (!tokens[i].isWord("end") || !tokens.has(i + 1) || !tokens[i + 1].isWord("of")) return std::nullopt;
+    size_t j = i + 2;
+    if (tokens.has(j) && tokens[j].isWord("the")) ++j;
+    if (!tokens.has(j) || !tokens[j].isWord("month") || !tokens.canEndBefore(j + 1)) return std::nullopt;
+    DaySpec spec;
+    spec.kind = Kind::endOfMonth;
+    return Parsed<DayPhrase>{{spec, std::nullopt}, j + 1};
+}
+
 } // namespace
 
 std::optional<Parsed<DayPhrase>> parseDay(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i)) return std::nullopt;
     if (tokens[i].kind == TokenKind::word) {
-        for (auto parse : {parseRelativeDay, parseThisPartOfDay, parseWeekday}) {
+        for (auto parse : {parseRelativeDay, parseThisPartOfDay, parseWeekday, parseEndOfMonth}) {
             if (auto found = parse(tokens, i)) return found;
         }
     }

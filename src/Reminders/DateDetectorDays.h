@@ -13,6 +13,8 @@ struct DaySpec {
     enum class Kind {
         relative,    // "today", "tomorrow", "yesterday", "tonight", "this morning": `offset` days from today
         weekday,     // "friday", "this fri", "next friday"
+        weekend,     // "this weekend", "next weekend": its Saturday
+        endOfMonth,  // "end of month", "end of the month": its last day
         date,        // "dec 24", "24th of december 2026", "2026-04-15", "4/15": `month`, `day`, maybe `year`
         dayOfMonth,  // "the 5th": `day` of this month or a later one
     };

@@ -31,15 +31,30 @@ struct Today {
     int weekday = 1;
 };
 
+// Days from this week's Monday (weeks run Monday to Sunday) to the weekday (1 = Sunday).
+int daysFromMonday(int weekday) { return (weekday + 5) % 7; }
+
+sys_days mondayOfThisWeek(const Today& today) { return sys_days(today.date) - days(daysFromMonday(today.weekday)); }
+
 std::optional<year_month_day> weekdayFrom(const DaySpec& spec, const std::optional<ClockTime>& time, const Today& today,
                                           Date now, const ZonedCalendar& calendar) {
-    int ahead = (spec.weekday - today.weekday + 7) % 7;
-    if (ahead == 0) {
-        const bool timeHasCome = time && spec.modifier != DaySpec::Modifier::next
-                                 && instantOn(today.date, *time, calendar).value_or(now) <= now;
-        if (spec.modifier == DaySpec::Modifier::next || timeHasCome) ahead = 7;
+    if (spec.modifier == DaySpec::Modifier::next) {
+        return year_month_day(mondayOfThisWeek(today) + days(7 + daysFromMonday(spec.weekday)));
     }
+    int ahead = (spec.weekday - today.weekday + 7) % 7;
+    if (ahead == 0 && time && instantOn(today.date, *time, calendar).value_or(now) <= now) ahead = 7;
     return year_month_day(sys_days(today.date) + days(ahead));
+}
+
+// This weekend is today when today is Saturday or Sunday.
+year_month_day weekendFrom(const DaySpec& spec, const Today& today) {
+    constexpr int saturday = 7;
+    constexpr int sunday = 1;
+    if (spec.modifier != DaySpec::Modifier::next && (today.weekday == saturday || today.weekday == sunday)) {
+        return today.date;
+    }
+    const int weeksAhead = spec.modifier == DaySpec::Modifier::next ? 1 : 0;
+    return year_month_day(mondayOfThisWeek(today) + days(7 * weeksAhead + daysFromMonday(saturday)));
 }
 
 std::optional<year_month_day> nextDate(const DaySpec& spec, const Today& today) {
@@ -68,6 +83,10 @@ std::optional<year_month_day> dayOf(const DaySpec& spec, const std::optional<Clo
         return year_month_day(sys_days(today.date) + days(spec.offset));
     case DaySpec::Kind::weekday:
         return weekdayFrom(spec, time, today, now, calendar);
+    case DaySpec::Kind::weekend:
+        return weekendFrom(spec, today);
+    case DaySpec::Kind::endOfMonth:
+        return year_month_day(date::year_month_day_last(today.date.year(), date::month_day_last(today.date.month())));
     case DaySpec::Kind::date:
         if (spec.year) return civil(*spec.year, spec.month, spec.day);
         return nextDate(spec, today);

@@ -15,8 +15,11 @@ namespace bramlo::date_detector {
 //    included; on that same weekday it is today unless the phrase's time has
 //    already come, then a week later ("monday 9am" typed on a Monday at 10:00
 //    is next Monday; "monday" alone on a Monday is today).
-//  - "next" with a weekday name: the next day with that name after today, so
-//    on that same weekday a week later.
+//  - "next" with a weekday name: that day of next week (weeks run Monday to
+//    Sunday). On a Thursday "next saturday" is nine days on, "saturday" two;
+//    on a Monday "next monday" is a week later.
+//  - "this weekend": this week's Saturday, or today on a Saturday or Sunday;
+//    "next weekend": next week's Saturday.
 //  - A month and day without a year, or "4/15": the next time that date comes,
 //    today included. "the 5th": the 5th of this month, or of the next month
 //    that has one, when it has gone by.

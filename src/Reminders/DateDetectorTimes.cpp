@@ -8,6 +8,14 @@ struct Meridiem {
     size_t next = 0;
 };
 
+// A clock reading as written, before a.m./p.m. or a part of the day settles it.
+struct RawClock {
+    int hour = 0;
+    std::optional<int> minute;
+    std::optional<bool> isPM;
+    size_t next = 0;
+};
+
 // A word right after the figure, either run together with it ("5pm") or after a space ("5 pm").
 bool followsFigure(const Tokens& tokens, size_t j) {
     return tokens.has(j) && (tokens[j].joinedToPrevious || tokens[j].spaceBefore);
@@ -26,30 +34,53 @@ std::optional<Meridiem> parseMeridiem(const Tokens& tokens, size_t j) {
     return Meridiem{*pm, j + (closingDot ? 4 : 3)};
 }
 
+// "7", "7:30", "7pm", "7:30 p.m.", "19:30".
+std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
+    if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::number || tokens[i].digitCount() > 2) return std::nullopt;
+    RawClock clock{tokens[i].numberValue(), std::nullopt, std::nullopt, i + 1};
+    if (tokens.isTight(clock.next) && tokens[clock.next].isSymbol(':') && tokens.isTight(clock.next + 1)
+        && tokens[clock.next + 1].digitCount() == 2) {
+        clock.minute = tokens[clock.next + 1].numberValue();
+        clock.next += 2;
+        if (*clock.minute > 59) return std::nullopt;
+    }
+    if (const auto meridiem = parseMeridiem(tokens, clock.next)) {
+        if (clock.hour < 1 || clock.hour > 12) return std::nullopt;
+        clock.isPM = meridiem->isPM;
+        clock.next = meridiem->next;
+    }
+    if (!tokens.canEndBefore(clock.next)) return std::nullopt;
+    return clock;
+}
+
+ClockTime withMeridiem(const RawClock& clock) { return {clock.hour % 12 + (*clock.isPM ? 12 : 0), clock.minute.value_or(0)}; }
+
+} // namespace
+
 bool isPartOfDay(const ClockTime& time) {
     return time == vague_time::morning || time == vague_time::afternoon || time == vague_time::evening
            || time == vague_time::night;
 }
 
-} // namespace
-
 std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i) {
-    if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::number || tokens[i].digitCount() > 2) return std::nullopt;
-    const int hour = tokens[i].numberValue();
-    size_t j = i + 1;
-    std::optional<int> minute;
-    if (tokens.isTight(j) && tokens[j].isSymbol(':') && tokens.isTight(j + 1) && tokens[j + 1].digitCount() == 2) {
-        minute = tokens[j + 1].numberValue();
-        j += 2;
-        if (*minute > 59) return std::nullopt;
-    }
-    if (const auto meridiem = parseMeridiem(tokens, j)) {
-        if (hour < 1 || hour > 12 || !tokens.canEndBefore(meridiem->next)) return std::nullopt;
-        return Parsed<ClockTime>{{hour % 12 + (meridiem->isPM ? 12 : 0), minute.value_or(0)}, meridiem->next};
-    }
+    const auto clock = readClock(tokens, i);
+    if (!clock) return std::nullopt;
+    if (clock->isPM) return Parsed<ClockTime>{withMeridiem(*clock), clock->next};
     // Without a.m. or p.m. only the 24-hour clock with minutes is a time.
-    if (!minute || hour > 23 || !tokens.canEndBefore(j)) return std::nullopt;
-    return Parsed<ClockTime>{{hour, *minute}, j};
+    if (!clock->minute || clock->hour > 23) return std::nullopt;
+    return Parsed<ClockTime>{{clock->hour, *clock->minute}, clock->next};
+}
+
+std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i, const ClockTime& partOfDay) {
+    const auto clock = readClock(tokens, i);
+    if (!clock) return std::nullopt;
+    if (clock->isPM) return Parsed<ClockTime>{withMeridiem(*clock), clock->next};
+    if (clock->hour > 23 || (!clock->minute && (clock->hour < 1 || clock->hour > 12))) return std::nullopt;
+    int hour = clock->hour;
+    if (partOfDay.hour >= 12 && hour < 12) hour += 12;
+    // In the evening or at night, 12 is the midnight that ends the day ("tonight at 12").
+    if (partOfDay.hour >= vague_time::evening.hour && hour == 12) hour = 24;
+    return Parsed<ClockTime>{{hour, clock->minute.value_or(0)}, clock->next};
 }
 
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
@@ -61,7 +92,7 @@ std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
     if (!isPartOfDay(*named)) return time;
     size_t j = i + 1;
     if (tokens.has(j) && (tokens[j].isWord("at") || tokens[j].isSymbol('@') || tokens[j].isSymbol(','))) ++j;
-    if (auto exact = parseClock(tokens, j)) return exact;
+    if (auto exact = parseClockWithin(tokens, j, *named)) return exact;
     return time;
 }
 

@@ -18,9 +18,17 @@ struct Parsed {
 // A bare number is no time ("meet at 5"), nor is "17pm".
 std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i);
 
+// A clock time read within a part of the day, where a bare hour is a time and
+// a.m. or p.m. goes without saying: "tonight at 7" is 19:00, "tomorrow
+// morning at 7" 7:00, "this evening at 6:30" 18:30.
+std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i, const ClockTime& partOfDay);
+
+// "morning", "afternoon", "evening", "night" (tonight's too), not noon or midnight.
+bool isPartOfDay(const ClockTime& time);
+
 // A time of day: a clock time, "noon", "midnight", or a part of the day
 // ("morning", "afternoon", "evening", "night"), which a clock time right after
-// it makes exact ("morning at 7am" is 7:00).
+// it makes exact ("morning at 7am" is 7:00, "evening at 7" 19:00).
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i);
 
 // Whether a parsed time is just a part-of-day word ("morning"), not made exact by a clock time.

@@ -49,8 +49,10 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"call bank friday", "friday", {2026, 3, 6, 12, 0}, true, false},
         {"call bank Fri", "Fri", {2026, 3, 6, 12, 0}, true, false},
         {"call bank this friday", "this friday", {2026, 3, 6, 12, 0}, true, false},
-        {"call bank next friday", "next friday", {2026, 3, 6, 12, 0}, true, false},
-        {"call bank next sat", "next sat", {2026, 3, 7, 12, 0}, true, false},
+        {"call bank next friday", "next friday", {2026, 3, 13, 12, 0}, true, false},
+        {"call bank next sat", "next sat", {2026, 3, 14, 12, 0}, true, false},
+        {"clean the garage this weekend", "this weekend", {2026, 3, 7, 12, 0}, true, false},
+        {"trip next weekend", "next weekend", {2026, 3, 14, 12, 0}, true, false},
         {"call bank on tuesday", "tuesday", {2026, 3, 10, 12, 0}, true, false},
         // Month and day, either order, ordinals, a year.
         {"party dec 24", "dec 24", {2026, 12, 24, 12, 0}, true, false},
@@ -106,10 +108,30 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"brunch sun 11am", "sun 11am", {2026, 3, 8, 11, 0}, true, true},
         {"brunch 11am sun", "11am sun", {2026, 3, 8, 11, 0}, true, true},
         {"brunch @ 11am", "11am", {2026, 3, 5, 11, 0}, false, true},
+        // A bare hour is a time within a part of the day, which says a.m. or p.m.
+        {"dinner at 7 tonight", "7 tonight", {2026, 3, 5, 19, 0}, true, true},
+        {"dinner tonight at 7:30", "tonight at 7:30", {2026, 3, 5, 19, 30}, true, true},
+        {"dinner 7:30 tonight", "7:30 tonight", {2026, 3, 5, 19, 30}, true, true},
+        {"party tonight at 12", "tonight at 12", {2026, 3, 6, 0, 0}, true, true},
+        {"call at 6 this evening", "6 this evening", {2026, 3, 5, 18, 0}, true, true},
+        {"nap this afternoon at 3", "this afternoon at 3", {2026, 3, 5, 15, 0}, true, true},
+        {"run tomorrow morning at 7", "tomorrow morning at 7", {2026, 3, 6, 7, 0}, true, true},
+        {"out friday night at 8", "friday night at 8", {2026, 3, 6, 20, 0}, true, true},
+        {"walk in the evening at 7", "evening at 7", {2026, 3, 5, 19, 0}, false, true},
+        {"call bank tomorrow at 5", "tomorrow", {2026, 3, 6, 12, 0}, true, false},  // 5 alone stays a number
         // A part-of-day word that is part of a name gives way to the real phrase.
         {"morning run at 6am", "6am", {2026, 3, 5, 6, 0}, false, true},
         {"movie night saturday at 8pm", "saturday at 8pm", {2026, 3, 7, 20, 0}, true, true},
     };
+    // The parser's day pattern does not know "end of month"; it then takes the
+    // phrase as a day without a time all the same (see the parser's tests).
+    const FormCase endOfMonth{"pay bills end of the month", "end of the month", {2026, 3, 31, 12, 0}, true, false};
+    {
+        const auto found = detect(endOfMonth.text, thursday);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(phraseOf(endOfMonth.text, found[0]), endOfMonth.phrase);
+        EXPECT_EQ(found[0].date, at(newYork, 2026, 3, 31, 12, 0));
+    }
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.text);
         const auto found = detect(c.text, thursday);
@@ -131,7 +153,7 @@ TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
              "we wed in the fall", "this is it", "meet at 5", "call 555 1234", "call 555-1234", "read the 3rd chapter",
              "5th avenue", "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
              "2026-02-30", "13/45", "1/2/3", "at5pm", "5pmish", "mon\xC3\xA9taire", "tomorrows", "in 5 minutes",
-             "every day", "weekdays", "4/31", "the 32nd", "0am",
+             "every day", "weekdays", "4/31", "the 32nd", "0am", "weekend plans", "this week",
          }) {
         SCOPED_TRACE(text);
         const auto found = detect(text, thursday);
@@ -157,7 +179,7 @@ TEST(DateDetector, ReportsRangesInUtf16Units) {
 }
 
 // On the named weekday itself a bare name means today unless its time has
-// come; "next" always means a week later.
+// come; "next" is that day of next week.
 TEST(DateDetector, WeekdayNamedOnThatSameWeekday) {
     const Date monday = at(newYork, 2026, 3, 9, 10, 0);
     struct Case {
@@ -178,6 +200,34 @@ TEST(DateDetector, WeekdayNamedOnThatSameWeekday) {
          }) {
         SCOPED_TRACE(c.text);
         const auto found = detect(c.text, monday);
+        ASSERT_EQ(found.size(), 1u);
+        const Wall& w = c.expected;
+        EXPECT_EQ(found[0].date, at(newYork, w.year, w.month, w.day, w.hour, w.minute));
+    }
+}
+
+// "next <day>" and "next weekend" are in next week, which starts on Monday;
+// "this weekend" is today at the weekend.
+TEST(DateDetector, NextWeekStartsOnMonday) {
+    struct Case {
+        Wall now;
+        const char* text;
+        Wall expected;
+    };
+    for (const Case& c : {
+             Case{{2026, 3, 5, 10, 0}, "next monday", {2026, 3, 9, 12, 0}},     // Thursday
+             Case{{2026, 3, 5, 10, 0}, "next sunday", {2026, 3, 15, 12, 0}},
+             Case{{2026, 3, 8, 10, 0}, "next monday", {2026, 3, 9, 12, 0}},     // Sunday: the week ends today
+             Case{{2026, 3, 8, 10, 0}, "next sunday", {2026, 3, 15, 12, 0}},
+             Case{{2026, 3, 9, 10, 0}, "next sunday", {2026, 3, 22, 12, 0}},    // Monday
+             Case{{2026, 3, 7, 10, 0}, "this weekend", {2026, 3, 7, 12, 0}},    // Saturday
+             Case{{2026, 3, 8, 10, 0}, "this weekend", {2026, 3, 8, 12, 0}},    // Sunday
+             Case{{2026, 3, 8, 10, 0}, "next weekend", {2026, 3, 14, 12, 0}},
+             Case{{2026, 3, 9, 10, 0}, "next weekend", {2026, 3, 21, 12, 0}},
+         }) {
+        SCOPED_TRACE(c.text);
+        const Wall& n = c.now;
+        const auto found = detect(c.text, at(newYork, n.year, n.month, n.day, n.hour, n.minute));
         ASSERT_EQ(found.size(), 1u);
         const Wall& w = c.expected;
         EXPECT_EQ(found[0].date, at(newYork, w.year, w.month, w.day, w.hour, w.minute));

@@ -95,6 +95,8 @@ TEST(QuickAddParser, DatePhrasesBecomeDueDates) {
         {"call mom today", reminder("call mom", ny(2026, 3, 5, 9, 0)), ny(2026, 3, 5, 7, 30)},
         {"call mom today", reminder("call mom", ny(2026, 3, 5, 10, 0)), ny(2026, 3, 5, 9, 0)},
         {"rent on the 5th", reminder("rent", ny(2026, 3, 5, 11, 0))},
+        {"pay bills end of month", reminder("pay bills", ny(2026, 3, 31, 9, 0))},
+        {"clean the garage this weekend", reminder("clean the garage", ny(2026, 3, 7, 9, 0))},
         // A day alone in the past stays there.
         {"call mom yesterday", reminder("call mom", ny(2026, 3, 4, 9, 0))},
         // A phrase with both a day and a time keeps the detector's instant, past or not.
@@ -111,6 +113,8 @@ TEST(QuickAddParser, DatePhrasesBecomeDueDates) {
         {"call the bank tomorrow", reminder("call the bank", ny(2026, 3, 6, 9, 0))},
         {"tomorrow: call bank -", reminder("call bank", ny(2026, 3, 6, 9, 0))},
         {"movie night saturday at 8pm", reminder("movie night", ny(2026, 3, 7, 20, 0))},
+        {"dinner at 7 tonight", reminder("dinner", ny(2026, 3, 5, 19, 0))},
+        {"haircut next saturday at 10am", reminder("haircut", ny(2026, 3, 14, 10, 0))},
     });
 }
 
