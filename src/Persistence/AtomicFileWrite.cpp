@@ -1,11 +1,16 @@
 #include "Persistence/AtomicFileWrite.h"
 
+#include <string>
+
 namespace bramlo {
 
 void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     // Hidden, and named after the target, so a left-over after a crash is recognisable.
-    const OpenFile temporary = fileSystem.createTemporaryFile(folder, "." + target.filename().string() + ".");
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    const OpenFile temporary = fileSystem.createTemporaryFile(folder, prefix);
     bool isOpen = true;
     try {
         fileSystem.write(temporary, bytes);

@@ -18,7 +18,13 @@ namespace fs = std::filesystem;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string quoted(const fs::path& path) {
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
+}
 
 bool isFolder(const fs::path& path) {
     struct stat info {};

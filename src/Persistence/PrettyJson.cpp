@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
+#include <stdexcept>
 
 namespace bramlo {
 namespace {
@@ -31,33 +31,44 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return 0;
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '/'; }
+
+void appendEscapedCharacter(std::string& out, std::string_view& text) {
     constexpr char hex[] = "0123456789abcdef";
+    const auto c = static_cast<unsigned char>(text.front());
+    std::size_t length = 1;
+    switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '/': out += "\\/"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default:
+        if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0x0F]);
+        } else {
+            length = utf8SequenceLength(text);
+            if (length == 0) throw CodingError("A text holds bytes that are not UTF-8 and can't be saved.");
+            out.append(text.substr(0, length));
+        }
+    }
+    text.remove_prefix(length);
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
     out.push_back('"');
     while (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text.front());
-        std::size_t length = 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0x0F]);
-            } else {
-                length = utf8SequenceLength(text);
-                if (length == 0) throw CodingError("A text holds bytes that are not UTF-8 and can't be saved.");
-                out.append(text.substr(0, length));
-            }
-        }
-        text.remove_prefix(length);
+        // Most text is plain: copy runs of it at once.
+        std::size_t run = 0;
+        while (run < text.size() && isPlainAscii(static_cast<unsigned char>(text[run]))) ++run;
+        out.append(text.substr(0, run));
+        text.remove_prefix(run);
+        if (!text.empty()) appendEscapedCharacter(out, text);
     }
     out.push_back('"');
 }
@@ -80,59 +91,79 @@ void appendInteger(std::string& out, Integer value) {
     out.append(buffer, result.ptr);
 }
 
-void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+} // namespace
 
-void appendValue(std::string& out, const json::Value& value, int depth);
-
-// Objects and arrays share one layout; an empty one keeps its blank line.
-template <typename Items, typename AppendItem>
-void appendContainer(std::string& out, char open, char close, const Items& items, int depth, AppendItem appendItem) {
-    out.push_back(open);
-    out.push_back('\n');
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) out += ",\n";
-        first = false;
-        appendIndent(out, depth + 1);
-        appendItem(item);
-    }
-    out.push_back('\n');
-    appendIndent(out, depth);
-    out.push_back(close);
+void PrettyJsonWriter::open(char bracket) {
+    out_.push_back(bracket);
+    out_.push_back('\n');
+    levels_.emplace_back();
 }
 
-void appendValue(std::string& out, const json::Value& value, int depth) {
+void PrettyJsonWriter::next() {
+    Level& level = levels_.back();
+    if (!level.isEmpty) out_ += ",\n";
+    level.isEmpty = false;
+    out_.append(levels_.size() * 2, ' ');
+}
+
+void PrettyJsonWriter::close(char bracket) {
+    levels_.pop_back();
+    out_.push_back('\n');
+    out_.append(levels_.size() * 2, ' ');
+    out_.push_back(bracket);
+}
+
+void PrettyJsonWriter::beginObject() { open('{'); }
+void PrettyJsonWriter::endObject() { close('}'); }
+void PrettyJsonWriter::beginArray() { open('['); }
+void PrettyJsonWriter::endArray() { close(']'); }
+void PrettyJsonWriter::element() { next(); }
+
+void PrettyJsonWriter::member(std::string_view key) {
+    Level& level = levels_.back();
+    if (!level.isEmpty && key <= level.lastKey) {
+        throw std::logic_error("JSON keys must be written in ascending order: \"" + std::string(key) + "\"");
+    }
+    level.lastKey = key;
+    next();
+    appendEscaped(out_, key);
+    out_ += " : ";
+}
+
+void PrettyJsonWriter::value(const json::Value& value) {
     switch (value.type()) {
     case json::Value::value_t::object:
-        // The object's map keeps its keys in ascending byte order.
-        appendContainer(out, '{', '}', value.items(), depth, [&](const auto& member) {
-            appendEscaped(out, member.key());
-            out += " : ";
-            appendValue(out, member.value(), depth + 1);
-        });
+        beginObject();
+        // The object's map holds its keys in ascending byte order.
+        for (const auto& [key, memberValue] : value.items()) {
+            member(key);
+            this->value(memberValue);
+        }
+        endObject();
         break;
     case json::Value::value_t::array:
-        appendContainer(out, '[', ']', value, depth, [&](const json::Value& element) {
-            appendValue(out, element, depth + 1);
-        });
+        beginArray();
+        for (const json::Value& elementValue : value) {
+            element();
+            this->value(elementValue);
+        }
+        endArray();
         break;
-    case json::Value::value_t::string: appendEscaped(out, value.get_ref<const std::string&>()); break;
-    case json::Value::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-    case json::Value::value_t::number_integer: appendInteger(out, value.get<std::int64_t>()); break;
-    case json::Value::value_t::number_unsigned: appendInteger(out, value.get<std::uint64_t>()); break;
-    case json::Value::value_t::number_float: appendNumber(out, value.get<double>()); break;
-    case json::Value::value_t::null: out += "null"; break;
+    case json::Value::value_t::string: appendEscaped(out_, value.get_ref<const std::string&>()); break;
+    case json::Value::value_t::boolean: out_ += value.get<bool>() ? "true" : "false"; break;
+    case json::Value::value_t::number_integer: appendInteger(out_, value.get<std::int64_t>()); break;
+    case json::Value::value_t::number_unsigned: appendInteger(out_, value.get<std::uint64_t>()); break;
+    case json::Value::value_t::number_float: appendNumber(out_, value.get<double>()); break;
+    case json::Value::value_t::null: out_ += "null"; break;
     case json::Value::value_t::binary:
     case json::Value::value_t::discarded: throw CodingError("A value of this kind can't be saved as JSON.");
     }
 }
 
-} // namespace
-
 std::string prettyPrinted(const json::Value& document) {
-    std::string out;
-    appendValue(out, document, 0);
-    return out;
+    PrettyJsonWriter writer;
+    writer.value(document);
+    return std::move(writer.text());
 }
 
 } // namespace bramlo

@@ -3,19 +3,55 @@
 #include "Support/JsonCoding.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bramlo {
 
-// The document as the Mac version of the program writes its data file, so
-// the two are byte for byte alike: one member or element per line, two
-// spaces of indent per level, `"key" : value`, keys in ascending order at
-// every level, "/" escaped as "\/", an empty array as "[", a blank line and
-// "]", no newline at the end. Numbers are the shortest text that reads back
-// as the same double, with no ".0" on whole numbers (792000000, 792000000.5);
-// exponent form only below 0.0001 or above 2^53 in magnitude.
+// Writes JSON as the Mac version of the program writes its data file, so the
+// two are byte for byte alike: one member or element per line, two spaces of
+// indent per level, `"key" : value`, keys in ascending order at every level,
+// "/" escaped as "\/", an empty array as "[", a blank line and "]", no newline
+// at the end. Numbers are the shortest text that reads back as the same
+// double, with no ".0" on whole numbers (792000000, 792000000.5); exponent
+// form only below 0.0001 or above 2^53 in magnitude.
 //
-// Throws CodingError for a string that is not valid UTF-8 or a number that is
-// not finite: either would give a file that could never be read back.
+// A document can be written piece by piece, so that a large one needn't exist
+// as one tree in memory first. Throws CodingError for a string that is not
+// valid UTF-8 or a number that is not finite: either would give a file that
+// could never be read back.
+class PrettyJsonWriter {
+public:
+    void beginObject();
+    // Starts the next member; keys must come in ascending byte order.
+    void member(std::string_view key);
+    void endObject();
+
+    void beginArray();
+    // Starts the next element.
+    void element();
+    void endArray();
+
+    // A whole value in place of a member's or element's value (objects'
+    // members in ascending key order).
+    void value(const json::Value& value);
+
+    std::string& text() { return out_; }
+
+private:
+    struct Level {
+        bool isEmpty = true;
+        std::string lastKey;
+    };
+    void open(char bracket);
+    void next();
+    void close(char bracket);
+
+    std::string out_;
+    std::vector<Level> levels_;
+};
+
+// The whole document in that form.
 std::string prettyPrinted(const json::Value& document);
 
 } // namespace bramlo

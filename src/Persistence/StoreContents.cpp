@@ -42,15 +42,29 @@ json::Value parse(std::string_view text) {
 } // namespace
 
 std::string encodeStoreContents(const StoreContents& contents) {
-    json::Value reminders = json::Value::array();
-    for (const Reminder& reminder : contents.reminders) reminders.push_back(toJson(reminder));
-    json::Value todos = json::Value::array();
-    for (const Todo& todo : contents.todos) todos.push_back(toJson(todo));
-    json::Value document = json::Value::object();
-    document["version"] = contents.version;
-    document["reminders"] = std::move(reminders);
-    document["todos"] = std::move(todos);
-    return prettyPrinted(document);
+    // Record by record into one text: a tree of the whole file would cost more
+    // in allocations than the writing itself.
+    PrettyJsonWriter writer;
+    writer.text().reserve(400 * (contents.reminders.size() + contents.todos.size()) + 64);
+    writer.beginObject();
+    writer.member("reminders");
+    writer.beginArray();
+    for (const Reminder& reminder : contents.reminders) {
+        writer.element();
+        writer.value(toJson(reminder));
+    }
+    writer.endArray();
+    writer.member("todos");
+    writer.beginArray();
+    for (const Todo& todo : contents.todos) {
+        writer.element();
+        writer.value(toJson(todo));
+    }
+    writer.endArray();
+    writer.member("version");
+    writer.value(json::Value(contents.version));
+    writer.endObject();
+    return std::move(writer.text());
 }
 
 StoreContents decodeStoreContents(std::string_view text) {

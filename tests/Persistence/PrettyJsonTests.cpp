@@ -28,6 +28,15 @@ TEST(PrettyJson, LaysOutLikeTheMacDataFile) {
               "}");
 }
 
+TEST(PrettyJson, WriterKeepsKeysInAscendingOrder) {
+    PrettyJsonWriter writer;
+    writer.beginObject();
+    writer.member("todos");
+    writer.value(json::Value::array());
+    EXPECT_THROW(writer.member("reminders"), std::logic_error);
+    EXPECT_THROW(writer.member("todos"), std::logic_error);
+}
+
 TEST(PrettyJson, EscapesQuotesBackslashesSlashesAndControlsAndKeepsOtherText) {
     const std::string text = std::string("a\"b\\c/d\b\f\n\r\t") + '\0' + "\x01\x1f\x7f caf\xC3\xA9 \xF0\x9F\x8D\xB5";
     const std::string written = prettyPrinted(json::Value(text));
