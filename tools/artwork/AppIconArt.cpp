@@ -16,47 +16,46 @@ constexpr double kIconOutline = 34.0;
 
 void paintTile(QPainter& p, IconTone tone)
 {
-    const QPainterPath tile = roundedRectPath(QRectF(40, 40, 920, 920), 220);
+    const QPainterPath shape = roundedRectPath(QRectF(40, 40, 920, 920), 220);
     const bool light = tone == IconTone::Light;
-    const QColor top = light ? QColor(0xFF, 0xF8, 0xEE) : QColor(0x43, 0x48, 0x58);
-    const QColor bottom = light ? QColor(0xF6, 0xDD, 0xC2) : QColor(0x1D, 0x20, 0x29);
+    const Tone tile = light ? Tone{QColor(0xFF, 0xF8, 0xEE), QColor(0xF6, 0xDD, 0xC2)}
+                            : Tone{QColor(0x43, 0x48, 0x58), QColor(0x1D, 0x20, 0x29)};
     p.setPen(Qt::NoPen);
-    p.setBrush(softFill(tile, top, bottom));
-    p.drawPath(tile);
+    p.setBrush(softFill(shape, tile));
+    p.drawPath(shape);
 }
 
 void paintAntenna(QPainter& p)
 {
-    const QPainterPath stalk = tube(QPointF(500, 290), QPointF(500, 230), QPointF(500, 170), 40);
-    fillOutlined(p, stalk, softFill(stalk, QColor(0x8C, 0x95, 0xA2), QColor(0x5F, 0x68, 0x75)),
+    const QPainterPath stalk = tube(QPointF(500, 250), QPointF(500, 200), QPointF(500, 150), 44);
+    fillOutlined(p, stalk, Tone{QColor(0x8C, 0x95, 0xA2), QColor(0x5F, 0x68, 0x75)},
                  kIconOutline * 0.7);
-    glow(p, QPointF(500, 160), 120, QColor(0xFF, 0xB2, 0x5C, 150));
-    const QPainterPath bulb = ellipsePath(QPointF(500, 160), 58, 58);
-    fillOutlined(p, bulb, softFill(bulb, QColor(0xFF, 0xB2, 0x5C), QColor(0xF0, 0x78, 0x22)),
+    glow(p, QPointF(500, 150), 110, QColor(0xFF, 0xB2, 0x5C, 150));
+    const QPainterPath bulb = ellipsePath(QPointF(500, 150), 62, 62);
+    fillOutlined(p, bulb, Tone{QColor(0xFF, 0xB2, 0x5C), QColor(0xF0, 0x78, 0x22)},
                  kIconOutline * 0.8);
 }
 
 void paintHead(QPainter& p)
 {
-    const QPainterPath head = roundedRectPath(QRectF(150, 280, 700, 560), 210);
-    fillOutlined(p, head, softFill(head, QColor(0xEC, 0xEF, 0xF3), QColor(0xA9, 0xB2, 0xBE)),
-                 kIconOutline);
-    const QPainterPath visor = roundedRectPath(QRectF(222, 350, 556, 420), 160);
-    fillOutlined(p, visor, softFill(visor, QColor(0xFF, 0xFA, 0xF2), QColor(0xF1, 0xE3, 0xD2)),
+    const QPainterPath head = roundedRectPath(QRectF(110, 240, 780, 620), 230);
+    fillOutlined(p, head, Tone{QColor(0xEC, 0xEF, 0xF3), QColor(0xA9, 0xB2, 0xBE)}, kIconOutline);
+    const QPainterPath visor = roundedRectPath(QRectF(180, 310, 640, 480), 180);
+    fillOutlined(p, visor, Tone{QColor(0xFF, 0xFA, 0xF2), QColor(0xF1, 0xE3, 0xD2)},
                  kIconOutline * 0.6);
 }
 
 FaceLayout iconFace()
 {
     FaceLayout face;
-    face.farEye = QPointF(395, 540);
-    face.nearEye = QPointF(605, 540);
-    face.eye = QSizeF(112, 148);
-    face.mouth = QPointF(500, 670);
-    face.mouthWidth = 92;
-    face.farCheek = QPointF(305, 650);
-    face.nearCheek = QPointF(695, 650);
-    face.cheekRadius = 56;
+    face.farEye = QPointF(382, 530);
+    face.nearEye = QPointF(618, 530);
+    face.eye = QSizeF(138, 180);
+    face.mouth = QPointF(500, 688);
+    face.mouthWidth = 104;
+    face.farCheek = QPointF(282, 668);
+    face.nearCheek = QPointF(718, 668);
+    face.cheekRadius = 62;
     face.farNarrowing = 1.0;
     return face;
 }

@@ -4,35 +4,33 @@
 #include "BuddyArt.h"
 #include "Face.h"
 #include "Ink.h"
+#include "Limbs.h"
 #include "Shapes.h"
 
 #include <QPainter>
-#include <QTransform>
 
 #include <utility>
 
 namespace artgen {
 namespace {
 
-QColor furLight() { return QColor(0xFF, 0xDC, 0xBE); }
-QColor furDeep() { return QColor(0xF2, 0xAE, 0x86); }
-QColor creamLight() { return QColor(0xFF, 0xF8, 0xEE); }
-QColor creamDeep() { return QColor(0xF8, 0xE2, 0xCA); }
-QColor stripe() { return QColor(0xEA, 0x98, 0x6C); }
-QColor earInner() { return QColor(0xFF, 0xB3, 0xC1); }
-QColor nose() { return QColor(0xF4, 0x86, 0x9A); }
-QColor bookLight() { return QColor(0xB4, 0xEB, 0xD6); }
-QColor bookDeep() { return QColor(0x72, 0xCC, 0xAC); }
-QColor leafLight() { return QColor(0x9A, 0xD9, 0x7E); }
-QColor leafDeep() { return QColor(0x55, 0xA8, 0x58); }
+Tone fur() { return {QColor(0xFF, 0xDC, 0xBE), QColor(0xF2, 0xAE, 0x86)}; }
+Tone cream() { return {QColor(0xFF, 0xF8, 0xEE), QColor(0xF8, 0xE2, 0xCA)}; }
+Tone earInner() { return {QColor(0xFF, 0xB3, 0xC1), QColor(0xF4, 0xA0, 0xB2)}; }
+Tone nose() { return {QColor(0xF8, 0x9A, 0xAC), QColor(0xEE, 0x78, 0x8E)}; }
+Tone cover() { return {QColor(0xB4, 0xEB, 0xD6), QColor(0x72, 0xCC, 0xAC)}; }
+Tone spine() { return {QColor(0x72, 0xCC, 0xAC), QColor(0x5E, 0xB4, 0x96)}; }
+Tone leaf() { return {QColor(0x9A, 0xD9, 0x7E), QColor(0x55, 0xA8, 0x58)}; }
+QColor tabby() { return QColor(0xEA, 0x98, 0x6C); }
 
 const QPointF kFarShoulder(238, 566);
 const QPointF kNearShoulder(468, 566);
-constexpr double kArmWidth = 58;
-constexpr double kPawRadius = 36;
 
-// Ears and tail carry the mood along with the face: perked up when happy,
-// drooping when sad, at rest otherwise (the sleepy blink frame must match idle).
+ArmLook armLook() { return {58, fur(), 36, cream()}; }
+
+// Ears and tail carry the mood along with the face: perked up for wave and
+// happy, drooping when sad, at rest otherwise (the sleepy image is also the
+// blink frame, so it must match idle).
 enum class Mood { Rest, Perky, Droopy };
 
 Mood moodFor(Expression e)
@@ -47,6 +45,25 @@ Mood moodFor(Expression e)
     return Mood::Rest;
 }
 
+struct Arms {
+    Arm far;
+    Arm near;
+};
+
+// The far paw always keeps hold of the notebook.
+Arms armsFor(Expression e)
+{
+    const Arm farOnBook{kFarShoulder, {236, 680}, {306, 700}};
+    switch (e) {
+    case Expression::Wave: return {farOnBook, {kNearShoulder, {596, 520}, {626, 380}}};
+    case Expression::Happy: return {farOnBook, {kNearShoulder, {590, 560}, {596, 470}}};
+    case Expression::Sad:
+    case Expression::Idle:
+    case Expression::Sleepy: break;
+    }
+    return {farOnBook, {kNearShoulder, {520, 690}, {446, 700}}};
+}
+
 QPainterPath tailLine(Mood mood)
 {
     QPainterPath line(QPointF(236, 820));
@@ -56,7 +73,7 @@ QPainterPath tailLine(Mood mood)
         line.cubicTo(130, 480, 178, 500, 166, 544);
         break;
     case Mood::Droopy:
-        // Wrapped around the feet, the way a cat tucks in.
+        // Wrapped round the feet, the way a cat tucks in.
         line.cubicTo(100, 850, 110, 932, 300, 926);
         line.cubicTo(420, 922, 520, 922, 580, 902);
         break;
@@ -72,19 +89,18 @@ void paintTail(QPainter& p, Mood mood)
 {
     const QPainterPath line = tailLine(mood);
     const QPainterPath tail = tube(line, 60);
-    fillOutlined(p, tail, softFill(tail, furLight(), furDeep()));
-    // A cream tip.
-    const QPointF end = line.pointAtPercent(1.0);
+    fillOutlined(p, tail, fur());
+    // A cream tip, then the outline again over its edge.
     p.save();
     p.setClipPath(tail);
     p.setPen(Qt::NoPen);
-    p.setBrush(creamLight());
-    p.drawEllipse(end, 52, 52);
+    p.setBrush(cream().light);
+    p.drawEllipse(line.pointAtPercent(1.0), 52, 52);
     p.restore();
-    fillOutlined(p, tail, Qt::NoBrush);
+    fillOutlined(p, tail, QBrush(Qt::NoBrush));
 }
 
-// One ear, described at rest and turned about its base for the mood.
+// One ear, described at rest and turned about the middle of its base for the mood.
 void paintEar(QPainter& p, QPointF base1, QPointF tip, QPointF base2, double turn)
 {
     const QPointF pivot = (base1 + base2) / 2;
@@ -96,24 +112,24 @@ void paintEar(QPainter& p, QPointF base1, QPointF tip, QPointF base2, double tur
     ear.quadTo(tip + QPointF(-30, 40), tip);
     ear.quadTo(tip + QPointF(30, 40), base2);
     ear.closeSubpath();
-    fillOutlined(p, ear, softFill(ear, furLight(), furDeep()));
+    fillOutlined(p, ear, fur());
+
     const QPointF inset = (pivot - tip) * 0.22;
     QPainterPath inner(base1 + (pivot - base1) * 0.28);
     inner.quadTo(tip + inset + QPointF(-16, 30), tip + inset);
     inner.quadTo(tip + inset + QPointF(16, 30), base2 + (pivot - base2) * 0.28);
     inner.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(softFill(inner, earInner(), earInner().darker(108)));
+    p.setBrush(softFill(inner, earInner()));
     p.drawPath(inner);
     p.restore();
 }
 
 void paintEars(QPainter& p, Mood mood)
 {
-    const double farTurn = mood == Mood::Droopy ? -26 : mood == Mood::Perky ? 6 : 0;
-    const double nearTurn = mood == Mood::Droopy ? 26 : mood == Mood::Perky ? -6 : 0;
-    paintEar(p, {104, 250}, {132, 42}, {270, 160}, farTurn);
-    paintEar(p, {400, 150}, {520, 34}, {566, 236}, nearTurn);
+    const double turn = mood == Mood::Droopy ? 26 : mood == Mood::Perky ? -6 : 0;
+    paintEar(p, {104, 250}, {132, 42}, {270, 160}, -turn);
+    paintEar(p, {400, 150}, {520, 34}, {566, 236}, turn);
 }
 
 QPainterPath headPath()
@@ -130,19 +146,18 @@ QPainterPath headPath()
 
 void paintHead(QPainter& p)
 {
-    const QPainterPath head = headPath();
-    fillOutlined(p, head, softFill(head, furLight(), furDeep()));
+    fillOutlined(p, headPath(), fur());
     // Three soft tabby marks on the forehead.
     for (const auto& [from, to] : {std::pair{QPointF(356, 138), QPointF(360, 190)},
                                    std::pair{QPointF(312, 142), QPointF(322, 182)},
                                    std::pair{QPointF(400, 140), QPointF(396, 182)}}) {
         QPainterPath mark(from);
         mark.lineTo(to);
-        strokeLine(p, mark, stripe(), 16);
+        strokeLine(p, mark, tabby(), 16);
     }
     const QPainterPath muzzle = ellipsePath(QPointF(392, 418), 86, 56);
     p.setPen(Qt::NoPen);
-    p.setBrush(softFill(muzzle, creamLight(), creamDeep()));
+    p.setBrush(softFill(muzzle, cream()));
     p.drawPath(muzzle);
 }
 
@@ -162,8 +177,7 @@ void paintWhiskers(QPainter& p)
 
 void paintNose(QPainter& p)
 {
-    QPainterPath tip;
-    tip.moveTo(372, 378);
+    QPainterPath tip(QPointF(372, 378));
     tip.quadTo(392, 370, 412, 378);
     tip.quadTo(406, 394, 392, 398);
     tip.quadTo(378, 394, 372, 378);
@@ -173,25 +187,23 @@ void paintNose(QPainter& p)
 
 void paintBody(QPainter& p)
 {
-    QPainterPath body;
-    body.moveTo(350, 470);
+    QPainterPath body(QPointF(350, 470));
     body.cubicTo(460, 470, 540, 600, 548, 760);
     body.cubicTo(554, 860, 480, 906, 352, 906);
     body.cubicTo(220, 906, 150, 860, 156, 760);
     body.cubicTo(164, 600, 240, 470, 350, 470);
     body.closeSubpath();
-    fillOutlined(p, body, softFill(body, furLight(), furDeep()));
+    fillOutlined(p, body, fur());
     const QPainterPath tummy = ellipsePath(QPointF(364, 772), 118, 112);
     p.setPen(Qt::NoPen);
-    p.setBrush(softFill(tummy, creamLight(), creamDeep()));
+    p.setBrush(softFill(tummy, cream()));
     p.drawPath(tummy);
 }
 
 void paintFeet(QPainter& p)
 {
     for (const QPointF& centre : {QPointF(282, 904), QPointF(446, 904)}) {
-        const QPainterPath paw = ellipsePath(centre, 66, 38);
-        fillOutlined(p, paw, softFill(paw, creamLight(), creamDeep()));
+        fillOutlined(p, ellipsePath(centre, 66, 38), cream());
         for (double dx : {-18.0, 18.0}) {
             QPainterPath toe(centre + QPointF(dx, 10));
             toe.lineTo(centre + QPointF(dx, 30));
@@ -200,59 +212,32 @@ void paintFeet(QPainter& p)
     }
 }
 
+QPainterPath leafPath()
+{
+    QPainterPath shape(QPointF(30, -70));
+    shape.cubicTo(10, -120, 40, -160, 84, -166);
+    shape.cubicTo(92, -120, 70, -84, 44, -70);
+    shape.closeSubpath();
+    return shape;
+}
+
+// Drawn about its own centre, tilted a touch, as if just picked up.
 void paintNotebook(QPainter& p)
 {
     p.save();
     p.translate(372, 672);
     p.rotate(-6);
-    const QPainterPath leaf = [] {
-        QPainterPath l(QPointF(30, -70));
-        l.cubicTo(10, -120, 40, -160, 84, -166);
-        l.cubicTo(92, -120, 70, -84, 44, -70);
-        l.closeSubpath();
-        return l;
-    }();
-    fillOutlined(p, leaf, softFill(leaf, leafLight(), leafDeep()), kDetailLine);
+    fillOutlined(p, leafPath(), leaf(), kDetailLine);
     QPainterPath vein(QPointF(36, -72));
     vein.quadTo(50, -120, 78, -156);
-    strokeLine(p, vein, leafDeep().darker(115), 5);
+    strokeLine(p, vein, leaf().deep.darker(115), 5);
 
-    const QPainterPath cover = roundedRectPath(QRectF(-70, -86, 140, 172), 18);
-    fillOutlined(p, cover, softFill(cover, bookLight(), bookDeep()));
-    const QPainterPath spine = roundedRectPath(QRectF(-70, -86, 30, 172), 14);
-    fillOutlined(p, spine, softFill(spine, bookDeep(), bookDeep().darker(112)), kDetailLine);
+    fillOutlined(p, roundedRectPath(QRectF(-70, -86, 140, 172), 18), cover());
+    fillOutlined(p, roundedRectPath(QRectF(-70, -86, 30, 172), 14), spine(), kDetailLine);
     QPainterPath strap(QPointF(40, -86));
     strap.lineTo(40, 86);
     strokeLine(p, strap, QColor(0x3F, 0x8F, 0x74), 10);
     p.restore();
-}
-
-struct Paws {
-    QPointF farElbow, farPaw;
-    QPointF nearElbow, nearPaw;
-};
-
-Paws pawsFor(Expression e)
-{
-    // The far paw always keeps hold of the notebook.
-    const QPointF farElbow(236, 680);
-    const QPointF farPaw(306, 700);
-    switch (e) {
-    case Expression::Wave: return {farElbow, farPaw, {596, 520}, {626, 380}};
-    case Expression::Happy: return {farElbow, farPaw, {590, 560}, {596, 470}};
-    case Expression::Sad:
-    case Expression::Idle:
-    case Expression::Sleepy: break;
-    }
-    return {farElbow, farPaw, {520, 690}, {446, 700}};
-}
-
-void paintArm(QPainter& p, QPointF shoulder, QPointF elbow, QPointF paw)
-{
-    const QPainterPath arm = tube(shoulder, elbow, paw, kArmWidth);
-    fillOutlined(p, arm, softFill(arm, furLight(), furDeep()));
-    const QPainterPath mitt = ellipsePath(paw, kPawRadius, kPawRadius);
-    fillOutlined(p, mitt, softFill(mitt, creamLight(), creamDeep()));
 }
 
 FaceLayout dezoFace()
@@ -269,10 +254,10 @@ FaceLayout dezoFace()
     return face;
 }
 
-void paintExtras(QPainter& p, Expression e, const Paws& paws)
+void paintExtras(QPainter& p, Expression e, const Arms& arms)
 {
     if (e == Expression::Wave)
-        waveMarks(p, paws.nearPaw, kPawRadius);
+        waveMarks(p, arms.near.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(640, 150), 36);
         sparkle(p, QPointF(60, 120), 28);
@@ -283,8 +268,9 @@ void paintExtras(QPainter& p, Expression e, const Paws& paws)
 void paintDezo(QPainter& p, Expression e)
 {
     const Mood mood = moodFor(e);
-    const Paws paws = pawsFor(e);
+    const Arms arms = armsFor(e);
     contactShadow(p, QPointF(370, 940), 250, 30);
+    // A tucked-in tail lies in front of the feet; otherwise it rises behind.
     if (mood != Mood::Droopy)
         paintTail(p, mood);
     paintBody(p);
@@ -297,9 +283,9 @@ void paintDezo(QPainter& p, Expression e)
     drawFace(p, dezoFace(), e);
     paintNose(p);
     paintNotebook(p);
-    paintArm(p, kFarShoulder, paws.farElbow, paws.farPaw);
-    paintArm(p, kNearShoulder, paws.nearElbow, paws.nearPaw);
-    paintExtras(p, e, paws);
+    paintArm(p, arms.far, armLook());
+    paintArm(p, arms.near, armLook());
+    paintExtras(p, e, arms);
 }
 
 } // namespace

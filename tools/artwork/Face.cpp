@@ -9,6 +9,9 @@
 namespace artgen {
 namespace {
 
+// Dark at the top, warm brown below: the eye looks lit from within.
+Tone iris() { return {ink::irisTop(), ink::irisBottom()}; }
+
 struct Eye {
     QPointF centre;
     double w;
@@ -19,16 +22,12 @@ struct Eye {
 void openEye(QPainter& p, const Eye& e)
 {
     const QPainterPath ball = ellipsePath(e.centre, e.w / 2, e.h / 2);
-    fillOutlined(p, ball, softFill(ball, ink::irisTop(), ink::irisBottom()), kDetailLine);
-    // The one glossy highlight, up and towards the light, the same in every eye.
+    fillOutlined(p, ball, iris(), kDetailLine);
+    // The one glossy highlight, up and to the right, the same in every eye.
     const QPointF shine = e.centre + QPointF(e.w * 0.16, -e.h * 0.19);
     p.setPen(Qt::NoPen);
     p.setBrush(ink::highlight());
     p.drawEllipse(shine, e.w * 0.21, e.w * 0.23);
-    // A warm bounce of light at the bottom keeps the big dark eyes from looking flat.
-    QColor warm(0xFF, 0xC5, 0x6B, 120);
-    p.setBrush(warm);
-    p.drawEllipse(e.centre + QPointF(-e.w * 0.1, e.h * 0.29), e.w * 0.13, e.w * 0.08);
 }
 
 // Sad eyes: the same eye with its upper lid lowered towards the outer corner,
@@ -48,7 +47,7 @@ void droopyEye(QPainter& p, const Eye& e)
     below.closeSubpath();
 
     const QPainterPath ball = ellipsePath(e.centre, e.w / 2, e.h / 2).intersected(below);
-    fillOutlined(p, ball, softFill(ball, ink::irisTop(), ink::irisBottom()), kDetailLine);
+    fillOutlined(p, ball, iris(), kDetailLine);
     p.setPen(Qt::NoPen);
     p.setBrush(ink::highlight());
     p.drawEllipse(e.centre + QPointF(e.w * 0.1 * e.inward, e.h * 0.1), e.w * 0.17, e.w * 0.17);

@@ -56,18 +56,24 @@ QPainterPath tube(QPointF from, QPointF control, QPointF to, double width)
     return tube(line, width);
 }
 
-QLinearGradient softFill(const QRectF& bounds, QColor light, QColor deep)
+QLinearGradient softFill(const QRectF& bounds, const Tone& tone)
 {
+    // Slightly slanted, as if lit from the upper left.
     QLinearGradient gradient(bounds.topLeft() + QPointF(bounds.width() * 0.3, 0),
                              bounds.bottomLeft() + QPointF(bounds.width() * 0.6, 0));
-    gradient.setColorAt(0, light);
-    gradient.setColorAt(1, deep);
+    gradient.setColorAt(0, tone.light);
+    gradient.setColorAt(1, tone.deep);
     return gradient;
 }
 
-QLinearGradient softFill(const QPainterPath& shape, QColor light, QColor deep)
+QLinearGradient softFill(const QPainterPath& shape, const Tone& tone)
 {
-    return softFill(shape.boundingRect(), light, deep);
+    return softFill(shape.boundingRect(), tone);
+}
+
+void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone, double outlineWidth)
+{
+    fillOutlined(p, shape, QBrush(softFill(shape, tone)), outlineWidth);
 }
 
 void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, double outlineWidth)
@@ -124,7 +130,7 @@ void sparkle(QPainter& p, QPointF centre, double radius)
     star.quadTo(x - pinch, y + pinch, x - radius, y);
     star.quadTo(x - pinch, y - pinch, x, y - radius);
     star.closeSubpath();
-    fillOutlined(p, star, softFill(star, ink::sparkle(), ink::sparkleDeep()), kDetailLine * 0.8);
+    fillOutlined(p, star, Tone{ink::sparkle(), ink::sparkleDeep()}, kDetailLine * 0.8);
 }
 
 void waveMarks(QPainter& p, QPointF hand, double radius)

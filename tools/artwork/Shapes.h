@@ -21,10 +21,20 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points);
 QPainterPath tube(const QPainterPath& centreLine, double width);
 QPainterPath tube(QPointF from, QPointF control, QPointF to, double width);
 
+// A light and a deep shade of one colour: the two stops of a soft fill.
+struct Tone {
+    QColor light;
+    QColor deep;
+};
+
 // The family's two-stop gradients: light at the top (the light comes from above),
 // deeper at the bottom of the shape's bounds.
-QLinearGradient softFill(const QRectF& bounds, QColor light, QColor deep);
-QLinearGradient softFill(const QPainterPath& shape, QColor light, QColor deep);
+QLinearGradient softFill(const QRectF& bounds, const Tone& tone);
+QLinearGradient softFill(const QPainterPath& shape, const Tone& tone);
+
+// Fills a shape with its tone's soft gradient and draws the family outline.
+void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone,
+                  double outlineWidth = 0);
 
 // Fills a shape and draws the family outline around it.
 void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill,

@@ -3,6 +3,7 @@
 #include "BuddyArt.h"
 #include "Face.h"
 #include "Ink.h"
+#include "Limbs.h"
 #include "Shapes.h"
 
 #include <QPainter>
@@ -12,90 +13,72 @@
 namespace artgen {
 namespace {
 
-QColor hairLight() { return QColor(0x8E, 0x4C, 0x8C); }
-QColor hairDeep() { return QColor(0x52, 0x27, 0x5A); }
-QColor coatLight() { return QColor(0x34, 0xA8, 0xA2); }
-QColor coatDeep() { return QColor(0x17, 0x63, 0x64); }
-QColor goldLight() { return QColor(0xFF, 0xD9, 0x7A); }
-QColor goldDeep() { return QColor(0xE0, 0xA9, 0x3A); }
-QColor bootLight() { return QColor(0x6B, 0x3A, 0x6E); }
-QColor bootDeep() { return QColor(0x3F, 0x1F, 0x45); }
+Tone hair() { return {QColor(0x8E, 0x4C, 0x8C), QColor(0x52, 0x27, 0x5A)}; }
+Tone coat() { return {QColor(0x34, 0xA8, 0xA2), QColor(0x17, 0x63, 0x64)}; }
+Tone gold() { return {QColor(0xFF, 0xD9, 0x7A), QColor(0xE0, 0xA9, 0x3A)}; }
+Tone boots() { return {QColor(0x6B, 0x3A, 0x6E), QColor(0x3F, 0x1F, 0x45)}; }
+Tone skin() { return {ink::skin(), ink::skinShade()}; }
 
 const QPointF kFarShoulder(262, 612);
 const QPointF kNearShoulder(530, 612);
-constexpr double kSleeveWidth = 62;
-constexpr double kHandRadius = 36;
 
-struct ArmPose {
-    QPointF elbow;
-    QPointF hand;
-    bool overCoat = false; // a hand folded in front is drawn over the coat
-};
+ArmLook armLook() { return {62, coat(), 36, skin()}; }
 
-struct Limbs {
-    ArmPose far;
-    ArmPose near;
+struct Arms {
+    Arm far;
+    Arm near;
+    bool farOverCoat = false; // hands folded in front are drawn over the coat
 };
 
 // Only her arms change between expressions: head and body stay put so the
 // images can be swapped mid-animation.
-Limbs limbsFor(Expression e)
+Arms armsFor(Expression e)
 {
+    const Arm farDown{kFarShoulder, {196, 700}, {186, 786}};
     switch (e) {
-    case Expression::Wave: return {{{196, 700}, {186, 786}}, {{660, 600}, {690, 420}}};
+    case Expression::Wave: return {farDown, {kNearShoulder, {660, 600}, {690, 420}}};
     // Delighted: both hands up in a little cheer.
-    case Expression::Happy: return {{{170, 640}, {128, 560}}, {{620, 640}, {664, 556}}};
-    // Sad: hands folded low in front, shoulders in.
-    case Expression::Sad: return {{{300, 790}, {384, 800}, true}, {{500, 790}, {430, 806}}};
+    case Expression::Happy:
+        return {{kFarShoulder, {170, 640}, {128, 560}}, {kNearShoulder, {620, 640}, {664, 556}}};
+    // Sad: hands folded low in front.
+    case Expression::Sad:
+        return {{kFarShoulder, {300, 790}, {384, 800}}, {kNearShoulder, {500, 790}, {430, 806}},
+                true};
     case Expression::Idle:
     case Expression::Sleepy: break;
     }
-    return {{{196, 700}, {186, 786}}, {{604, 700}, {612, 786}}};
-}
-
-void paintArm(QPainter& p, QPointF shoulder, const ArmPose& arm)
-{
-    const QPainterPath sleeve = tube(shoulder, arm.elbow, arm.hand, kSleeveWidth);
-    fillOutlined(p, sleeve, softFill(sleeve, coatLight(), coatDeep()));
-    const QPainterPath hand = ellipsePath(arm.hand, kHandRadius, kHandRadius);
-    fillOutlined(p, hand, softFill(hand, ink::skin(), ink::skinShade()));
+    return {farDown, {kNearShoulder, {604, 700}, {612, 786}}};
 }
 
 void paintLegs(QPainter& p)
 {
-    for (double x : {300.0, 420.0}) {
-        const QPainterPath leg = roundedRectPath(QRectF(x, 840, 64, 70), 24);
-        fillOutlined(p, leg, softFill(leg, bootLight(), bootDeep()));
-    }
-    const QPainterPath farBoot = roundedRectPath(QRectF(282, 884, 104, 54), 27);
-    const QPainterPath nearBoot = roundedRectPath(QRectF(404, 884, 124, 54), 27);
-    for (const QPainterPath& boot : {farBoot, nearBoot})
-        fillOutlined(p, boot, softFill(boot, bootLight(), bootDeep()));
+    for (double x : {300.0, 420.0})
+        fillOutlined(p, roundedRectPath(QRectF(x, 840, 64, 70), 24), boots());
+    fillOutlined(p, roundedRectPath(QRectF(282, 884, 104, 54), 27), boots());
+    fillOutlined(p, roundedRectPath(QRectF(404, 884, 124, 54), 27), boots());
 }
 
 void paintCoat(QPainter& p)
 {
-    QPainterPath coat;
-    coat.moveTo(300, 560);
-    coat.lineTo(500, 560);
-    coat.cubicTo(560, 560, 580, 610, 590, 680);
-    coat.lineTo(618, 820);
-    coat.cubicTo(624, 858, 600, 870, 570, 870);
-    coat.lineTo(230, 870);
-    coat.cubicTo(198, 870, 176, 858, 182, 820);
-    coat.lineTo(210, 680);
-    coat.cubicTo(220, 610, 240, 560, 300, 560);
-    coat.closeSubpath();
-    fillOutlined(p, coat, softFill(coat, coatLight(), coatDeep()));
+    QPainterPath shape;
+    shape.moveTo(300, 560);
+    shape.lineTo(500, 560);
+    shape.cubicTo(560, 560, 580, 610, 590, 680);
+    shape.lineTo(618, 820);
+    shape.cubicTo(624, 858, 600, 870, 570, 870);
+    shape.lineTo(230, 870);
+    shape.cubicTo(198, 870, 176, 858, 182, 820);
+    shape.lineTo(210, 680);
+    shape.cubicTo(220, 610, 240, 560, 300, 560);
+    shape.closeSubpath();
+    fillOutlined(p, shape, coat());
 
     // The coat's front edge and two gold buttons.
     QPainterPath seam(QPointF(430, 610));
     seam.cubicTo(436, 700, 440, 780, 444, 866);
     strokeLine(p, seam, ink::outline(), kDetailLine);
-    for (double y : {690.0, 780.0}) {
-        const QPainterPath button = ellipsePath(QPointF(468, y), 15, 15);
-        fillOutlined(p, button, softFill(button, goldLight(), goldDeep()), kDetailLine);
-    }
+    for (double y : {690.0, 780.0})
+        fillOutlined(p, ellipsePath(QPointF(468, y), 15, 15), gold(), kDetailLine);
 }
 
 void paintScarf(QPainter& p)
@@ -107,41 +90,37 @@ void paintScarf(QPainter& p)
     band.cubicTo(460, 650, 330, 648, 268, 610);
     band.cubicTo(248, 596, 248, 574, 262, 560);
     band.closeSubpath();
-    fillOutlined(p, band, softFill(band, goldLight(), goldDeep()));
+    fillOutlined(p, band, gold());
 
     // A tidy knot at the front with two short tails.
-    const QPainterPath tailA = polygonPath({{474, 622}, {522, 622}, {540, 716}, {500, 700}});
-    const QPainterPath tailB = polygonPath({{462, 624}, {498, 630}, {470, 728}, {440, 706}});
-    for (const QPainterPath& tail : {tailB, tailA})
-        fillOutlined(p, tail, softFill(tail, goldLight(), goldDeep()), kOutline * 0.8);
-    const QPainterPath knot = ellipsePath(QPointF(490, 618), 34, 28);
-    fillOutlined(p, knot, softFill(knot, goldLight(), goldDeep()));
+    fillOutlined(p, polygonPath({{462, 624}, {498, 630}, {470, 728}, {440, 706}}), gold(),
+                 kOutline * 0.8);
+    fillOutlined(p, polygonPath({{474, 622}, {522, 622}, {540, 716}, {500, 700}}), gold(),
+                 kOutline * 0.8);
+    fillOutlined(p, ellipsePath(QPointF(490, 618), 34, 28), gold());
 }
 
 void paintBackHair(QPainter& p)
 {
     // The bun sits at the back of the head, which is to the left: she faces right.
-    const QPainterPath bun = ellipsePath(QPointF(170, 110), 78, 74);
-    fillOutlined(p, bun, softFill(bun, hairLight(), hairDeep()));
-    const QPainterPath tie = roundedRectPath(QRectF(196, 132, 58, 38), 16);
-    fillOutlined(p, tie, softFill(tie, goldLight(), goldDeep()), kDetailLine);
+    fillOutlined(p, ellipsePath(QPointF(170, 110), 78, 74), hair());
+    fillOutlined(p, roundedRectPath(QRectF(196, 132, 58, 38), 16), gold(), kDetailLine);
 
-    QPainterPath hair;
-    hair.moveTo(156, 600);
-    hair.cubicTo(90, 560, 64, 430, 70, 330);
-    hair.cubicTo(78, 170, 200, 56, 380, 52);
-    hair.cubicTo(560, 50, 668, 160, 664, 320);
-    hair.cubicTo(662, 400, 650, 460, 624, 500);
-    hair.lineTo(400, 520);
-    hair.closeSubpath();
-    fillOutlined(p, hair, softFill(hair, hairLight(), hairDeep()));
+    QPainterPath bob;
+    bob.moveTo(156, 600);
+    bob.cubicTo(90, 560, 64, 430, 70, 330);
+    bob.cubicTo(78, 170, 200, 56, 380, 52);
+    bob.cubicTo(560, 50, 668, 160, 664, 320);
+    bob.cubicTo(662, 400, 650, 460, 624, 500);
+    bob.lineTo(400, 520);
+    bob.closeSubpath();
+    fillOutlined(p, bob, hair());
 }
 
 void paintFace(QPainter& p)
 {
-    const QPainterPath neck = roundedRectPath(QRectF(350, 500, 100, 80), 30);
-    fillOutlined(p, neck, softFill(neck, ink::skinShade(), ink::skinShade()));
-
+    fillOutlined(p, roundedRectPath(QRectF(350, 500, 100, 80), 30),
+                 Tone{ink::skinShade(), ink::skinShade()});
     QPainterPath face;
     face.moveTo(140, 320);
     face.cubicTo(140, 200, 240, 150, 380, 150);
@@ -149,12 +128,11 @@ void paintFace(QPainter& p)
     face.cubicTo(622, 440, 560, 540, 420, 552);
     face.cubicTo(270, 560, 140, 470, 140, 320);
     face.closeSubpath();
-    fillOutlined(p, face, softFill(face, ink::skin(), ink::skinShade()));
+    fillOutlined(p, face, skin());
 }
 
-// The fringe's outline: its top follows the back hair, so only the edge that
-// crosses the face gets the outline pen; otherwise the two shapes would show a
-// double line where they meet.
+// The fringe's lower edge, the only part of it that gets an outline: its top
+// follows the back hair, and outlining both would draw a double line.
 QPainterPath fringeEdge()
 {
     // Parted on the left and swept to the right, the way she looks, ending in
@@ -179,29 +157,30 @@ void paintFringe(QPainter& p)
     fringe.cubicTo(660, 340, 654, 380, 644, 404);
     fringe.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(softFill(fringe, hairLight(), hairDeep()));
+    p.setBrush(softFill(fringe, hair()));
     p.drawPath(fringe);
     strokeLine(p, fringeEdge(), ink::outline(), kOutline);
 
-    // Strands flowing from the parting, and one soft shine, so the dark plum
-    // reads as hair rather than a hat.
+    // Strands flowing from the parting, and one soft shine, so the plum reads
+    // as hair rather than a hat.
     for (const auto& [from, control, to] :
          {std::tuple{QPointF(236, 150), QPointF(380, 118), QPointF(548, 178)},
           std::tuple{QPointF(212, 196), QPointF(300, 160), QPointF(380, 168)}}) {
         QPainterPath strand(from);
         strand.quadTo(control, to);
-        strokeLine(p, strand, hairDeep(), kDetailLine);
+        strokeLine(p, strand, hair().deep, kDetailLine);
     }
     QPainterPath shine(QPointF(250, 112));
     shine.quadTo(340, 86, 440, 96);
     strokeLine(p, shine, QColor(255, 255, 255, 80), 16);
+}
 
-    const QPainterPath clip = roundedRectPath(QRectF(500, 142, 86, 30), 15);
+void paintHairClip(QPainter& p)
+{
     p.save();
     p.translate(543, 157);
     p.rotate(28);
-    p.translate(-543, -157);
-    fillOutlined(p, clip, softFill(clip, goldLight(), goldDeep()), kDetailLine);
+    fillOutlined(p, roundedRectPath(QRectF(-43, -15, 86, 30), 15), gold(), kDetailLine);
     p.restore();
 }
 
@@ -219,13 +198,14 @@ FaceLayout vedaFace()
     return face;
 }
 
-void paintSparkles(QPainter& p, Expression e, const Limbs& limbs)
+void paintSparkles(QPainter& p, Expression e, const Arms& arms)
 {
-    // The clip always twinkles a little; happy fills the air with sparkles.
+    // The clip always twinkles a little, except when she's sad; happy fills
+    // the air with sparkles.
     if (e != Expression::Sad)
         sparkle(p, QPointF(612, 118), 30);
     if (e == Expression::Wave)
-        waveMarks(p, limbs.near.hand, kHandRadius);
+        waveMarks(p, arms.near.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(716, 262), 42);
         sparkle(p, QPointF(60, 300), 30);
@@ -236,21 +216,22 @@ void paintSparkles(QPainter& p, Expression e, const Limbs& limbs)
 
 void paintVeda(QPainter& p, Expression e)
 {
-    const Limbs limbs = limbsFor(e);
+    const Arms arms = armsFor(e);
     contactShadow(p, QPointF(404, 940), 240, 30);
     paintBackHair(p);
     paintLegs(p);
-    if (!limbs.far.overCoat)
-        paintArm(p, kFarShoulder, limbs.far);
+    if (!arms.farOverCoat)
+        paintArm(p, arms.far, armLook());
     paintCoat(p);
-    if (limbs.far.overCoat)
-        paintArm(p, kFarShoulder, limbs.far);
+    if (arms.farOverCoat)
+        paintArm(p, arms.far, armLook());
     paintFace(p);
     paintScarf(p);
     paintFringe(p);
+    paintHairClip(p);
     drawFace(p, vedaFace(), e);
-    paintArm(p, kNearShoulder, limbs.near);
-    paintSparkles(p, e, limbs);
+    paintArm(p, arms.near, armLook());
+    paintSparkles(p, e, arms);
 }
 
 } // namespace
