@@ -148,8 +148,9 @@ TEST(AppIcons, AreSquareRoundedTilesLightAndDark)
         EXPECT_EQ(qAlpha(icon->pixel(0, 0)), 0) << "tile corners are rounded";
         EXPECT_EQ(qAlpha(icon->pixel(icon->width() / 2, icon->height() - icon->height() / 10)), 255);
     }
-    // The light icon's tile is lighter than the dark one's.
-    const QPoint tile(light.width() / 10, light.height() / 2);
+    // The light icon's tile is lighter than the dark one's (sampled in the
+    // tile's margin, left of the face).
+    const QPoint tile(light.width() * 6 / 100, light.height() / 2);
     EXPECT_GT(qGray(light.pixel(tile)), qGray(dark.pixel(tile)) + 100);
 }
 
