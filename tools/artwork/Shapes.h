@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <initializer_list>
+
 class QPainter;
 
 namespace artgen {
