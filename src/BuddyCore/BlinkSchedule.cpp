@@ -1,5 +1,6 @@
 #include "BuddyCore/BlinkSchedule.h"
 
+#include "BuddyCore/DeterministicMath.h"
 #include "BuddyCore/DeterministicRandom.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ constexpr double doubleBlinkGap = 0.28;
 } // namespace
 
 double blinkShape(double local) {
-    if (local >= 0 && local <= blinkDuration) return std::sin(std::numbers::pi * local / blinkDuration);
-    return 0;
+    if (!(local >= 0 && local <= blinkDuration)) return 0;
+    return DeterministicMath::sin(std::numbers::pi * local / blinkDuration);
 }
 
 double closedAmount(double t, std::uint64_t seed) {

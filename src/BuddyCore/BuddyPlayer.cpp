@@ -1,6 +1,7 @@
 #include "BuddyCore/BuddyPlayer.h"
 
 #include "BuddyCore/BlinkSchedule.h"
+#include "BuddyCore/DeterministicMath.h"
 #include "BuddyCore/DeterministicRandom.h"
 
 #include <algorithm>
@@ -104,10 +105,10 @@ void BuddyPlayer::overlay() {
     if (context_.reduceMotion) return;
 
     const double breathPeriod = state == BuddyState::sleepy ? 4.6 : 3.4;
-    pose_.breathe = 0.5 + 0.5 * std::sin(twoPi * time_ / breathPeriod);
+    pose_.breathe = 0.5 + 0.5 * DeterministicMath::sin(twoPi * time_ / breathPeriod);
     // The sprout trails the body's movement and sways on its own.
     pose_.sproutSway = motion_.pose.sproutSway - 0.05 * motion_.velocity.lean - 0.06 * motion_.velocity.headTilt +
-                       3 * std::sin(twoPi * time_ / 2.7);
+                       3 * DeterministicMath::sin(twoPi * time_ / 2.7);
 }
 
 void BuddyPlayer::setLateNight(bool isLateNight) { machine_.isLateNight = isLateNight; }

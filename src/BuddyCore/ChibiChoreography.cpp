@@ -1,5 +1,7 @@
 #include "BuddyCore/ChibiChoreography.h"
 
+#include "BuddyCore/DeterministicMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -50,7 +52,7 @@ BuddyPose peekIn(BuddyPose p, const BuddyPose& r, double t) {
 BuddyPose idle(BuddyPose p, const BuddyPose& r, double t, const PoseContext& context) {
     if (context.reduceMotion) return p;
     const double amplitude = isPlayful(context) ? 2.5 : 1.5;
-    p.headTilt = r.headTilt + amplitude * std::sin(twoPi * t / idleSwayPeriod);
+    p.headTilt = r.headTilt + amplitude * DeterministicMath::sin(twoPi * t / idleSwayPeriod);
     return p;
 }
 
@@ -73,7 +75,7 @@ BuddyPose lookAround(BuddyPose p, const BuddyPose& r, double t, const PoseContex
 
 BuddyPose wave(BuddyPose p, double t) {
     p.waveReveal = 1;
-    p.waveAngle = 24 * std::sin(waveAngularSpeed * t);
+    p.waveAngle = 24 * DeterministicMath::sin(waveAngularSpeed * t);
     p.blush = 0.85;
     p.eyeSmile = 0.55;
     p.mouthSmile = 1;
