@@ -85,7 +85,9 @@ void BuddyAnimator::tick(FrameInstant now) {
     for (const BuddyTransition& transition : transitions) {
         if (!invoke(onTransition, transition)) return;
     }
-    if (!invoke(onFrame, player_.pose())) return;
+    // A copy: the handler may send events or even destroy the animator.
+    const BuddyPose pose = player_.pose();
+    if (!invoke(onFrame, pose)) return;
     updateClock();
     intervalRate_ = frameRate_;
 }

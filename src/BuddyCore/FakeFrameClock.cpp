@@ -17,6 +17,7 @@ FakeFrameClock::~FakeFrameClock() { *alive_ = false; }
 void FakeFrameClock::setTickHandler(TickHandler handler) { handler_ = std::move(handler); }
 
 void FakeFrameClock::start(double framesPerSecond) {
+    if (!(framesPerSecond > 0) || !std::isfinite(framesPerSecond)) return stop();
     framesPerSecond_ = framesPerSecond;
     period_ = std::chrono::nanoseconds(std::llround(1e9 / framesPerSecond));
     next_ = now_;

@@ -21,7 +21,8 @@ public:
     // The handler every tick calls. Set once, before the first start.
     virtual void setTickHandler(TickHandler handler) = 0;
     // Ticks once at once, then every 1/framesPerSecond seconds, replacing any
-    // running schedule. May be called from inside a tick.
+    // running schedule; a rate that is not positive stops the clock. May be
+    // called from inside a tick.
     virtual void start(double framesPerSecond) = 0;
     // No more ticks until the next start. May be called from inside a tick.
     virtual void stop() = 0;

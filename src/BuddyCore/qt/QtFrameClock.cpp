@@ -38,6 +38,8 @@ QtFrameClock::~QtFrameClock() {
 void QtFrameClock::setTickHandler(TickHandler handler) { handler_ = std::move(handler); }
 
 void QtFrameClock::start(double framesPerSecond) {
+    // A rate that is no rate at all stops the clock rather than spinning it.
+    if (!(framesPerSecond > 0)) return stop();
     periodMilliseconds_ = periodFor(framesPerSecond);
     // Smooth motion wants every frame on time; a resting buddy can let the
     // system batch its wake-ups.
