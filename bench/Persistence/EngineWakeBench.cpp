@@ -1,0 +1,82 @@
+// Waking after a week away with 1,000 daily reminders on the data file: the
+// catch-up moves each one to its latest missed occurrence and saves it, one
+// full rewrite of the file per reminder. Reports the writes and the time.
+
+#include "Persistence/JSONFileStore.h"
+#include "Reminders/ReminderEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace bramlo {
+namespace {
+
+// The system's file system, counting whole-file replacements.
+class CountingFileSystem : public PosixFileSystem {
+public:
+    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        ++replacements;
+        PosixFileSystem::replace(from, to);
+    }
+    long replacements = 0;
+};
+
+class NullAlarm : public AlarmScheduling {
+public:
+    void setAlarm(std::optional<Date>, std::function<void()>) override {}
+};
+
+class NullSafetyNet : public SafetyNetScheduling {
+public:
+    void replacePending(const std::vector<SafetyNetRequest>&) override {}
+    void removePending(const std::vector<std::string>&) override {}
+    void removeAllPending() override {}
+    void removeDelivered(const std::vector<std::string>&) override {}
+};
+
+std::filesystem::path freshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bramlo-wake-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+void BM_WakeAfterAWeekWith1000Daily(benchmark::State& state) {
+    const auto zone = *TimeZone::named("Europe/Berlin");
+    const ZonedCalendar calendar(zone);
+    const Date before = *calendar.date(2026, 6, 1, 12);
+    const Date after = *calendar.addingDays(before, 7);
+    long writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = freshFolder();
+        auto fileSystem = std::make_shared<CountingFileSystem>();
+        auto store = std::make_shared<JSONFileStore>(folder / "Bramlo.json", fileSystem);
+        Date now = before;
+        ReminderEngine engine(store, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
+                              [&now] { return now; });
+        engine.start();
+        for (int i = 0; i < 1000; ++i) {
+            const Date due = *calendar.date(2026, 6, 1, 6 + i % 12, i % 60);
+            engine.add({"Daily " + std::to_string(i), std::nullopt, due, RepeatRule::daily, false});
+        }
+        engine.willSleep();
+        now = after;
+        fileSystem->replacements = 0;
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize(engine.didWake());
+
+        state.PauseTiming();
+        writes = fileSystem->replacements;
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+    state.counters["file_writes"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_WakeAfterAWeekWith1000Daily)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace bramlo
