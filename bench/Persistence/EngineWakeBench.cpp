@@ -5,6 +5,8 @@
 #include "Persistence/JSONFileStore.h"
 #include "Reminders/ReminderEngine.h"
 
+#include "BenchSupport/NullSchedulers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,19 +24,6 @@ public:
         PosixFileSystem::replace(from, to);
     }
     long replacements = 0;
-};
-
-class NullAlarm : public AlarmScheduling {
-public:
-    void setAlarm(std::optional<Date>, std::function<void()>) override {}
-};
-
-class NullSafetyNet : public SafetyNetScheduling {
-public:
-    void replacePending(const std::vector<SafetyNetRequest>&) override {}
-    void removePending(const std::vector<std::string>&) override {}
-    void removeAllPending() override {}
-    void removeDelivered(const std::vector<std::string>&) override {}
 };
 
 std::filesystem::path freshFolder() {
@@ -55,7 +44,7 @@ void BM_WakeAfterAWeekWith1000Daily(benchmark::State& state) {
         auto fileSystem = std::make_shared<CountingFileSystem>();
         auto store = std::make_shared<JSONFileStore>(folder / "Bramlo.json", fileSystem);
         Date now = before;
-        ReminderEngine engine(store, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
+        ReminderEngine engine(store, std::make_shared<bench::NullAlarm>(), std::make_shared<bench::NullSafetyNet>(),
                               [&now] { return now; });
         engine.start();
         for (int i = 0; i < 1000; ++i) {

@@ -3,6 +3,8 @@
 
 #include "Reminders/ReminderEngine.h"
 
+#include "BenchSupport/NullSchedulers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -18,19 +20,6 @@ public:
     std::vector<Reminder> stored;
 };
 
-class NullAlarm : public AlarmScheduling {
-public:
-    void setAlarm(std::optional<Date>, std::function<void()>) override {}
-};
-
-class NullSafetyNet : public SafetyNetScheduling {
-public:
-    void replacePending(const std::vector<SafetyNetRequest>&) override {}
-    void removePending(const std::vector<std::string>&) override {}
-    void removeAllPending() override {}
-    void removeDelivered(const std::vector<std::string>&) override {}
-};
-
 std::vector<Reminder> upcomingReminders(Date now, int count) {
     const std::array<const char*, 4> zones{"America/Los_Angeles", "Europe/Berlin", "Asia/Kolkata", "UTC"};
     std::vector<Reminder> list;
@@ -43,29 +32,34 @@ std::vector<Reminder> upcomingReminders(Date now, int count) {
     return list;
 }
 
+// An engine started on 10,000 upcoming reminders.
+struct LargeEngine {
+    Date now = Date::fromReferenceSeconds(802'000'000);
+    std::shared_ptr<MemoryRepository> repository = std::make_shared<MemoryRepository>();
+    std::unique_ptr<ReminderEngine> engine;
+
+    LargeEngine() {
+        repository->stored = upcomingReminders(now, 10000);
+        const Date fixed = now;
+        engine = std::make_unique<ReminderEngine>(repository, std::make_shared<bench::NullAlarm>(),
+                                                  std::make_shared<bench::NullSafetyNet>(), [fixed] { return fixed; });
+        engine->start();
+    }
+};
+
 void BM_UpdateAndRescheduleWith10000(benchmark::State& state) {
-    const Date now = Date::fromReferenceSeconds(802'000'000);
-    auto repository = std::make_shared<MemoryRepository>();
-    repository->stored = upcomingReminders(now, 10000);
-    ReminderEngine engine(repository, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
-                          [now] { return now; });
-    engine.start();
-    Reminder edited = engine.reminders()[5000];
+    LargeEngine large;
+    Reminder edited = large.engine->reminders()[5000];
     for (auto _ : state) {
         edited.isHighPriority = !edited.isHighPriority; // same times: a plain save and reschedule
-        engine.update(edited);
+        large.engine->update(edited);
     }
 }
 BENCHMARK(BM_UpdateAndRescheduleWith10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClockChangeWith10000(benchmark::State& state) {
-    const Date now = Date::fromReferenceSeconds(802'000'000);
-    auto repository = std::make_shared<MemoryRepository>();
-    repository->stored = upcomingReminders(now, 10000);
-    ReminderEngine engine(repository, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(),
-                          [now] { return now; });
-    engine.start();
-    for (auto _ : state) engine.clockDidChange(); // catch-up scan plus reschedule
+    LargeEngine large;
+    for (auto _ : state) large.engine->clockDidChange(); // catch-up scan plus reschedule
 }
 BENCHMARK(BM_ClockChangeWith10000)->Unit(benchmark::kMillisecond);
 
