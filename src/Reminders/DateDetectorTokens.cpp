@@ -17,8 +17,14 @@ bool isWordCharacter(UChar32 c) {
 TokenKind kindOf(UChar32 c) {
     if (isAsciiLetter(c)) return TokenKind::word;
     if (isAsciiDigit(c)) return TokenKind::number;
+    if (c < 0x80) return c == u'_' ? TokenKind::other : TokenKind::symbol;
     if (isWordCharacter(c)) return TokenKind::other;
     return TokenKind::symbol;
+}
+
+bool isSpace(UChar32 c) {
+    if (c < 0x80) return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return u_isUWhiteSpace(c);
 }
 
 // Symbols that join two numbers into one figure: a decimal, a fraction, a clock, a date.
@@ -42,7 +48,7 @@ std::vector<Token> tokenize(const icu::UnicodeString& text) {
     for (int32_t i = 0; i < text.length();) {
         const UChar32 c = text.char32At(i);
         const int32_t next = text.moveIndex32(i, 1);
-        if (u_isUWhiteSpace(c)) {
+        if (isSpace(c)) {
             space = true;
             inWordRun = false;
             i = next;
@@ -53,7 +59,7 @@ std::vector<Token> tokenize(const icu::UnicodeString& text) {
         // Letters and digits of one kind extend the token they follow.
         if (isWordPart && inWordRun && tokens.back().kind == kind && kind != TokenKind::other) {
             tokens.back().end = next;
-            tokens.back().text.push_back(static_cast<char>(u_tolower(c)));
+            tokens.back().text.push_back(static_cast<char>(kind == TokenKind::word ? (c | 0x20) : c));
         } else if (isWordPart && inWordRun && tokens.back().kind == TokenKind::other) {
             tokens.back().end = next;  // anything in a run with foreign letters stays foreign
         } else {
@@ -61,7 +67,9 @@ std::vector<Token> tokenize(const icu::UnicodeString& text) {
             token.kind = kind;
             token.start = i;
             token.end = next;
-            if (kind != TokenKind::other && c < 0x80) token.text.push_back(static_cast<char>(u_tolower(c)));
+            if (kind != TokenKind::other && c < 0x80) {
+                token.text.push_back(static_cast<char>(kind == TokenKind::word ? (c | 0x20) : c));
+            }
             token.spaceBefore = space;
             token.joinedToPrevious = isWordPart && inWordRun;
             tokens.push_back(std::move(token));

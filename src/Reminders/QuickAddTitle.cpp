@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <unicode/locid.h>
 
 namespace bramlo {
 namespace {
@@ -13,12 +12,17 @@ bool isGap(const icu::UnicodeString& word) {
     return word.length() == 1 && word.charAt(0) == QuickAddParser::gapMarker;
 }
 
+// The dangling words are ASCII, so a word with anything else is none of them;
+// comparing in place keeps a long paste from lowercasing every word.
 bool isDangling(const icu::UnicodeString& word) {
     if (word.length() > 5) return false;
-    icu::UnicodeString lower(word);
-    lower.toLower(icu::Locale::getRoot());
-    std::string key;
-    lower.toUTF8String(key);
+    char lower[6] = {};
+    for (int32_t i = 0; i < word.length(); ++i) {
+        const char16_t c = word.charAt(i);
+        if (c >= 0x80) return false;
+        lower[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    const std::string_view key(lower, static_cast<size_t>(word.length()));
     return std::find(QuickAddParser::danglingWords.begin(), QuickAddParser::danglingWords.end(), key)
            != QuickAddParser::danglingWords.end();
 }
