@@ -1,0 +1,40 @@
+#include "BuddyCore/BuddyArtworkResources.h"
+
+#include <system_error>
+
+namespace bramlo {
+namespace {
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The build writes the generated images there; see tools/artwork.
+std::optional<std::filesystem::path> buildTreeResources() {
+#ifdef BRAMLO_BUILD_RESOURCES_DIR
+    return std::filesystem::path(BRAMLO_BUILD_RESOURCES_DIR);
+#else
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> buddiesResourceFolder(const std::filesystem::path& executable,
+                                                           const std::optional<std::filesystem::path>& buildResources) {
+    const std::filesystem::path installed =
+        executable.parent_path().parent_path() / "share" / "bramlo" / "Buddies";
+    if (!executable.empty() && isFolder(installed)) return installed;
+    if (buildResources && isFolder(*buildResources / "Buddies")) return *buildResources / "Buddies";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> programBuddiesFolder() {
+    std::error_code error;
+    // Resolved, so a symbolic link in a bin folder leads to the real install.
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return buddiesResourceFolder(error ? std::filesystem::path() : executable, buildTreeResources());
+}
+
+} // namespace bramlo

@@ -1,0 +1,20 @@
+#pragma once
+
+// The buddies the program offers: Dav, Veda, Dado and Dezo in that order, with
+// Dav for a choice that is missing or names nobody.
+
+#include "BuddyCore/BuddyRegistry.h"
+
+#include <string_view>
+
+namespace bramlo {
+
+struct BuddyRoster {
+    BuddyRoster() = delete;
+
+    static constexpr std::string_view defaultID = "dav";
+
+    static BuddyRegistry registry();
+};
+
+} // namespace bramlo

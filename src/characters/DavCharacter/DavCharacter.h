@@ -1,0 +1,17 @@
+#pragma once
+
+// Dav: the default buddy, a friendly robot; his images ship with the program.
+
+#include "BuddyCore/SpriteBuddy.h"
+
+#include <memory>
+
+namespace bramlo {
+
+struct DavCharacter {
+    DavCharacter() = delete;
+
+    static std::shared_ptr<const SpriteBuddy> make();
+};
+
+} // namespace bramlo

@@ -1,0 +1,17 @@
+#pragma once
+
+// Dezo: a gentle cat-like planner; its images come with the extra buddies.
+
+#include "BuddyCore/SpriteBuddy.h"
+
+#include <memory>
+
+namespace bramlo {
+
+struct DezoCharacter {
+    DezoCharacter() = delete;
+
+    static std::shared_ptr<const SpriteBuddy> make();
+};
+
+} // namespace bramlo

@@ -1,0 +1,17 @@
+#pragma once
+
+// Dado: a programmer's buddy; the module and the images keep the name "zove", the user sees Dado.
+
+#include "BuddyCore/SpriteBuddy.h"
+
+#include <memory>
+
+namespace bramlo {
+
+struct ZoveCharacter {
+    ZoveCharacter() = delete;
+
+    static std::shared_ptr<const SpriteBuddy> make();
+};
+
+} // namespace bramlo
