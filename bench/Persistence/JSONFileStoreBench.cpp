@@ -3,7 +3,7 @@
 // with the flushes to disk the program does and once without them, to show
 // what the encoding and writing cost apart from the disk.
 
-#include "Persistence/AtomicFileWrite.h"
+#include "Support/AtomicFileWrite.h"
 #include "Persistence/JSONFileStore.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "Persistence/JSONFileStore.h"
 
-#include "Persistence/AtomicFileWrite.h"
+#include "Support/AtomicFileWrite.h"
 
 #include <algorithm>
 #include <cmath>

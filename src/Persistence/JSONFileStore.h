@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Persistence/FileSystem.h"
-#include "Persistence/PosixFileSystem.h"
+#include "Support/FileSystem.h"
+#include "Support/PosixFileSystem.h"
 #include "Persistence/ReminderRepository.h"
 #include "Persistence/StoreContents.h"
 #include "Persistence/TodoRepository.h"

@@ -1,4 +1,4 @@
-#include "Persistence/AtomicFileWrite.h"
+#include "Support/AtomicFileWrite.h"
 
 #include <string>
 

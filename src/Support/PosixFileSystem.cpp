@@ -1,4 +1,4 @@
-#include "Persistence/PosixFileSystem.h"
+#include "Support/PosixFileSystem.h"
 
 #include <cerrno>
 #include <cstdio>

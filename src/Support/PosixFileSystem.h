@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Persistence/FileSystem.h"
+#include "Support/FileSystem.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Persistence/JSONFileStore.h"
 #include "Reminders/ReminderEngine.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/Dates.h"
 #include "TestSupport/EngineDoubles.h"
 

@@ -1,8 +1,8 @@
 #include "Persistence/JSONFileStore.h"
 
 #include "Persistence/DataFileFixture.h"
-#include "Persistence/FailingFileSystem.h"
-#include "Persistence/TemporaryFolder.h"
+#include "TestSupport/FailingFileSystem.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/Reminders.h"
 
 #include <gmock/gmock.h>

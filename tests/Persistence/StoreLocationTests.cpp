@@ -1,7 +1,7 @@
 #include "Persistence/StoreLocation.h"
 
-#include "Persistence/PosixFileSystem.h"
-#include "Persistence/TemporaryFolder.h"
+#include "Support/PosixFileSystem.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Persistence/AtomicFileWrite.h"
+#include "Support/AtomicFileWrite.h"
 
-#include "Persistence/FailingFileSystem.h"
-#include "Persistence/TemporaryFolder.h"
+#include "TestSupport/FailingFileSystem.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

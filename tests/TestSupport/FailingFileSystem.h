@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Persistence/PosixFileSystem.h"
+#include "Support/PosixFileSystem.h"
 
 #include <cerrno>
 #include <optional>
