@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Persistence/ReminderRepository.h"
-#include "Persistence/TodoRepository.h"
+#include "Reminders/ReminderRepository.h"
+#include "Todos/TodoRepository.h"
 
 #include <unordered_map>
 #include <vector>

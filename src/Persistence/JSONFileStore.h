@@ -2,9 +2,9 @@
 
 #include "Support/FileSystem.h"
 #include "Support/PosixFileSystem.h"
-#include "Persistence/ReminderRepository.h"
+#include "Reminders/ReminderRepository.h"
 #include "Persistence/StoreContents.h"
-#include "Persistence/TodoRepository.h"
+#include "Todos/TodoRepository.h"
 
 #include <filesystem>
 #include <functional>
