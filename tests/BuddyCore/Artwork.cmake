@@ -13,3 +13,14 @@ target_compile_definitions(BuddyArtworkTests PRIVATE BRAMLO_TEST_BUILD_RESOURCES
 if(TARGET bramlo-artwork)
   add_dependencies(BuddyArtworkTests bramlo-artwork)
 endif()
+
+# The decoder on Qt, with the images the build draws.
+if(TARGET BuddyRenderArtwork)
+  bramlo_test(BuddyArtworkQtTests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuddyArtworkQtDecoderTests.cpp
+    LIBS BuddyRenderArtwork
+  )
+  target_compile_definitions(BuddyArtworkQtTests PRIVATE
+    BRAMLO_TEST_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/resources")
+  add_dependencies(BuddyArtworkQtTests bramlo-artwork)
+endif()

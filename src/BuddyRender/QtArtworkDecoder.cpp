@@ -1,0 +1,29 @@
+#include "BuddyRender/QtArtworkDecoder.h"
+
+#include "BuddyCore/BuddyArtwork.h"
+#include "BuddyRender/QtArtworkImage.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <memory>
+
+namespace bramlo {
+
+SharedArtworkImage QtArtworkDecoder::decode(const std::filesystem::path& file) const {
+    // Paths are bytes on Linux; let Qt turn them into its strings its own way.
+    QImageReader reader(QFile::decodeName(file.c_str()));
+    // A download is judged by what it holds, not by its name.
+    reader.setDecideFormatFromContent(true);
+    // The reader's allocation limit stays on: an oversized image in a download
+    // folder is refused rather than exhausting memory.
+    const QImage image = reader.read();
+    if (image.isNull()) return nullptr;
+    // Premultiplied is what the painter blends from; converting once here
+    // spares every frame the conversion.
+    return std::make_shared<const QtArtworkImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void installQtArtworkDecoder() { BuddyArtwork::setDecoder(std::make_shared<const QtArtworkDecoder>()); }
+
+} // namespace bramlo
