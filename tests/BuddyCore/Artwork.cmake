@@ -22,5 +22,7 @@ if(TARGET BuddyRenderArtwork)
   )
   target_compile_definitions(BuddyArtworkQtTests PRIVATE
     BRAMLO_TEST_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/resources")
-  add_dependencies(BuddyArtworkQtTests bramlo-artwork)
+  if(TARGET bramlo-artwork)
+    add_dependencies(BuddyArtworkQtTests bramlo-artwork)
+  endif()
 endif()
