@@ -1,0 +1,42 @@
+#pragma once
+
+// The canvas renderer's drawing routine: fits an area of a character's canvas
+// into a target and paints each part with its fill, clip, stroke and opacity.
+// Stateless; safe on any thread that owns its QPainter (the asynchronous
+// render mode paints on a worker thread).
+
+#include "BuddyCore/BuddyPart.h"
+
+#include <QBrush>
+#include <QSizeF>
+
+#include <vector>
+
+class QPainter;
+
+namespace bramlo {
+
+class BuddyPainter {
+public:
+    BuddyPainter() = delete;
+
+    // Paints the parts (back to front) so that `area` of canvas space fills
+    // `size` of the painter's coordinates at the largest uniform scale,
+    // centred. An area without width or height draws nothing. Effect parts are
+    // left out unless `showsEffects`. The painter's state is restored after.
+    static void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
+                     bool showsEffects);
+
+    // The brush of a paint, in canvas coordinates. An image paint has no
+    // brush: images are drawn as images.
+    static QBrush shading(const BuddyPaint& paint);
+
+private:
+    // One part with no fitting, opacity or clip of its own.
+    static void paint(const BuddyPart& part, QPainter& painter);
+    static void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
+    // A translucent or clipped part, drawn as a whole in a layer of its own.
+    static void paintInLayer(const BuddyPart& part, QPainter& painter);
+};
+
+} // namespace bramlo

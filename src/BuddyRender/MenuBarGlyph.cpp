@@ -1,0 +1,38 @@
+#include "BuddyRender/MenuBarGlyph.h"
+
+#include "BuddyRender/QtConversions.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace bramlo {
+
+QImage MenuBarGlyph::image(const QSizeF& size, double devicePixelRatio, const QColor& color) {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const QSize pixels(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const QRectF inner = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
+    if (inner.isEmpty()) return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(toQPainterPath(BramloCharacter::glyph(toRect(inner)), Qt::OddEvenFill), color);
+    return image;
+}
+
+QIcon MenuBarGlyph::icon(const QColor& color) {
+    QIcon icon;
+    for (int side : traySizes) {
+        for (double ratio : {1.0, 2.0}) {
+            icon.addPixmap(QPixmap::fromImage(image(QSizeF(side, side), ratio, color)));
+        }
+    }
+    icon.setIsMask(true);
+    return icon;
+}
+
+} // namespace bramlo
