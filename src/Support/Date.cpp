@@ -18,7 +18,8 @@ Date Date::now() {
 std::string Date::isoString() const {
     using namespace std::chrono;
     const double unix = unixSeconds();
-    if (!std::isfinite(unix)) return std::to_string(seconds_);
+    // Far outside any calendar a person uses: print the raw number instead of overflowing.
+    if (!std::isfinite(unix) || std::fabs(unix) > 1e13) return std::to_string(seconds_);
     const auto ms = sys_time<milliseconds>(milliseconds(static_cast<long long>(std::floor(unix * 1000.0))));
     return date::format("%FT%TZ", ms);
 }

@@ -72,7 +72,8 @@ TimeZone TimeZone::utc() {
 long TimeZone::secondsFromUTC(Date instant) const {
     if (zone_ == nullptr) return 0;
     const double unix = instant.unixSeconds();
-    if (!std::isfinite(unix)) return 0;
+    // Beyond the tz rules' reach (and a 64-bit count of seconds) the offset can't be known.
+    if (!std::isfinite(unix) || std::fabs(unix) > 1e15) return 0;
     const auto seconds = date::sys_seconds(std::chrono::seconds(static_cast<long long>(std::floor(unix))));
     return static_cast<long>(zone_->get_info(seconds).offset.count());
 }

@@ -21,5 +21,10 @@ TEST(Date, ArithmeticAndOrderAreExact) {
     EXPECT_EQ(Date::fromReferenceSeconds(-0.25).isoString(), "2000-12-31T23:59:59.750Z");
 }
 
+TEST(Date, AbsurdInstantsPrintWithoutOverflowing) {
+    EXPECT_FALSE(Date::fromReferenceSeconds(1e300).isoString().empty());
+    EXPECT_FALSE(Date::fromReferenceSeconds(-1e19).isoString().empty());
+}
+
 } // namespace
 } // namespace bramlo

@@ -30,6 +30,7 @@ TEST(TimeZone, OffsetsFollowTheRules) {
     EXPECT_EQ(TimeZone::named("Asia/Kolkata")->secondsFromUTC(summer), 5 * 3600 + 1800);
     EXPECT_EQ(TimeZone::named("Australia/Lord_Howe")->secondsFromUTC(winter), 11 * 3600);
     EXPECT_EQ(TimeZone::named("Australia/Lord_Howe")->secondsFromUTC(summer), 10 * 3600 + 1800);
+    EXPECT_EQ(TimeZone::named("Asia/Kolkata")->secondsFromUTC(Date::fromReferenceSeconds(1e300)), 0);
 }
 
 TEST(TimeZone, UnknownNamesFallBackToTheSystemZone) {
