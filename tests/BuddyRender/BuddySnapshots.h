@@ -1,0 +1,44 @@
+#pragma once
+
+// The moments of a buddy that the render tests draw: one of every visible
+// state, played by the engine's own player (choreography, springs, breathing,
+// blinks) from a fixed seed in steps of a sixtieth of a second, so the poses
+// are real mid-motion poses and the same on every run.
+
+#include "BuddyCore/BuddyCharacter.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bramlo::testing {
+
+struct Snapshot {
+    std::string name;    // the state shown, e.g. "wave"
+    BuddyState state;    // where the player was when the pose was taken
+    BuddyPose pose;
+};
+
+std::vector<Snapshot> snapshots(const SharedBuddyCharacter& character, const BuddyStage& stage);
+
+// Draws one pose into a transparent image of `pixels` (the canvas of the stage
+// fitted in and centred) at the given pixel density.
+using TileRenderer = std::function<QImage(const SharedBuddyCharacter& character, const BuddyPose& pose,
+                                          const BuddyStage& stage, ColorScheme scheme, QSize pixels, double ratio)>;
+
+// Through BuddyPainter, the canvas renderer.
+QImage canvasTile(const SharedBuddyCharacter& character, const BuddyPose& pose, const BuddyStage& stage,
+                  ColorScheme scheme, QSize pixels, double ratio);
+// Through BuddyLayerView, the layer renderer.
+QImage layerTile(const SharedBuddyCharacter& character, const BuddyPose& pose, const BuddyStage& stage,
+                 ColorScheme scheme, QSize pixels, double ratio);
+
+// Every snapshot on every stage: a row per stage (right, left, bottom,
+// portrait), a column per snapshot, each cell `cell` pixels over `background`.
+QImage contactSheet(const SharedBuddyCharacter& character, ColorScheme scheme, const QColor& background, QSize cell,
+                    const TileRenderer& renderer);
+
+} // namespace bramlo::testing
