@@ -1,17 +1,20 @@
 #include "BuddyRender/OffscreenLayer.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <cmath>
 
 namespace bramlo {
 namespace {
 
-// An upper bound of the target's area in device pixels; a widget reports its
-// size in logical units, an image in pixels, so scaling by the ratio can only
-// overshoot, which merely allows a larger layer.
-QRect deviceBounds(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
+// An upper bound of the target's area in device pixels. The engine's device is
+// the one really painted on (a widget rendered into an image paints on the
+// image); a widget reports its size in logical units, an image in pixels, so
+// scaling by the ratio can only overshoot, which merely allows a larger layer.
+QRect deviceBounds(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
     const double ratio = device->devicePixelRatioF();
     return QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
 }
@@ -67,10 +70,9 @@ void OffscreenLayer::composite(double opacity) {
     if (!painter_) return;
     painter_.reset();
     target_.save();
-    // Back to device pixels: undo the painter's own transform, including the
-    // scale of a high-density device.
-    const double ratio = target_.device()->devicePixelRatioF();
-    target_.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    // Back to device pixels: a world transform that cancels whatever lies
+    // between it and the device (the density scale of the target).
+    target_.setWorldTransform(target_.deviceTransform().inverted() * target_.worldTransform());
     target_.setOpacity(target_.opacity() * opacity);
     target_.setRenderHint(QPainter::SmoothPixmapTransform, resolution_ != 1);
     target_.drawImage(QRectF(pixels_.x(), pixels_.y(), image_.width() / resolution_, image_.height() / resolution_),
