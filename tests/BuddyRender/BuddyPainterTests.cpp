@@ -1,0 +1,201 @@
+// The canvas renderer on hand-made parts: what is left out, how the area is
+// fitted, opacity and clips, gradients, strokes, the fill rule and images.
+
+#include "BuddyArtworkSetup.h"
+#include "RenderTestApp.h"
+
+#include "BuddyCore/BuddyArtwork.h"
+#include "BuddyRender/BuddyPainter.h"
+#include "BuddyRender/QtArtworkDecoder.h"
+#include "TestSupport/TemporaryFolder.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace bramlo::testing {
+namespace {
+
+const RGBA red{1, 0, 0, 1};
+const RGBA blue{0, 0, 1, 1};
+
+BuddyPart solidRect(const Rect& r, RGBA color = red) {
+    return BuddyPart{BuddyPartID::body, BuddyPath::rect(r), BuddyPaint::solid(color)};
+}
+
+QImage paint(const std::vector<BuddyPart>& parts, const Rect& area, QSize size, bool showsEffects = true) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    BuddyPainter::draw(parts, painter, area, QSizeF(size), showsEffects);
+    return image;
+}
+
+bool isEmpty(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) return false;
+        }
+    }
+    return true;
+}
+
+int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+
+TEST(BuddyPainter, DrawsNothingWithoutAnAreaOrParts) {
+    const std::vector<BuddyPart> parts{solidRect({0, 0, 100, 100})};
+    for (const Rect& area : {Rect{0, 0, 0, 100}, Rect{0, 0, 100, 0}, Rect{0, 0, -10, 100}}) {
+        EXPECT_TRUE(isEmpty(paint(parts, area, {50, 50})));
+    }
+    EXPECT_TRUE(isEmpty(paint({}, {0, 0, 100, 100}, {50, 50})));
+}
+
+TEST(BuddyPainter, OpacityDecidesBetweenNothingALayerAndPaintingStraight) {
+    struct Case {
+        double opacity;
+        int alpha;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0.001, 0}, Case{0.5, 128}, Case{0.999, 255}, Case{1, 255}}) {
+        SCOPED_TRACE(c.opacity);
+        BuddyPart part = solidRect({0, 0, 10, 10});
+        part.opacity = c.opacity;
+        // At 0.999 the part is painted straight, at full strength.
+        EXPECT_NEAR(alphaAt(paint({part}, {0, 0, 10, 10}, {10, 10}), 5, 5), c.alpha, 1);
+    }
+}
+
+TEST(BuddyPainter, EffectsShowOnlyWhenAskedFor) {
+    BuddyPart effect = solidRect({0, 0, 10, 10});
+    effect.isEffect = true;
+    EXPECT_EQ(alphaAt(paint({effect}, {0, 0, 10, 10}, {10, 10}, true), 5, 5), 255);
+    EXPECT_EQ(alphaAt(paint({effect}, {0, 0, 10, 10}, {10, 10}, false), 5, 5), 0);
+    effect.opacity = 0.5;
+    EXPECT_EQ(alphaAt(paint({effect}, {0, 0, 10, 10}, {10, 10}, false), 5, 5), 0);
+}
+
+TEST(BuddyPainter, FitsTheAreaUndistortedAndCentred) {
+    const std::vector<BuddyPart> square{solidRect({0, 0, 100, 100})};
+    // A wide view: the height sets the scale, equal margins left and right.
+    const QImage wide = paint(square, {0, 0, 100, 100}, {300, 100});
+    EXPECT_EQ(alphaAt(wide, 99, 50), 0);
+    EXPECT_EQ(alphaAt(wide, 100, 50), 255);
+    EXPECT_EQ(alphaAt(wide, 199, 50), 255);
+    EXPECT_EQ(alphaAt(wide, 200, 50), 0);
+    // A tall view: the width sets it, equal margins above and below.
+    const QImage tall = paint(square, {0, 0, 100, 100}, {100, 300});
+    EXPECT_EQ(alphaAt(tall, 50, 99), 0);
+    EXPECT_EQ(alphaAt(tall, 50, 100), 255);
+    EXPECT_EQ(alphaAt(tall, 50, 199), 255);
+    EXPECT_EQ(alphaAt(tall, 50, 200), 0);
+}
+
+TEST(BuddyPainter, AViewportEnlargesItsPartAndTheRestShowsAround) {
+    // The viewport (50, 50, 50 x 50) fills the 100-high view at scale 2,
+    // centred in 200 across: canvas x maps to 50 + (x - 50) * 2.
+    const std::vector<BuddyPart> parts{solidRect({50, 50, 10, 10}), solidRect({30, 50, 10, 10}, blue)};
+    const QImage image = paint(parts, {50, 50, 50, 50}, {200, 100});
+    EXPECT_EQ(image.pixel(55, 10), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(image.pixel(69, 19), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(alphaAt(image, 71, 10), 0);
+    EXPECT_EQ(image.pixel(15, 10), qRgba(0, 0, 255, 255)) << "outside the viewport, inside the view";
+}
+
+TEST(BuddyPainter, AClipCutsThePartWithAnAntialiasedEdge) {
+    BuddyPart part = solidRect({0, 0, 20, 20});
+    part.clip = BuddyPath::rect({5, 0, 10.5, 20});
+    const QImage image = paint({part}, {0, 0, 20, 20}, {20, 20});
+    EXPECT_EQ(alphaAt(image, 4, 10), 0);
+    EXPECT_EQ(alphaAt(image, 5, 10), 255);
+    EXPECT_NEAR(alphaAt(image, 15, 10), 128, 2) << "half a pixel inside the clip";
+    EXPECT_EQ(alphaAt(image, 16, 10), 0);
+
+    part.clip = BuddyPath::rect({40, 40, 5, 5});
+    EXPECT_TRUE(isEmpty(paint({part}, {0, 0, 50, 50}, {50, 50})));
+}
+
+TEST(BuddyPainter, OverlappingPiecesOfAPartFillWithTheNonZeroRule) {
+    BuddyPath twice = BuddyPath::rect({0, 0, 10, 10});
+    twice.addPath(BuddyPath::rect({5, 0, 10, 10}));
+    const QImage image = paint({BuddyPart{BuddyPartID::body, twice, BuddyPaint::solid(red)}}, {0, 0, 20, 10}, {20, 10});
+    EXPECT_EQ(alphaAt(image, 7, 5), 255) << "the overlap of two pieces wound alike stays filled";
+}
+
+TEST(BuddyPainter, GradientsSpreadTheirColoursEvenly) {
+    const BuddyPart linear{BuddyPartID::body, BuddyPath::rect({0, 0, 100, 10}),
+                           BuddyPaint::linear({red, {0, 1, 0, 1}, blue}, {0, 0}, {100, 0})};
+    const QImage stripes = paint({linear}, {0, 0, 100, 10}, {100, 10});
+    EXPECT_GT(qGreen(stripes.pixel(50, 5)), 240);
+    EXPECT_GT(qRed(stripes.pixel(0, 5)), 240);
+    EXPECT_GT(qBlue(stripes.pixel(99, 5)), 240);
+
+    // A radial gradient starts at its start radius: inside it, the first colour.
+    const BuddyPart radial{BuddyPartID::body, BuddyPath::rect({0, 0, 100, 100}),
+                           BuddyPaint::radial({red, blue}, {50, 50}, 20, 40)};
+    const QImage disc = paint({radial}, {0, 0, 100, 100}, {100, 100});
+    EXPECT_EQ(disc.pixel(60, 50), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(disc.pixel(95, 50), qRgba(0, 0, 255, 255)) << "beyond the end radius, the last colour";
+    EXPECT_NEAR(qRed(disc.pixel(80, 50)), 128, 8) << "halfway between the radii";
+
+    EXPECT_EQ(BuddyPainter::shading(BuddyPaint::image("dav-idle", false)).color().alpha(), 0);
+}
+
+TEST(BuddyPainter, StrokesHaveRoundJoins) {
+    BuddyPart part = solidRect({10, 10, 20, 20});
+    part.stroke = BuddyStroke{BuddyPaint::solid(blue), 10};
+    const QImage image = paint({part}, {0, 0, 40, 40}, {40, 40});
+    EXPECT_EQ(image.pixel(7, 20), qRgba(0, 0, 255, 255)) << "the stroke's outer half";
+    EXPECT_EQ(alphaAt(image, 5, 5), 0) << "a mitred corner would reach here; a round one does not";
+}
+
+class BuddyPainterImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Left half red, right half blue, as "flag.png" in a folder of its own.
+        QImage flag(20, 10, QImage::Format_ARGB32);
+        flag.fill(Qt::blue);
+        QPainter(&flag).fillRect(0, 0, 10, 10, Qt::red);
+        flag.save(QString::fromStdString((folder_.path() / "flag.png").string()));
+        installQtArtworkDecoder();
+        BuddyArtwork::setSearchDirectories({folder_.path()});
+        BuddyArtwork::invalidate();
+    }
+    void TearDown() override { useBuildArtwork(); }
+
+    static BuddyPart image(const char* name, const Rect& box, bool mirrored) {
+        return BuddyPart{BuddyPartID::artwork, BuddyPath::rect(box), BuddyPaint::image(name, mirrored)};
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_F(BuddyPainterImages, DrawIntoTheirBoxFlippedAboutItsOwnMiddle) {
+    const QImage plain = paint({image("flag", {40, 10, 20, 10}, false)}, {0, 0, 100, 100}, {100, 100});
+    EXPECT_EQ(plain.pixel(45, 15), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(plain.pixel(55, 15), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(alphaAt(plain, 35, 15), 0);
+
+    // Mirrored in place: the box stays where it is, its halves change sides.
+    const QImage mirrored = paint({image("flag", {40, 10, 20, 10}, true)}, {0, 0, 100, 100}, {100, 100});
+    EXPECT_EQ(mirrored.pixel(45, 15), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(mirrored.pixel(55, 15), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(alphaAt(mirrored, 35, 15), 0);
+    EXPECT_EQ(alphaAt(mirrored, 65, 15), 0);
+}
+
+TEST_F(BuddyPainterImages, AMissingImageDrawsNothingAndTheRestStillDraws) {
+    const QImage image = paint({this->image("nobody-idle", {0, 0, 50, 50}, false), solidRect({60, 60, 10, 10})},
+                               {0, 0, 100, 100}, {100, 100});
+    EXPECT_EQ(alphaAt(image, 25, 25), 0);
+    EXPECT_EQ(image.pixel(65, 65), qRgba(255, 0, 0, 255));
+}
+
+TEST_F(BuddyPainterImages, ImagesShowNoStroke) {
+    BuddyPart part = image("flag", {40, 40, 20, 10}, false);
+    part.stroke = BuddyStroke{BuddyPaint::solid(red), 8};
+    const QImage result = paint({part}, {0, 0, 100, 100}, {100, 100});
+    EXPECT_EQ(alphaAt(result, 38, 45), 0);
+    EXPECT_EQ(alphaAt(result, 50, 37), 0);
+}
+
+} // namespace
+} // namespace bramlo::testing
