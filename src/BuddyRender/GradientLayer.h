@@ -35,6 +35,7 @@ public:
     QBrush brush() const;
 
     bool hasContent() const override { return true; }
+    QRectF contentBounds() const override { return bounds(); }
     void drawContent(QPainter& painter) const override;
 
 private:

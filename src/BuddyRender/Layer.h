@@ -59,6 +59,11 @@ public:
 
     // Whether the layer draws anything of its own (shapes and gradients do).
     virtual bool hasContent() const { return false; }
+    // Where its own content can paint, in its own coordinates; empty for none.
+    virtual QRectF contentBounds() const { return {}; }
+    // Where the layer and its visible sublayers can paint, in its own
+    // coordinates: offscreen composition needs no larger image than this.
+    QRectF paintedBounds() const;
     // Draws the layer's own content, below its sublayers, in its own coordinates.
     virtual void drawContent(QPainter& painter) const;
 

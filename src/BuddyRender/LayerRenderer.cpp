@@ -49,8 +49,12 @@ double resolution(const Layer& layer, const QPainter& painter) {
 }
 
 void renderOffscreen(const Layer& layer, QPainter& painter) {
-    QRectF area = layer.bounds();
-    if (layer.mask()) area = area.intersected(layer.mask()->frame());
+    // Only as large as what is drawn, and what the mask lets through.
+    QRectF area = layer.paintedBounds();
+    if (const auto& mask = layer.mask()) {
+        const QPointF maskOffset = mask->frame().topLeft() - mask->bounds().topLeft();
+        area = area.intersected(mask->paintedBounds().translated(maskOffset));
+    }
     OffscreenLayer offscreen(painter, area, resolution(layer, painter));
     if (offscreen.isEmpty()) return;
     renderTree(layer, offscreen.painter());

@@ -10,6 +10,14 @@ bool ShapeLayer::isPlainOpaqueFill() const {
            sublayerTransform().isIdentity();
 }
 
+QRectF ShapeLayer::contentBounds() const {
+    if (!fillColor_ && !strokeColor_) return {};
+    QRectF bounds = path_.boundingRect();
+    // Antialiasing reaches a pixel further; a stroke half its width more.
+    const double reach = (strokeColor_ ? lineWidth_ / 2 : 0) + 1;
+    return bounds.adjusted(-reach, -reach, reach, reach);
+}
+
 void ShapeLayer::drawContent(QPainter& painter) const {
     if (fillColor_) painter.fillPath(path_, *fillColor_);
     if (strokeColor_) {

@@ -36,6 +36,7 @@ public:
     bool isPlainOpaqueFill() const;
 
     bool hasContent() const override { return true; }
+    QRectF contentBounds() const override;
     void drawContent(QPainter& painter) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bramlo::StrokeOutline {
 namespace {
@@ -51,6 +52,33 @@ Point quadAt(Point p0, Point c, Point p1, double t) {
     return {u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y};
 }
 
+// The unit tangent of the curve at t; along the chord where the curve stalls.
+Point quadTangent(Point p0, Point c, Point p1, double t) {
+    double dx = 2 * ((1 - t) * (c.x - p0.x) + t * (p1.x - c.x));
+    double dy = 2 * ((1 - t) * (c.y - p0.y) + t * (p1.y - c.y));
+    double length = std::hypot(dx, dy);
+    if (!(length > 1e-12)) {
+        dx = p1.x - p0.x;
+        dy = p1.y - p0.y;
+        length = std::hypot(dx, dy);
+        if (!(length > 1e-12)) return {1, 0};
+    }
+    return {dx / length, dy / length};
+}
+
+// The smallest radius of curvature along a quadratic curve: its speed is
+// least where it bends most, since speed times curvature is constant there.
+double tightestRadius(Point p0, Point c, Point p1) {
+    const double ax = 2 * (c.x - p0.x), ay = 2 * (c.y - p0.y);           // B'(0)
+    const double bx = 2 * (p0.x - 2 * c.x + p1.x), by = 2 * (p0.y - 2 * c.y + p1.y); // B''
+    const double cross = std::abs(ax * by - ay * bx);
+    if (!(cross > 1e-12)) return std::numeric_limits<double>::infinity();
+    const double bb = bx * bx + by * by;
+    const double t = std::clamp(-(ax * bx + ay * by) / bb, 0.0, 1.0);
+    const double speed = std::hypot(ax + t * bx, ay + t * by);
+    return speed * speed * speed / cross;
+}
+
 } // namespace
 
 BuddyPath line(Point from, Point to, double width) {
@@ -74,7 +102,26 @@ BuddyPath quadCurve(Point from, Point control, Point to, double width) {
     std::vector<Point> points;
     points.reserve(pieces + 1);
     for (int i = 0; i <= pieces; ++i) points.push_back(quadAt(from, control, to, double(i) / pieces));
-    return polyline(points, width);
+    if (!(tightestRadius(from, control, to) > width / 2)) return polyline(points, width);
+    // Gentle enough for its two sides never to cross: one outline, far cheaper
+    // to fill than a stadium per piece.
+    BuddyPath path;
+    const double r = width / 2;
+    std::vector<Point> tangents;
+    tangents.reserve(points.size());
+    for (int i = 0; i <= pieces; ++i) tangents.push_back(quadTangent(from, control, to, double(i) / pieces));
+    const auto side = [&](std::size_t i, double sign) {
+        return plus(points[i], sign * tangents[i].y * r, -sign * tangents[i].x * r);
+    };
+    path.moveTo(side(0, 1));
+    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(side(i, 1));
+    const Point& te = tangents.back();
+    addHalfTurn(path, points.back(), te.y, -te.x, te.x, te.y, r);
+    for (std::size_t i = points.size() - 1; i-- > 0;) path.lineTo(side(i, -1));
+    const Point& ts = tangents.front();
+    addHalfTurn(path, points.front(), -ts.y, ts.x, -ts.x, -ts.y, r);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace bramlo::StrokeOutline

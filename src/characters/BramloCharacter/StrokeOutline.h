@@ -8,7 +8,8 @@
 // stadium per segment. Every stadium is wound clockwise on screen, the same
 // way as every other closed shape of the rig, so filling the pieces with the
 // non-zero rule gives that union without computing it, however sharply the
-// line turns.
+// line turns. A gently bending curve gets a single outline instead (its two
+// sides, joined by round caps), which is much cheaper to fill.
 
 #include "BuddyCore/BuddyGeometry.h"
 #include "BuddyCore/BuddyPath.h"
@@ -25,7 +26,8 @@ BuddyPath line(Point from, Point to, double width);
 BuddyPath polyline(const std::vector<Point>& points, double width);
 
 // The area a quadratic curve with round caps covers; the curve is followed
-// to within a hundredth of a point.
+// to within a hundredth of a point. One outline while the curve nowhere bends
+// tighter than half the width, else a stadium per piece.
 BuddyPath quadCurve(Point from, Point control, Point to, double width);
 
 } // namespace bramlo::StrokeOutline

@@ -1,0 +1,180 @@
+// What one frame of a live buddy costs on the peek panel's stage at two pixels
+// per point, in each render mode: the animator's tick (pose, parts) plus the
+// stage view's drawing, until the frame's pixels exist. For the asynchronous
+// mode that includes the wait for the worker thread and the final paint.
+
+#include "BuddyCore/BuddyAnimator.h"
+#include "BuddyCore/BuddyArtwork.h"
+#include "BuddyCore/FakeFrameClock.h"
+#include "BuddyRender/BuddyCanvas.h"
+#include "BuddyRender/BuddyPainter.h"
+#include "BuddyRender/BuddyStageView.h"
+#include "BuddyRender/QtArtworkDecoder.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bramlo {
+namespace {
+
+constexpr double devicePixelRatio = 2;
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    // Offscreen, with every window at two pixels per point.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(devicePixelRatio));
+    static int argc = 1;
+    static char name[] = "bench_buddy_render";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    installQtArtworkDecoder();
+    const std::filesystem::path resources(BRAMLO_BUILD_RESOURCES_DIR);
+    BuddyArtwork::setSearchDirectories({resources / "Buddies", resources / "ExtraBuddies"});
+}
+
+const std::vector<std::string>& buddies() {
+    static const std::vector<std::string> ids{"bramlo", "dav", "veda", "zove", "dezo"};
+    return ids;
+}
+
+SharedBuddyCharacter character(const std::string& id) {
+    if (id == "bramlo") return std::make_shared<const BramloCharacter>();
+    return BuddyRoster::registry().character(id);
+}
+
+// A buddy that keeps moving: every rest becomes a wave, so each frame has a new pose.
+struct LiveBuddy {
+    explicit LiveBuddy(SharedBuddyCharacter c) {
+        auto fake = std::make_unique<FakeFrameClock>();
+        clock = fake.get();
+        animator = std::make_shared<BuddyAnimator>(
+            std::move(c), PoseContext{Personality::playful, BuddyStage::peek(PeekEdge::right), false, 1}, false,
+            std::move(fake));
+        animator->onTransition = [a = animator.get()](const BuddyTransition& t) {
+            if (t.to == BuddyState::idle) a->send(BuddyEvent::greet);
+        };
+        animator->send(BuddyEvent::show);
+        clock->run(1.5);
+    }
+    FakeFrameClock* clock;
+    std::shared_ptr<BuddyAnimator> animator;
+};
+
+void drawFrame(BuddyStageView& view, QImage& target) {
+    target.fill(Qt::transparent);
+    view.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void BM_StageViewFrame(benchmark::State& state) {
+    ensureApplication();
+    const std::string& id = buddies().at(std::size_t(state.range(0)));
+    const auto mode = render_mode::allCases.at(std::size_t(state.range(1)));
+    BuddyCanvas::setRenderMode(mode);
+    LiveBuddy buddy(character(id));
+    BuddyStageView view(buddy.animator, BuddyStage::peek(PeekEdge::right), true);
+    view.resize(220, 270);
+    view.show();
+    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(devicePixelRatio);
+    auto* canvas = dynamic_cast<BuddyCanvas*>(view.content());
+
+    for (auto _ : state) {
+        buddy.clock->run(1.0 / 60);
+        drawFrame(view, target);
+        if (mode == RenderMode::async && canvas) {
+            // The frame is on screen once the worker's image has been painted.
+            while (canvas->isRenderingAsync()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+            drawFrame(view, target);
+        }
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    BuddyCanvas::setRenderMode(RenderMode::layers);
+    state.SetLabel(id + " " + std::string(render_mode::rawValue(mode)) +
+                   (dynamic_cast<BuddyCanvas*>(view.content()) ? " (canvas)" : " (layer tree)"));
+}
+
+// The pieces of a frame of the vector buddy: building its parts, and painting
+// them with the canvas painter into an image at two pixels per point.
+void BM_BramloParts(benchmark::State& state) {
+    const BramloCharacter bramlo;
+    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
+    const BuddyPalette palette = bramlo.palette(ColorScheme::light);
+    for (auto _ : state) {
+        buddy.clock->run(1.0 / 60);
+        auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right), palette);
+        benchmark::DoNotOptimize(parts);
+    }
+}
+BENCHMARK(BM_BramloParts)->Unit(benchmark::kMillisecond);
+
+void BM_BramloPainter(benchmark::State& state) {
+    ensureApplication();
+    const BramloCharacter bramlo;
+    const auto parts = bramlo.parts(BuddyPose{}, BuddyStage::peek(PeekEdge::right), bramlo.palette(ColorScheme::light));
+    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(devicePixelRatio);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        BuddyPainter::draw(parts, painter, {0, 0, 220, 270}, QSizeF(220, 270), true);
+    }
+}
+BENCHMARK(BM_BramloPainter)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasWidget(benchmark::State& state) {
+    ensureApplication();
+    BuddyCanvas::setRenderMode(RenderMode::standard);
+    auto bramlo = std::make_shared<const BramloCharacter>();
+    BuddyCanvas canvas(bramlo, BuddyPose{}, BuddyStage::peek(PeekEdge::right), true);
+    canvas.resize(220, 270);
+    canvas.show();
+    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(devicePixelRatio);
+    for (auto _ : state) {
+        canvas.setPose(BuddyPose{});
+        target.fill(Qt::transparent);
+        canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_CanvasWidget)->Unit(benchmark::kMillisecond);
+
+void BM_PerPart(benchmark::State& state) {
+    ensureApplication();
+    const BramloCharacter bramlo;
+    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
+    buddy.clock->run(0.3);
+    auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right), bramlo.palette(ColorScheme::light));
+    if (state.range(0) < 29) parts = {parts.at(std::size_t(state.range(0)))};
+    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(devicePixelRatio);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        BuddyPainter::draw(parts, painter, {0, 0, 220, 270}, QSizeF(220, 270), true);
+    }
+    state.SetLabel(parts.size() > 1 ? "all" : std::string(buddy_part_id::rawValue(parts[0].id)));
+}
+BENCHMARK(BM_PerPart)->DenseRange(0, 29)->Unit(benchmark::kMicrosecond);
+
+void allBuddiesAndModes(benchmark::internal::Benchmark* b) {
+    for (std::size_t buddy = 0; buddy < buddies().size(); ++buddy) {
+        for (std::size_t mode = 0; mode < render_mode::allCases.size(); ++mode) b->Args({int(buddy), int(mode)});
+    }
+}
+
+BENCHMARK(BM_StageViewFrame)->Apply(allBuddiesAndModes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace bramlo
