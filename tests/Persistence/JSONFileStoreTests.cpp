@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <unistd.h>
 
@@ -283,18 +287,49 @@ TEST_F(JSONFileStoreTest, AFailedWriteThrowsAndTheChangeStaysForTheNextWrite) {
     }
 }
 
-TEST_F(JSONFileStoreTest, AReadOnlyFolderMakesTheWriteThrowWithThePathAndReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits don't stop root; the failing steps above stand in";
-    auto store = open();
-    std::filesystem::permissions(folder.path(), std::filesystem::perms(0500));
-    try {
-        store->upsert(reminderNamed("kept in memory"));
-        FAIL() << "written";
-    } catch (const std::system_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr(folder.path().string()));
-        EXPECT_THAT(error.what(), HasSubstr("Permission denied"));
+// Runs `check` as an unprivileged user: permission bits don't stop root, and the
+// tests run as root on CI. The child reports a failure as its exit text.
+std::string runWithoutPrivileges(const std::filesystem::path& folder, const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    constexpr uid_t nobody = 65534;
+    if (::chown(folder.c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string failure = (::setgid(nobody) == 0 && ::setuid(nobody) == 0) ? check() : "couldn't become nobody";
+        [[maybe_unused]] auto written = ::write(pipeEnds[1], failure.data(), failure.size());
+        ::_exit(0);
     }
-    EXPECT_THAT(titles(store->allReminders()), ElementsAre("kept in memory"));
+    ::close(pipeEnds[1]);
+    std::string failure;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the unprivileged check crashed";
+    return failure;
+}
+
+TEST_F(JSONFileStoreTest, AReadOnlyFolderMakesTheWriteThrowWithThePathAndReason) {
+    const std::string failure = runWithoutPrivileges(folder.path(), [&]() -> std::string {
+        auto store = open();
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0500));
+        try {
+            store->upsert(reminderNamed("kept in memory"));
+            return "the write went through";
+        } catch (const std::system_error& error) {
+            const std::string what = error.what();
+            if (what.find(folder.path().string()) == std::string::npos) return "no path in: " + what;
+            if (what.find("Permission denied") == std::string::npos) return "no reason in: " + what;
+        }
+        const auto kept = store->allReminders();
+        if (kept.size() != 1 || kept[0].title != "kept in memory") return "the change was lost from memory";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(JSONFileStoreTest, ARecordThatCantBeWrittenIsRefusedBeforeAnythingChanges) {
