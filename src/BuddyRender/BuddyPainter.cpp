@@ -4,35 +4,20 @@
 #include "BuddyRender/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
 
-#include <QLinearGradient>
+#include "BuddyRender/SoftwareFill.h"
+
 #include <QPainter>
-#include <QRadialGradient>
 
 #include <algorithm>
 
 namespace bramlo {
 namespace {
 
-// Stops spaced evenly from the first colour to the last.
-void setStops(QGradient& gradient, const std::vector<RGBA>& colors) {
-    gradient.setStops({});
-    if (colors.empty()) {
-        gradient.setColorAt(0, Qt::transparent);
-        return;
-    }
-    if (colors.size() == 1) {
-        gradient.setColorAt(0, toQColor(colors.front()));
-        gradient.setColorAt(1, toQColor(colors.front()));
-        return;
-    }
-    const double last = double(colors.size() - 1);
-    for (std::size_t i = 0; i < colors.size(); ++i) gradient.setColorAt(i / last, toQColor(colors[i]));
-}
-
-QPen strokePen(const BuddyStroke& stroke) {
-    QPen pen(BuddyPainter::shading(stroke.paint), stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    pen.setMiterLimit(10);
-    return pen;
+std::vector<QColor> qtColors(const std::vector<RGBA>& colors) {
+    std::vector<QColor> result;
+    result.reserve(colors.size());
+    for (const RGBA& c : colors) result.push_back(toQColor(c));
+    return result;
 }
 
 // What a part can paint onto: its outline, and its stroke's half width beyond it.
@@ -59,37 +44,41 @@ void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, 
     painter.translate(-area.minX(), -area.minY());
     for (const BuddyPart& part : parts) {
         if (!(part.opacity > 0.001) || (part.isEffect && !showsEffects)) continue;
-        if (!part.clip && part.opacity >= 0.999) {
-            paint(part, painter);
+        const auto* image = part.paint.as<BuddyPaint::Image>();
+        if (!image) {
+            paintShape(part, painter);
+        } else if (!part.clip && part.opacity >= 0.999) {
+            paintImage(part, *image, painter);
         } else {
-            paintInLayer(part, painter);
+            paintImageInLayer(part, *image, painter);
         }
     }
     painter.restore();
 }
 
-void BuddyPainter::paintInLayer(const BuddyPart& part, QPainter& painter) {
+void BuddyPainter::paintShape(const BuddyPart& part, QPainter& painter) {
+    const QPainterPath path = toQPainterPath(part.path);
+    std::optional<SoftwareFill::Stroke> stroke;
+    if (part.stroke) stroke = SoftwareFill::Stroke{path, shading(part.stroke->paint), part.stroke->width};
+    const std::optional<QPainterPath> clip = part.clip ? std::optional(toQPainterPath(*part.clip)) : std::nullopt;
+    // Opacity from 0.999 up is full strength: the part is painted straight.
+    const double opacity = part.opacity >= 0.999 ? 1 : part.opacity;
+    SoftwareFill::paint(painter, path, shading(part.paint), stroke, clip ? &*clip : nullptr, opacity,
+                        SoftwareFill::Opacity::eachOperation);
+}
+
+void BuddyPainter::paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
     OffscreenLayer layer(painter, paintedBounds(part));
     if (layer.isEmpty()) return;
-    // The opacity applies to each drawing operation inside the layer; the clip
-    // then cuts the layer as a whole.
+    // The opacity applies to the image; the clip then cuts the layer as a whole.
     layer.painter().setOpacity(part.opacity);
-    paint(part, layer.painter());
+    paintImage(part, image, layer.painter());
     if (part.clip) layer.maskWith(toQPainterPath(*part.clip));
     layer.composite();
 }
 
-void BuddyPainter::paint(const BuddyPart& part, QPainter& painter) {
-    if (const auto* image = part.paint.as<BuddyPaint::Image>()) {
-        paintImage(part, *image, painter); // images never carry a stroke
-        return;
-    }
-    const QPainterPath path = toQPainterPath(part.path);
-    painter.fillPath(path, shading(part.paint));
-    if (part.stroke) painter.strokePath(path, strokePen(*part.stroke));
-}
-
 void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
+    // An image part's stroke is never drawn.
     const QImage pixels = artworkQImage(image.name);
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
     const QRectF r = toQRectF(part.path.boundingRect());
@@ -105,22 +94,18 @@ void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& im
     painter.restore();
 }
 
-QBrush BuddyPainter::shading(const BuddyPaint& paint) {
-    if (const auto* solid = paint.as<BuddyPaint::Solid>()) return QBrush(toQColor(solid->color));
+FillShading BuddyPainter::shading(const BuddyPaint& paint) {
+    if (const auto* solid = paint.as<BuddyPaint::Solid>()) return FillShading::solid(toQColor(solid->color));
     if (const auto* linear = paint.as<BuddyPaint::Linear>()) {
-        QLinearGradient gradient(toQPointF(linear->from), toQPointF(linear->to));
-        setStops(gradient, linear->colors);
-        return QBrush(gradient);
+        return FillShading::linear(qtColors(linear->colors), toQPointF(linear->from), toQPointF(linear->to));
     }
     if (const auto* radial = paint.as<BuddyPaint::Radial>()) {
-        // Between two circles about one centre: the stops run from the start
-        // radius out to the end radius.
-        QRadialGradient gradient(toQPointF(radial->center), radial->endRadius, toQPointF(radial->center),
-                                 radial->startRadius);
-        setStops(gradient, radial->colors);
-        return QBrush(gradient);
+        // Between two circles about one centre: the colours run from the
+        // start radius out to the end radius.
+        return FillShading::radial(qtColors(radial->colors), toQPointF(radial->center), radial->startRadius,
+                                   radial->endRadius);
     }
-    return QBrush(Qt::transparent);
+    return FillShading::solid(Qt::transparent);
 }
 
 } // namespace bramlo

@@ -2,12 +2,13 @@
 
 // The canvas renderer's drawing routine: fits an area of a character's canvas
 // into a target and paints each part with its fill, clip, stroke and opacity.
-// Stateless; safe on any thread that owns its QPainter (the asynchronous
-// render mode paints on a worker thread).
+// Shapes go through SoftwareFill, images through the painter. Stateless; safe
+// on any thread that owns its QPainter (the asynchronous render mode paints
+// on a worker thread).
 
 #include "BuddyCore/BuddyPart.h"
+#include "BuddyRender/FillShading.h"
 
-#include <QBrush>
 #include <QSizeF>
 
 #include <vector>
@@ -27,16 +28,17 @@ public:
     static void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
                      bool showsEffects);
 
-    // The brush of a paint, in canvas coordinates. An image paint has no
-    // brush: images are drawn as images.
-    static QBrush shading(const BuddyPaint& paint);
+    // The shading of a paint, in canvas coordinates. An image paint shades
+    // nothing (transparent): images are drawn as images.
+    static FillShading shading(const BuddyPaint& paint);
 
 private:
-    // One part with no fitting, opacity or clip of its own.
-    static void paint(const BuddyPart& part, QPainter& painter);
+    // One shape part, its opacity applied to the fill and to the stroke.
+    static void paintShape(const BuddyPart& part, QPainter& painter);
+    // One image part with no fitting, opacity or clip of its own.
     static void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
-    // A translucent or clipped part, drawn as a whole in a layer of its own.
-    static void paintInLayer(const BuddyPart& part, QPainter& painter);
+    // A translucent or clipped image part, drawn as a whole in a layer of its own.
+    static void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
 };
 
 } // namespace bramlo

@@ -6,7 +6,8 @@
 
 #include "BuddyRender/Layer.h"
 
-#include <QBrush>
+#include "BuddyRender/FillShading.h"
+
 #include <QColor>
 #include <QPointF>
 
@@ -18,7 +19,7 @@ class GradientLayer : public Layer {
 public:
     enum class Type {
         axial,  // from the start point to the end point
-        radial, // an ellipse about the start point reaching the end point's x and y
+        radial, // a circle about the start point reaching the end point's x
     };
 
     Type type() const { return type_; }
@@ -31,8 +32,8 @@ public:
     const QPointF& endPoint() const { return endPoint_; }
     void setEndPoint(const QPointF& point) { endPoint_ = point; }
 
-    // The gradient as a brush in the layer's own coordinates.
-    QBrush brush() const;
+    // The gradient in the layer's own coordinates.
+    FillShading shading() const;
 
     bool hasContent() const override { return true; }
     QRectF contentBounds() const override { return bounds(); }

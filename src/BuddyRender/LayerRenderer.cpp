@@ -3,6 +3,7 @@
 #include "BuddyRender/GradientLayer.h"
 #include "BuddyRender/OffscreenLayer.h"
 #include "BuddyRender/ShapeLayer.h"
+#include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
 
@@ -59,7 +60,13 @@ void renderOffscreen(const Layer& layer, QPainter& painter) {
     if (offscreen.isEmpty()) return;
     renderTree(layer, offscreen.painter());
     if (const auto& mask = layer.mask()) {
-        offscreen.maskWith([&mask](QPainter& maskPainter) { render(*mask, maskPainter); });
+        const auto* shape = dynamic_cast<const ShapeLayer*>(mask.get());
+        if (shape && shape->isPlainOpaqueFill()) {
+            // An outline as the mask: its coverage, worked out directly.
+            offscreen.maskWith(shape->path().translated(shape->frame().topLeft() - shape->bounds().topLeft()));
+        } else {
+            offscreen.maskWith([&mask](QPainter& maskPainter) { render(*mask, maskPainter); });
+        }
     }
     offscreen.composite(layer.opacity());
 }
@@ -71,7 +78,8 @@ void render(const Layer& layer, QPainter& painter) {
     painter.save();
     painter.translate(layer.frame().topLeft() - layer.bounds().topLeft());
     if (const ShapeLayer* mask = plainGradientMask(layer)) {
-        painter.fillPath(mask->path(), static_cast<const GradientLayer&>(layer).brush());
+        SoftwareFill::paint(painter, mask->path(), static_cast<const GradientLayer&>(layer).shading(), std::nullopt,
+                            nullptr, 1, SoftwareFill::Opacity::whole);
     } else if (layer.mask() || (layer.opacity() < 1 && drawingLayers(layer) > 1)) {
         renderOffscreen(layer, painter);
     } else {

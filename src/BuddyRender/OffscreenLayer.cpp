@@ -1,23 +1,12 @@
 #include "BuddyRender/OffscreenLayer.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
+#include "BuddyRender/CoverageRasterizer.h"
+#include "BuddyRender/DevicePixels.h"
 
 #include <cmath>
 
 namespace bramlo {
 namespace {
-
-// An upper bound of the target's area in device pixels. The engine's device is
-// the one really painted on (a widget rendered into an image paints on the
-// image); a widget reports its size in logical units, an image in pixels, so
-// scaling by the ratio can only overshoot, which merely allows a larger layer.
-QRect deviceBounds(QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
-    const double ratio = device->devicePixelRatioF();
-    return QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
-}
 
 QImage transparentImage(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -25,28 +14,51 @@ QImage transparentImage(QSize size) {
     return image;
 }
 
+// A premultiplied pixel scaled by a / 255.
+QRgb scaled(QRgb p, unsigned a) {
+    if (a == 255) return p;
+    return qRgba((qRed(p) * a + 127) / 255, (qGreen(p) * a + 127) / 255, (qBlue(p) * a + 127) / 255,
+                 (qAlpha(p) * a + 127) / 255);
+}
+
+// Every pixel of the image scaled by the mask's alpha there. Done here rather
+// than with a composition mode, which the raster engine would spread over its
+// helper threads.
+void multiplyByAlpha(QImage& image, const QImage& mask) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* alphas = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) pixels[x] = scaled(pixels[x], qAlpha(alphas[x]));
+    }
+}
+
 } // namespace
 
 OffscreenLayer::OffscreenLayer(QPainter& target, const QRectF& bounds, double resolution)
     : target_(target), resolution_(resolution > 0 ? resolution : 1) {
-    const QTransform device = target.deviceTransform();
-    pixels_ = device.mapRect(bounds).toAlignedRect().intersected(deviceBounds(target));
-    if (target.hasClipping()) {
-        pixels_ = pixels_.intersected(device.mapRect(target.clipBoundingRect()).toAlignedRect());
-    }
+    pixels_ = DevicePixels::reachable(target, bounds);
     if (pixels_.isEmpty()) return;
 
-    toLayer_ = device * QTransform::fromTranslate(-pixels_.x(), -pixels_.y()) *
+    toLayer_ = target.deviceTransform() * QTransform::fromTranslate(-pixels_.x(), -pixels_.y()) *
                QTransform::fromScale(resolution_, resolution_);
     const QSize size(int(std::ceil(pixels_.width() * resolution_)), int(std::ceil(pixels_.height() * resolution_)));
     image_ = transparentImage(size);
-    painter_.emplace(&image_);
-    painter_->setRenderHints(target.renderHints());
-    painter_->setTransform(toLayer_);
+    restartPainter();
 }
 
 void OffscreenLayer::maskWith(const QPainterPath& path) {
-    maskWith([&path](QPainter& painter) { painter.fillPath(path, Qt::black); });
+    if (!painter_) return;
+    CoverageRasterizer coverage;
+    coverage.reset(image_.size());
+    coverage.addPath(path, toLayer_);
+    coverage.resolve();
+    painter_->end();
+    for (int y = 0; y < image_.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const std::uint8_t* alphas = coverage.row(y);
+        for (int x = 0; x < image_.width(); ++x) pixels[x] = scaled(pixels[x], alphas[x]);
+    }
+    restartPainter();
 }
 
 void OffscreenLayer::maskWith(const std::function<void(QPainter&)>& drawMask) {
@@ -58,25 +70,31 @@ void OffscreenLayer::maskWith(const std::function<void(QPainter&)>& drawMask) {
         maskPainter.setTransform(toLayer_);
         drawMask(maskPainter);
     }
-    painter_->save();
-    painter_->resetTransform();
-    painter_->setOpacity(1);
-    painter_->setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter_->drawImage(0, 0, mask);
-    painter_->restore();
+    painter_->end();
+    multiplyByAlpha(image_, mask);
+    restartPainter();
+}
+
+void OffscreenLayer::restartPainter() {
+    painter_.emplace(&image_);
+    painter_->setRenderHints(target_.renderHints());
+    painter_->setTransform(toLayer_);
 }
 
 void OffscreenLayer::composite(double opacity) {
     if (!painter_) return;
     painter_.reset();
     target_.save();
-    // Back to device pixels: a world transform that cancels whatever lies
-    // between it and the device (the density scale of the target).
-    target_.setWorldTransform(target_.deviceTransform().inverted() * target_.worldTransform());
     target_.setOpacity(target_.opacity() * opacity);
-    target_.setRenderHint(QPainter::SmoothPixmapTransform, resolution_ != 1);
-    target_.drawImage(QRectF(pixels_.x(), pixels_.y(), image_.width() / resolution_, image_.height() / resolution_),
-                      image_);
+    if (resolution_ == 1) {
+        DevicePixels::drawImage(target_, pixels_.topLeft(), image_);
+    } else {
+        // Rasterised coarser or finer than the target: scaled into place.
+        target_.setWorldTransform(target_.deviceTransform().inverted() * target_.worldTransform());
+        target_.setRenderHint(QPainter::SmoothPixmapTransform);
+        target_.drawImage(QRectF(pixels_.x(), pixels_.y(), image_.width() / resolution_, image_.height() / resolution_),
+                          image_);
+    }
     target_.restore();
 }
 

@@ -39,6 +39,8 @@ public:
     void composite(double opacity = 1);
 
 private:
+    void restartPainter();
+
     QPainter& target_;
     QRect pixels_; // the layer's area in target device pixels
     double resolution_;

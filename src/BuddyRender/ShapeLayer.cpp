@@ -1,5 +1,7 @@
 #include "BuddyRender/ShapeLayer.h"
 
+#include "BuddyRender/SoftwareFill.h"
+
 #include <QPainter>
 
 namespace bramlo {
@@ -19,12 +21,12 @@ QRectF ShapeLayer::contentBounds() const {
 }
 
 void ShapeLayer::drawContent(QPainter& painter) const {
-    if (fillColor_) painter.fillPath(path_, *fillColor_);
-    if (strokeColor_) {
-        QPen pen(*strokeColor_, lineWidth_, Qt::SolidLine, lineCap_, lineJoin_);
-        pen.setMiterLimit(10);
-        painter.strokePath(path_, pen);
-    }
+    // Fill and stroke composed together, then put down at the painter's opacity.
+    std::optional<SoftwareFill::Stroke> stroke;
+    if (strokeColor_) stroke = SoftwareFill::Stroke{path_, FillShading::solid(*strokeColor_), lineWidth_, lineCap_, lineJoin_};
+    SoftwareFill::paint(painter, fillColor_ ? path_ : QPainterPath(),
+                        FillShading::solid(fillColor_.value_or(Qt::transparent)), stroke, nullptr, 1,
+                        SoftwareFill::Opacity::whole);
 }
 
 } // namespace bramlo

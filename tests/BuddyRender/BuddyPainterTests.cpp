@@ -136,7 +136,9 @@ TEST(BuddyPainter, GradientsSpreadTheirColoursEvenly) {
     EXPECT_EQ(disc.pixel(95, 50), qRgba(0, 0, 255, 255)) << "beyond the end radius, the last colour";
     EXPECT_NEAR(qRed(disc.pixel(80, 50)), 128, 8) << "halfway between the radii";
 
-    EXPECT_EQ(BuddyPainter::shading(BuddyPaint::image("dav-idle", false)).color().alpha(), 0);
+    const FillShading image = BuddyPainter::shading(BuddyPaint::image("dav-idle", false));
+    ASSERT_EQ(image.colors.size(), 1u);
+    EXPECT_EQ(image.colors.front().alpha(), 0) << "an image paint shades nothing";
 }
 
 TEST(BuddyPainter, StrokesHaveRoundJoins) {

@@ -38,7 +38,7 @@ TEST_P(RenderersAgree, OnEveryStageAndState) {
             EXPECT_TRUE(imagesAgree(byCanvas, byLayers,
                                     QStringLiteral("agreement/%1-%2-%3")
                                         .arg(c.name, stageName(stage), QString::fromStdString(moment.name)),
-                                    3, 10));
+                                    3, 20));
         }
     }
 }

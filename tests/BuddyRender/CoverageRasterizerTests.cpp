@@ -1,0 +1,96 @@
+// The coverage rasteriser: exact areas at the edges, the non-zero rule, and
+// outlines that reach beyond the area.
+
+#include "BuddyRender/CoverageRasterizer.h"
+
+#include <gtest/gtest.h>
+
+namespace bramlo {
+namespace {
+
+QPainterPath rect(double x, double y, double w, double h, bool clockwise = true) {
+    QPainterPath path;
+    path.moveTo(x, y);
+    if (clockwise) {
+        path.lineTo(x + w, y);
+        path.lineTo(x + w, y + h);
+        path.lineTo(x, y + h);
+    } else {
+        path.lineTo(x, y + h);
+        path.lineTo(x + w, y + h);
+        path.lineTo(x + w, y);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+CoverageRasterizer raster(QSize size, const std::vector<QPainterPath>& paths, const QTransform& t = {}) {
+    CoverageRasterizer r;
+    r.reset(size);
+    for (const QPainterPath& p : paths) r.addPath(p, t);
+    r.resolve();
+    return r;
+}
+
+int at(const CoverageRasterizer& r, int x, int y) { return r.row(y)[x]; }
+
+TEST(CoverageRasterizer, CoversPixelsByTheirExactArea) {
+    // 2.5 x 1.25 pixels from (1, 1): whole pixels, halves and quarters.
+    const auto r = raster({6, 4}, {rect(1, 1, 2.5, 1.25)});
+    EXPECT_EQ(at(r, 0, 1), 0);
+    EXPECT_EQ(at(r, 1, 1), 255);
+    EXPECT_EQ(at(r, 2, 1), 255);
+    EXPECT_NEAR(at(r, 3, 1), 128, 1);
+    EXPECT_EQ(at(r, 4, 1), 0);
+    EXPECT_NEAR(at(r, 1, 2), 64, 1);
+    EXPECT_NEAR(at(r, 3, 2), 32, 1);
+    EXPECT_EQ(at(r, 1, 3), 0);
+
+    // A diagonal halves the pixels it cuts through their corners.
+    QPainterPath triangle;
+    triangle.moveTo(0, 0);
+    triangle.lineTo(4, 0);
+    triangle.lineTo(0, 4);
+    triangle.closeSubpath();
+    const auto t = raster({4, 4}, {triangle});
+    EXPECT_EQ(at(t, 0, 0), 255);
+    EXPECT_NEAR(at(t, 3, 0), 128, 1);
+    EXPECT_NEAR(at(t, 2, 1), 128, 1);
+    EXPECT_EQ(at(t, 3, 3), 0);
+}
+
+TEST(CoverageRasterizer, PiecesWoundAlikeUniteAndPiecesWoundAgainstCancel) {
+    const auto alike = raster({10, 4}, {rect(0, 0, 6, 4), rect(4, 0, 6, 4)});
+    EXPECT_EQ(at(alike, 5, 2), 255) << "overlap of two clockwise pieces";
+    const auto against = raster({10, 4}, {rect(0, 0, 6, 4), rect(4, 0, 6, 4, false)});
+    EXPECT_EQ(at(against, 5, 2), 0) << "a piece wound the other way cuts a hole";
+    EXPECT_EQ(at(against, 8, 2), 255);
+}
+
+TEST(CoverageRasterizer, OutlinesBeyondTheAreaStillCountInsideIt) {
+    // A rectangle larger than the area on every side covers all of it.
+    const auto r = raster({5, 5}, {rect(-10, -10, 30, 30)});
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(at(r, x, y), 255) << x << ", " << y;
+    }
+    // Through a transform, and only partly inside.
+    const auto moved = raster({5, 5}, {rect(0, 0, 2, 2)}, QTransform::fromScale(2, 2) * QTransform::fromTranslate(3, -1));
+    EXPECT_EQ(at(moved, 3, 0), 255);
+    EXPECT_EQ(at(moved, 4, 2), 255);
+    EXPECT_EQ(at(moved, 2, 0), 0);
+    EXPECT_EQ(at(moved, 3, 3), 0);
+    EXPECT_EQ(moved.span(4), std::make_pair(5, 0)) << "no edge reaches row 4";
+}
+
+TEST(CoverageRasterizer, StartsEmptyEveryTime) {
+    CoverageRasterizer r;
+    r.reset({4, 4});
+    r.addPath(rect(0, 0, 4, 4), {});
+    r.resolve();
+    r.reset({4, 4});
+    r.resolve();
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(at(r, 2, y), 0);
+}
+
+} // namespace
+} // namespace bramlo
