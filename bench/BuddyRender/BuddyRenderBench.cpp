@@ -106,7 +106,8 @@ void BM_StageViewFrame(benchmark::State& state) {
 }
 
 // The pieces of a frame of the vector buddy: building its parts, and painting
-// them with the canvas painter into an image at two pixels per point.
+// them with the canvas painter into an image at two pixels per point (the
+// live pose of the stage view above, leaning and waving).
 void BM_BramloParts(benchmark::State& state) {
     const BramloCharacter bramlo;
     LiveBuddy buddy(std::make_shared<const BramloCharacter>());
@@ -122,7 +123,10 @@ BENCHMARK(BM_BramloParts)->Unit(benchmark::kMillisecond);
 void BM_BramloPainter(benchmark::State& state) {
     ensureApplication();
     const BramloCharacter bramlo;
-    const auto parts = bramlo.parts(BuddyPose{}, BuddyStage::peek(PeekEdge::right), bramlo.palette(ColorScheme::light));
+    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
+    buddy.clock->run(0.3);
+    const auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right),
+                                    bramlo.palette(ColorScheme::light));
     QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(devicePixelRatio);
     for (auto _ : state) {
@@ -133,40 +137,9 @@ void BM_BramloPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BramloPainter)->Unit(benchmark::kMillisecond);
 
-void BM_CanvasWidget(benchmark::State& state) {
-    ensureApplication();
-    BuddyCanvas::setRenderMode(RenderMode::standard);
-    auto bramlo = std::make_shared<const BramloCharacter>();
-    BuddyCanvas canvas(bramlo, BuddyPose{}, BuddyStage::peek(PeekEdge::right), true);
-    canvas.resize(220, 270);
-    canvas.show();
-    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(devicePixelRatio);
-    for (auto _ : state) {
-        canvas.setPose(BuddyPose{});
-        target.fill(Qt::transparent);
-        canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-}
-BENCHMARK(BM_CanvasWidget)->Unit(benchmark::kMillisecond);
 
-void BM_PerPart(benchmark::State& state) {
-    ensureApplication();
-    const BramloCharacter bramlo;
-    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
-    buddy.clock->run(0.3);
-    auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right), bramlo.palette(ColorScheme::light));
-    if (state.range(0) < 29) parts = {parts.at(std::size_t(state.range(0)))};
-    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(devicePixelRatio);
-    for (auto _ : state) {
-        target.fill(Qt::transparent);
-        QPainter painter(&target);
-        BuddyPainter::draw(parts, painter, {0, 0, 220, 270}, QSizeF(220, 270), true);
-    }
-    state.SetLabel(parts.size() > 1 ? "all" : std::string(buddy_part_id::rawValue(parts[0].id)));
-}
-BENCHMARK(BM_PerPart)->DenseRange(0, 29)->Unit(benchmark::kMicrosecond);
+
+
 
 void allBuddiesAndModes(benchmark::internal::Benchmark* b) {
     for (std::size_t buddy = 0; buddy < buddies().size(); ++buddy) {
