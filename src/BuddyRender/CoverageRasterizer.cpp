@@ -27,12 +27,18 @@ void CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& toP
 // The signed area an edge sweeps in each pixel it passes, added to that
 // pixel; the area of a pixel is what the edge covers to its right within it.
 void CoverageRasterizer::addLine(QPointF from, QPointF to) {
+    // An edge that is flat covers nothing; one that is not finite cannot be
+    // placed (a broken outline draws nothing rather than garbage).
     if (from.y() == to.y()) return;
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y())) {
+        return;
+    }
     const float direction = from.y() < to.y() ? 1.f : -1.f;
     if (from.y() > to.y()) std::swap(from, to);
     const double width = size_.width();
     const double height = size_.height();
     const double slope = (to.x() - from.x()) / (to.y() - from.y());
+    if (!std::isfinite(slope)) return;
     const double top = std::max(from.y(), 0.0);
     const double bottom = std::min(to.y(), height);
     if (top >= bottom) return;

@@ -110,6 +110,10 @@ void SoftwareFill::paint(QPainter& painter, const QPainterPath& fill, const Fill
     QRectF area = fill.controlPointRect();
     if (stroke) area |= strokeBounds(*stroke);
     if (clip) area &= clip->controlPointRect();
+    if (!std::isfinite(area.x()) || !std::isfinite(area.y()) || !std::isfinite(area.width()) ||
+        !std::isfinite(area.height())) {
+        return; // an outline with no place on the canvas
+    }
     const QRect pixels = DevicePixels::reachable(painter, area);
     const unsigned alpha = unsigned(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
     if (pixels.isEmpty() || alpha == 0) return;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace bramlo {
 namespace {
 
@@ -80,6 +82,17 @@ TEST(CoverageRasterizer, OutlinesBeyondTheAreaStillCountInsideIt) {
     EXPECT_EQ(at(moved, 2, 0), 0);
     EXPECT_EQ(at(moved, 3, 3), 0);
     EXPECT_EQ(moved.span(4), std::make_pair(5, 0)) << "no edge reaches row 4";
+}
+
+TEST(CoverageRasterizer, IgnoresEdgesThatAreNotFinite) {
+    QPainterPath broken;
+    broken.moveTo(1, 1);
+    broken.lineTo(std::numeric_limits<double>::quiet_NaN(), 3);
+    broken.lineTo(1e300, 1e300);
+    broken.lineTo(3, std::numeric_limits<double>::infinity());
+    broken.closeSubpath();
+    const auto r = raster({4, 4}, {broken, rect(0, 0, 1, 1)});
+    EXPECT_EQ(at(r, 0, 0), 255) << "the sound outline beside it still draws";
 }
 
 TEST(CoverageRasterizer, StartsEmptyEveryTime) {
