@@ -58,6 +58,27 @@ std::vector<Snapshot> snapshots(const SharedBuddyCharacter& character, const Bud
     };
 }
 
+std::vector<Snapshot> moments(const SharedBuddyCharacter& character, const BuddyStage& stage) {
+    return {
+        take(character, stage, "peekIn", false, shownFor(0.4)),
+        take(character, stage, "peekIn", false, shownFor(0.7)),
+        take(character, stage, "idle", false, shownFor(2.0)),
+        take(character, stage, "idle", false, shownFor(3.4)),
+        take(character, stage, "lookAround", false, after(BuddyEvent::lookAround, 0.3)),
+        take(character, stage, "lookAround", false, after(BuddyEvent::lookAround, 0.9)),
+        take(character, stage, "wave", false, after(BuddyEvent::greet, 0.25)),
+        take(character, stage, "wave", false, after(BuddyEvent::greet, 0.55)),
+        take(character, stage, "happy", false, after(BuddyEvent::done, 0.1)),
+        take(character, stage, "happy", false, after(BuddyEvent::done, 0.7)),
+        take(character, stage, "sad", false, after(BuddyEvent::snooze, 0.3)),
+        take(character, stage, "sad", false, after(BuddyEvent::snooze, 0.7)),
+        take(character, stage, "sleepy", true, shownFor(2.0)),
+        take(character, stage, "sleepy", true, shownFor(3.1)),
+        take(character, stage, "peekOut", false, after(BuddyEvent::dismiss, 0.05)),
+        take(character, stage, "peekOut", false, after(BuddyEvent::dismiss, 0.25)),
+    };
+}
+
 QImage canvasTile(const SharedBuddyCharacter& character, const BuddyPose& pose, const BuddyStage& stage,
                   ColorScheme scheme, QSize pixels, double ratio) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -87,16 +108,15 @@ QImage layerTile(const SharedBuddyCharacter& character, const BuddyPose& pose, c
 }
 
 QImage contactSheet(const SharedBuddyCharacter& character, ColorScheme scheme, const QColor& background, QSize cell,
-                    const TileRenderer& renderer) {
-    const auto& stages = buddy_stage::all;
-    const int columns = int(snapshots(character, stages[0]).size());
+                    const TileRenderer& renderer, SnapshotList list, const std::vector<BuddyStage>& stages) {
+    const int columns = int(list(character, stages[0]).size());
     QImage sheet(cell.width() * columns, cell.height() * int(stages.size()), QImage::Format_ARGB32_Premultiplied);
     sheet.fill(background);
     QPainter painter(&sheet);
     for (std::size_t row = 0; row < stages.size(); ++row) {
-        const std::vector<Snapshot> moments = snapshots(character, stages[row]);
-        for (std::size_t column = 0; column < moments.size(); ++column) {
-            const QImage tile = renderer(character, moments[column].pose, stages[row], scheme, cell, 1);
+        const std::vector<Snapshot> shots = list(character, stages[row]);
+        for (std::size_t column = 0; column < shots.size(); ++column) {
+            const QImage tile = renderer(character, shots[column].pose, stages[row], scheme, cell, 1);
             painter.drawImage(QPoint(int(column) * cell.width(), int(row) * cell.height()), tile);
         }
     }

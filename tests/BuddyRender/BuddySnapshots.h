@@ -23,6 +23,10 @@ struct Snapshot {
 };
 
 std::vector<Snapshot> snapshots(const SharedBuddyCharacter& character, const BuddyStage& stage);
+// Two moments of every visible state, earlier and later: the buddy on its way
+// in and out, both sides of a look-around, the wave's swing, the happy squash
+// and its settling, a sad blink, the sleepy sway.
+std::vector<Snapshot> moments(const SharedBuddyCharacter& character, const BuddyStage& stage);
 
 // Draws one pose into a transparent image of `pixels` (the canvas of the stage
 // fitted in and centred) at the given pixel density.
@@ -36,9 +40,12 @@ QImage canvasTile(const SharedBuddyCharacter& character, const BuddyPose& pose, 
 QImage layerTile(const SharedBuddyCharacter& character, const BuddyPose& pose, const BuddyStage& stage,
                  ColorScheme scheme, QSize pixels, double ratio);
 
-// Every snapshot on every stage: a row per stage (right, left, bottom,
+using SnapshotList = std::vector<Snapshot> (*)(const SharedBuddyCharacter&, const BuddyStage&);
+
+// Snapshots on stages: a row per stage (by default right, left, bottom,
 // portrait), a column per snapshot, each cell `cell` pixels over `background`.
 QImage contactSheet(const SharedBuddyCharacter& character, ColorScheme scheme, const QColor& background, QSize cell,
-                    const TileRenderer& renderer);
+                    const TileRenderer& renderer, SnapshotList list = snapshots,
+                    const std::vector<BuddyStage>& stages = {buddy_stage::all.begin(), buddy_stage::all.end()});
 
 } // namespace bramlo::testing

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(Render, BuddySheets,
                              return name;
                          });
 
+// The vector buddy in two moments of every state, on the portrait and the
+// right edge: its pose changes within a state far more than a sprite's.
+TEST(BramloMoments, MatchTheirReference) {
+    const SharedBuddyCharacter bramlo = std::make_shared<const BramloCharacter>();
+    const std::vector<BuddyStage> stages{BuddyStage::portrait(), BuddyStage::peek(PeekEdge::right)};
+    for (const BuddyStage& stage : stages) {
+        for (const Snapshot& moment : moments(bramlo, stage)) EXPECT_EQ(buddy_state::rawValue(moment.state), moment.name);
+    }
+    saveRenderOutput(contactSheet(bramlo, ColorScheme::light, lightBackground, fullCell, canvasTile, moments, stages),
+                     "full/bramlo-moments");
+    EXPECT_TRUE(matchesReference(
+        contactSheet(bramlo, ColorScheme::light, lightBackground, referenceCell, canvasTile, moments, stages),
+        "bramlo-moments"));
+}
+
 // Every image a sprite buddy names is really there: a missing one would draw
 // nothing and the sheets above would merely show an empty stage.
 TEST(SpriteBuddyArtwork, EveryExpressionImageIsFound) {
