@@ -3,7 +3,6 @@
 #include "BuddyRender/OffscreenLayer.h"
 #include "BuddyRender/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
-
 #include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
