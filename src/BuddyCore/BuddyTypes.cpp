@@ -1,20 +1,8 @@
 #include "BuddyCore/BuddyTypes.h"
 
+#include "Support/RawValue.h"
+
 namespace bramlo {
-namespace {
-
-// One lookup for every raw-value table: the first case whose name matches exactly.
-template <typename Value, std::size_t N>
-std::optional<Value> parse(const std::array<Value, N>& cases, std::string_view raw,
-                           std::string_view (*name)(Value)) {
-    for (Value value : cases) {
-        if (name(value) == raw) return value;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 namespace buddy_state {
 
 std::string_view rawValue(BuddyState state) {
@@ -32,7 +20,7 @@ std::string_view rawValue(BuddyState state) {
     return "hidden";
 }
 
-std::optional<BuddyState> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+std::optional<BuddyState> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 } // namespace buddy_state
 
@@ -55,7 +43,7 @@ std::string_view rawValue(BuddyEvent event) {
     return "show";
 }
 
-std::optional<BuddyEvent> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+std::optional<BuddyEvent> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 } // namespace buddy_event
 
@@ -70,7 +58,7 @@ std::string_view rawValue(PeekEdge edge) {
     return "right";
 }
 
-std::optional<PeekEdge> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+std::optional<PeekEdge> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 } // namespace peek_edge
 
@@ -84,7 +72,7 @@ std::string_view rawValue(Personality p) {
     return "playful";
 }
 
-std::optional<Personality> fromRawValue(std::string_view raw) { return parse(allCases, raw, &rawValue); }
+std::optional<Personality> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 } // namespace personality
 } // namespace bramlo

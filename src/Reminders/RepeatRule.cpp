@@ -1,5 +1,7 @@
 #include "Reminders/RepeatRule.h"
 
+#include "Support/RawValue.h"
+
 namespace bramlo::repeat_rule {
 
 std::string_view rawValue(RepeatRule rule) {
@@ -13,12 +15,7 @@ std::string_view rawValue(RepeatRule rule) {
     return "none";
 }
 
-std::optional<RepeatRule> fromRawValue(std::string_view raw) {
-    for (RepeatRule rule : allCases) {
-        if (rawValue(rule) == raw) return rule;
-    }
-    return std::nullopt;
-}
+std::optional<RepeatRule> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 std::string_view displayName(RepeatRule rule) {
     switch (rule) {

@@ -1,5 +1,7 @@
 #include "Reminders/SnoozeOption.h"
 
+#include "Support/RawValue.h"
+
 namespace bramlo::snooze_option {
 namespace {
 
@@ -23,12 +25,7 @@ std::string_view rawValue(SnoozeOption option) {
     return "fiveMinutes";
 }
 
-std::optional<SnoozeOption> fromRawValue(std::string_view raw) {
-    for (SnoozeOption option : allCases) {
-        if (rawValue(option) == raw) return option;
-    }
-    return std::nullopt;
-}
+std::optional<SnoozeOption> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 std::string_view title(SnoozeOption option) {
     switch (option) {
