@@ -17,17 +17,7 @@ Todo todo(std::string title, std::int64_t sortIndex) {
     return Todo(Uuid::random(), std::move(title), false, std::nullopt, std::nullopt, sortIndex, utc(2026, 1, 1));
 }
 
-std::vector<std::string> titles(const std::vector<Reminder>& reminders) {
-    std::vector<std::string> out;
-    for (const Reminder& r : reminders) out.push_back(r.title);
-    return out;
-}
-
-std::vector<std::string> titles(const std::vector<Todo>& todos) {
-    std::vector<std::string> out;
-    for (const Todo& t : todos) out.push_back(t.title);
-    return out;
-}
+using testing::titles;
 
 struct ThreeReminders : ::testing::Test {
     Reminder a = testing::reminderAt(utc(2026, 1, 1, 9), "UTC", RepeatRule::none, "A");

@@ -47,17 +47,7 @@ Todo todoNamed(std::string title, std::int64_t sortIndex) {
     return Todo(Uuid::random(), std::move(title), false, std::nullopt, std::nullopt, sortIndex, utc(2026, 3, 1));
 }
 
-std::vector<std::string> titles(const std::vector<Reminder>& reminders) {
-    std::vector<std::string> out;
-    for (const Reminder& r : reminders) out.push_back(r.title);
-    return out;
-}
-
-std::vector<std::string> titles(const std::vector<Todo>& todos) {
-    std::vector<std::string> out;
-    for (const Todo& t : todos) out.push_back(t.title);
-    return out;
-}
+using testing::titles;
 
 TEST_F(JSONFileStoreTest, ReadsAHandWrittenFileAndWritesItBackInItsOwnForm) {
     writeFile(url, handWrittenDataFile);

@@ -13,11 +13,7 @@ using testing::utc;
 
 const Date now = utc(2026, 6, 1, 10);
 
-std::vector<std::string> titles(const std::vector<Reminder>& list) {
-    std::vector<std::string> out;
-    for (const auto& r : list) out.push_back(r.title);
-    return out;
-}
+using testing::titles;
 
 using Titles = std::vector<std::string>;
 
