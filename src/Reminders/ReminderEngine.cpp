@@ -32,7 +32,7 @@ ReminderEngine::ReminderEngine(std::shared_ptr<ReminderRepository> repository, s
       now_(std::move(now)),
       self_(std::make_shared<ReminderEngine*>(this)) {}
 
-// MARK: - Look-ups
+// Look-ups
 
 Reminder* ReminderEngine::find(const Uuid& id) {
     const auto it = std::find_if(reminders_.begin(), reminders_.end(), [&](const Reminder& r) { return r.id == id; });
@@ -50,7 +50,7 @@ std::vector<Reminder> ReminderEngine::overdue() const { return ReminderSchedule:
 
 std::vector<Reminder> ReminderEngine::upcoming() const { return ReminderSchedule::upcoming(reminders_, now_()); }
 
-// MARK: - Saving and planning
+// Saving and planning
 
 void ReminderEngine::save(const Reminder& reminder) {
     try {
@@ -137,7 +137,7 @@ void ReminderEngine::settleAfterPartialFailure(int changed) {
     std::rethrow_exception(error);
 }
 
-// MARK: - Life cycle and system events
+// Life cycle and system events
 
 std::vector<Reminder> ReminderEngine::start() {
     reminders_ = repository_->allReminders();
@@ -194,7 +194,7 @@ void ReminderEngine::clockDidChange() {
     notifyChange();
 }
 
-// MARK: - The user's operations
+// The user's operations
 
 Reminder ReminderEngine::add(const ReminderDraft& draft) {
     std::string title = text::trimmed(draft.title);
