@@ -16,6 +16,7 @@ class MemoryRepository : public ReminderRepository {
 public:
     std::vector<Reminder> allReminders() override { return stored; }
     void upsert(const Reminder&) override {}
+    void upsert(const std::vector<Reminder>&) override {}
     void deleteReminder(const Uuid&) override {}
     std::vector<Reminder> stored;
 };

@@ -5,7 +5,7 @@
 namespace bramlo {
 
 InMemoryStore::InMemoryStore(const std::vector<Reminder>& reminders, const std::vector<Todo>& todos) {
-    for (const Reminder& reminder : reminders) upsert(reminder);
+    upsert(reminders);
     upsert(todos);
 }
 
@@ -22,6 +22,10 @@ std::vector<Reminder> InMemoryStore::allReminders() {
 void InMemoryStore::upsert(const Reminder& reminder) {
     const auto [it, inserted] = reminders_.insert_or_assign(reminder.id, reminder);
     if (inserted) reminderOrder_.push_back(reminder.id);
+}
+
+void InMemoryStore::upsert(const std::vector<Reminder>& reminders) {
+    for (const Reminder& reminder : reminders) upsert(reminder);
 }
 
 void InMemoryStore::deleteReminder(const Uuid& id) {

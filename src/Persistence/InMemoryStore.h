@@ -22,6 +22,8 @@ public:
     std::vector<Reminder> allReminders() override;
     // A new id goes to the end; an update keeps its position.
     void upsert(const Reminder& reminder) override;
+    // Each in list order, as above.
+    void upsert(const std::vector<Reminder>& reminders) override;
     // A reminder stored again after its deletion goes to the end.
     void deleteReminder(const Uuid& id) override;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ctime>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace bramlo {
 namespace {
@@ -33,6 +35,39 @@ Record* firstWithId(std::vector<Record>& records, const Uuid& id) {
     return it == records.end() ? nullptr : &*it;
 }
 
+// For each record in list order: replaces the first stored one with its id,
+// else appends it. One pass over the stored records, however long the list.
+template <typename Record>
+void upsertEach(std::vector<Record>& stored, const std::vector<Record>& records) {
+    std::unordered_map<Uuid, std::size_t> firstPosition;
+    firstPosition.reserve(stored.size() + records.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) firstPosition.try_emplace(stored[i].id, i);
+    for (const Record& record : records) {
+        const auto [it, isNew] = firstPosition.try_emplace(record.id, stored.size());
+        if (isNew) stored.push_back(record);
+        else stored[it->second] = record;
+    }
+}
+
+// Gives every record whose id an earlier one already has a new random id;
+// returns whether any changed. Two records with one id can't be told apart by
+// the operations that take an id: one would be stamped or replaced, the other
+// never, so it is renamed rather than dropped.
+template <typename Record>
+bool renameDuplicates(std::vector<Record>& records) {
+    std::unordered_set<Uuid> seen;
+    seen.reserve(records.size());
+    bool renamed = false;
+    for (Record& record : records) {
+        if (seen.insert(record.id).second) continue;
+        do {
+            record.id = Uuid::random();
+        } while (!seen.insert(record.id).second);
+        renamed = true;
+    }
+    return renamed;
+}
+
 } // namespace
 
 JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock)
@@ -42,13 +77,31 @@ JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSyst
 
 void JSONFileStore::open() {
     fileSystem_->createFolders(url_.parent_path());
+    // The program runs once per user, so no write of ours can be under way now.
+    removeLeftoverTemporaryFiles(*fileSystem_, url_);
     if (!fileSystem_->exists(url_)) return;
     try {
         contents_ = decodeStoreContents(fileSystem_->readFile(url_));
     } catch (const CodingError&) {
         keepCorruptFileAside();
+        return;
     } catch (const std::system_error&) {
         keepCorruptFileAside();
+        return;
+    }
+    giveDuplicatesFreshIds();
+}
+
+void JSONFileStore::giveDuplicatesFreshIds() {
+    const bool remindersRenamed = renameDuplicates(contents_.reminders);
+    const bool todosRenamed = renameDuplicates(contents_.todos);
+    if (!remindersRenamed && !todosRenamed) return;
+    try {
+        write();
+    } catch (const std::exception&) {
+        // The file on disk is whole; the new ids reach it with the next
+        // change, whose failure is reported. Refusing to open over this would
+        // leave the user with no reminders at all.
     }
 }
 
@@ -75,6 +128,12 @@ void JSONFileStore::upsert(const Reminder& reminder) {
     write();
 }
 
+void JSONFileStore::upsert(const std::vector<Reminder>& reminders) {
+    for (const Reminder& reminder : reminders) checkEncodable(reminder);
+    upsertEach(contents_.reminders, reminders);
+    write();
+}
+
 void JSONFileStore::deleteReminder(const Uuid& id) {
     std::erase_if(contents_.reminders, [&](const Reminder& r) { return r.id == id; });
     write();
@@ -88,10 +147,7 @@ std::vector<Todo> JSONFileStore::allTodos() {
 
 void JSONFileStore::upsert(const std::vector<Todo>& todos) {
     for (const Todo& todo : todos) checkEncodable(todo);
-    for (const Todo& todo : todos) {
-        if (Todo* stored = firstWithId(contents_.todos, todo.id)) *stored = todo;
-        else contents_.todos.push_back(todo);
-    }
+    upsertEach(contents_.todos, todos);
     write();
 }
 

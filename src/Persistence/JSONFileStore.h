@@ -23,12 +23,16 @@ public:
     using Clock = std::function<Date()>;
 
     // Opens the store on the data file at `url`, creating its folder (owner
-    // only) when missing. No file: the store is empty and nothing is written
+    // only) when missing. Temporary files that interrupted writes left in the
+    // folder are removed. No file: the store is empty and nothing is written
     // until the first change. A file that can't be read or decoded is moved
     // aside as "<name>.corrupt-<UTC time>.json" in the same folder, never
-    // over an existing file, and the store opens empty. Throws when the folder
-    // can't be created or the damaged file can't be moved aside (it then stays
-    // where it was). The clock stamps the moved-aside name.
+    // over an existing file, and the store opens empty. A record whose id an
+    // earlier record of its kind already has gets a fresh random id, and the
+    // file is written once with the new ids (if that write fails they are
+    // written with the next change). Throws when the folder can't be created
+    // or the damaged file can't be moved aside (it then stays where it was).
+    // The clock stamps the moved-aside name.
     explicit JSONFileStore(std::filesystem::path url,
                            std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(),
                            Clock clock = Date::now);
@@ -40,6 +44,9 @@ public:
     // Replaces the first reminder with the same id, else appends it, then
     // rewrites the file.
     void upsert(const Reminder& reminder) override;
+    // For each reminder in list order: replaces the first with the same id,
+    // else appends it; then rewrites the file once, also for an empty list.
+    void upsert(const std::vector<Reminder>& reminders) override;
     // Removes every reminder with the id and rewrites the file, also when none matched.
     void deleteReminder(const Uuid& id) override;
 
@@ -60,6 +67,7 @@ public:
 private:
     void open();
     void keepCorruptFileAside();
+    void giveDuplicatesFreshIds();
     void write();
 
     std::filesystem::path url_;

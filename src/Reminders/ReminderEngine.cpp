@@ -6,7 +6,10 @@
 #include "Support/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace bramlo {
 namespace {
@@ -14,6 +17,23 @@ namespace {
 constexpr double safetyNetDelay = 30.0;
 constexpr int safetyNetLimit = 60;
 constexpr const char* fallbackTitle = "Reminder";
+
+// NaN or an infinity would arm the alarm for "now" again and again, and the
+// data file can't hold it: refused before anything is written.
+void requireFiniteDates(const Reminder& reminder) {
+    const auto check = [&](std::optional<Date> date, const char* what) {
+        if (date && !std::isfinite(date->referenceSeconds())) {
+            throw std::invalid_argument(std::string("The ") + what + " of \"" + reminder.title +
+                                        "\" is not a valid date and time.");
+        }
+    };
+    check(reminder.dueDate, "due date");
+    check(reminder.anchorDate, "first date");
+    check(reminder.snoozedUntil, "snooze end");
+    check(reminder.completedAt, "completion time");
+    check(reminder.lastPresentedAt, "time last shown");
+    check(reminder.createdAt, "creation time");
+}
 
 std::vector<std::string> identifiers(const std::vector<Uuid>& ids) {
     std::vector<std::string> out;
@@ -53,31 +73,49 @@ std::vector<Reminder> ReminderEngine::upcoming() const { return ReminderSchedule
 // Saving and planning
 
 void ReminderEngine::save(const Reminder& reminder) {
-    try {
-        repository_->upsert(reminder);
-    } catch (...) {
-        saveFailedSinceReschedule_ = true;
-        throw;
+    requireFiniteDates(reminder);
+    repository_->upsert(reminder);
+    applySaved(reminder, find(reminder.id));
+}
+
+void ReminderEngine::saveAll(const std::vector<Reminder>& list) {
+    for (const Reminder& reminder : list) requireFiniteDates(reminder);
+    repository_->upsert(list);
+    // One index instead of a scan per reminder: a catch-up may move thousands.
+    std::unordered_map<Uuid, std::size_t> position;
+    position.reserve(reminders_.size());
+    for (std::size_t i = 0; i < reminders_.size(); ++i) position.try_emplace(reminders_[i].id, i);
+    for (const Reminder& reminder : list) {
+        const auto [it, isNew] = position.try_emplace(reminder.id, reminders_.size());
+        applySaved(reminder, isNew ? nullptr : &reminders_[it->second]);
     }
-    if (Reminder* stored = find(reminder.id)) {
-        if (stored->fireDate() != reminder.fireDate() || reminder.isCompleted()) handedOff_.erase(reminder.id);
-        *stored = reminder;
+}
+
+void ReminderEngine::applySaved(const Reminder& saved, Reminder* stored) {
+    notCaughtUp_.erase(saved.id);
+    if (stored) {
+        if (stored->fireDate() != saved.fireDate() || saved.isCompleted()) handedOff_.erase(saved.id);
+        *stored = saved;
     } else {
-        reminders_.push_back(reminder);
+        reminders_.push_back(saved);
     }
 }
 
 void ReminderEngine::collapseMissedRepeats() {
     const Date now = now_();
-    const std::vector<Reminder> snapshot = reminders_;
-    for (const Reminder& r : snapshot) {
-        const Reminder moved = ReminderActions::collapseMissedOccurrences(r, now);
-        if (moved == r) continue;
-        try {
-            save(moved);
-        } catch (...) {
-            // Left at its old due date; the next catch-up moves it again.
-        }
+    notCaughtUp_.clear();
+    std::vector<Reminder> moved;
+    for (const Reminder& r : reminders_) {
+        Reminder collapsed = ReminderActions::collapseMissedOccurrences(r, now);
+        if (collapsed != r) moved.push_back(std::move(collapsed));
+    }
+    if (moved.empty()) return;
+    try {
+        saveAll(moved);
+    } catch (...) {
+        // Left at their old due dates; the next catch-up moves them again.
+        for (const Reminder& r : moved) notCaughtUp_.insert(r.id);
+        catchUpRetryDate_ = now + retryDelayAfterFailedSave;
     }
 }
 
@@ -90,21 +128,29 @@ std::vector<Reminder> ReminderEngine::schedulable() const {
     return list;
 }
 
+std::optional<Date> ReminderEngine::nextAlarmDate(const std::vector<Reminder>& list, Date now) const {
+    if (notCaughtUp_.empty()) return ReminderSchedule::nextAlarmDate(list, now);
+    std::optional<Date> earliest;
+    for (const Reminder& r : list) {
+        auto date = ReminderSchedule::nextAlarmDate(r, now);
+        if (date && notCaughtUp_.contains(r.id)) date = std::max(*date, catchUpRetryDate_);
+        if (date && (!earliest || *date < *earliest)) earliest = date;
+    }
+    return earliest;
+}
+
 void ReminderEngine::reschedule() {
     if (isAsleep_) return;
     const Date now = now_();
-    const auto next = ReminderSchedule::nextAlarmDate(schedulable(), now);
+    const auto next = nextAlarmDate(schedulable(), now);
     if (!next) {
         alarm_->setAlarm(std::nullopt, [] {});
     } else {
-        Date when = std::max(now, *next);
-        if (saveFailedSinceReschedule_) when = std::max(when, now + retryDelayAfterFailedSave);
         std::weak_ptr<ReminderEngine*> weak = self_;
-        alarm_->setAlarm(when, [weak] {
+        alarm_->setAlarm(std::max(now, *next), [weak] {
             if (const auto engine = weak.lock()) (*engine)->alarmFired();
         });
     }
-    saveFailedSinceReschedule_ = false;
     replaceSafetyNetPlan();
 }
 
@@ -142,6 +188,7 @@ void ReminderEngine::settleAfterPartialFailure(int changed) {
 std::vector<Reminder> ReminderEngine::start() {
     reminders_ = repository_->allReminders();
     handedOff_.clear();
+    notCaughtUp_.clear();
     collapseMissedRepeats();
     return handOff(ReminderSchedule::needingPresentation(reminders_, now_()));
 }
@@ -171,19 +218,14 @@ std::vector<Reminder> ReminderEngine::didWake() {
 }
 
 void ReminderEngine::timeZoneDidChange(const TimeZone& zone) {
-    const std::vector<Reminder> snapshot = reminders_;
-    int changed = 0;
-    for (const Reminder& r : snapshot) {
+    std::vector<Reminder> moved;
+    for (const Reminder& r : reminders_) {
         if (r.isCompleted()) continue;
-        const Reminder moved = ReminderActions::relocate(r, zone);
-        if (moved == r) continue;
-        try {
-            save(moved);
-        } catch (...) {
-            settleAfterPartialFailure(changed);
-        }
-        ++changed;
+        Reminder relocated = ReminderActions::relocate(r, zone);
+        if (relocated != r) moved.push_back(std::move(relocated));
     }
+    // One write for all: on an error nothing has moved and the caller hears of it.
+    if (!moved.empty()) saveAll(moved);
     reschedule();
     notifyChange();
 }
@@ -232,6 +274,7 @@ void ReminderEngine::deleteReminder(const Uuid& id) {
     repository_->deleteReminder(id);
     std::erase_if(reminders_, [&](const Reminder& r) { return r.id == id; });
     handedOff_.erase(id);
+    notCaughtUp_.erase(id);
     const std::vector<std::string> ids{SafetyNetPlan::identifier(id)};
     safetyNet_->removePending(ids);
     safetyNet_->removeDelivered(ids);

@@ -59,15 +59,21 @@ public:
     void clockDidChange();
     void refreshSafetyNet();
 
-    // After a failed save the alarm waits at least this long, so a reminder
-    // that can't be moved forward doesn't fire (and rewrite the file) in a loop.
+    // A reminder whose missed repeats couldn't be saved would otherwise fire
+    // again at once (and try to write again) in a loop: its alarm waits at
+    // least this long after the failed catch-up. Every other reminder keeps
+    // its exact time.
     static constexpr double retryDelayAfterFailedSave = 60.0;
 
 private:
     void alarmFired();
     void save(const Reminder& reminder);
+    // All of the list in one write; on an error none of it is applied.
+    void saveAll(const std::vector<Reminder>& list);
+    void applySaved(const Reminder& saved, Reminder* stored);
     void collapseMissedRepeats();
     std::vector<Reminder> schedulable() const;
+    std::optional<Date> nextAlarmDate(const std::vector<Reminder>& list, Date now) const;
     void reschedule();
     std::vector<Reminder> handOff(std::vector<Reminder> due);
     void replaceSafetyNetPlan();
@@ -83,7 +89,11 @@ private:
     Clock now_;
     bool isAsleep_ = false;
     std::unordered_set<Uuid> handedOff_;
-    bool saveFailedSinceReschedule_ = false;
+    // Reminders left behind by the last catch-up because its save failed, and
+    // when their alarm may fire again at the earliest. An id leaves when the
+    // reminder is saved or deleted.
+    std::unordered_set<Uuid> notCaughtUp_;
+    Date catchUpRetryDate_;
     // The alarm handler holds this weakly: once the engine is gone, a late alarm does nothing.
     std::shared_ptr<ReminderEngine*> self_;
 };

@@ -15,4 +15,11 @@ namespace bramlo {
 // and the step's error is thrown.
 void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& target, std::string_view bytes);
 
+// Removes the temporary files that writes to `target` left in its folder when
+// the process was killed during a write: each is a full copy of some earlier
+// document. Only names the writes above make are touched (".<target's name>."
+// and six letters or digits, regular files). Call it only while no write to
+// `target` can be in progress. Never throws: what can't be removed stays.
+void removeLeftoverTemporaryFiles(FileSystem& fileSystem, const std::filesystem::path& target) noexcept;
+
 } // namespace bramlo

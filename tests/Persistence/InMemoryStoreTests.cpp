@@ -38,6 +38,17 @@ TEST_F(ThreeReminders, KeepOrderOfFirstStorageNotOfDate) {
     EXPECT_THAT(titles(store.allReminders()), ElementsAre("B changed", "C", "A"));
 }
 
+TEST_F(ThreeReminders, UpsertOfSeveralStoresEachInListOrder) {
+    b.title = "B changed";
+    const Reminder d = testing::reminderAt(utc(2026, 1, 1, 6), "UTC", RepeatRule::none, "D");
+    Reminder dAgain = d;
+    dAgain.title = "D again";
+    store.upsert(std::vector<Reminder>{d, b, dAgain});
+    EXPECT_THAT(titles(store.allReminders()), ElementsAre("A", "B changed", "C", "D again"));
+    store.upsert(std::vector<Reminder>{});
+    EXPECT_EQ(store.allReminders().size(), 4u);
+}
+
 TEST_F(ThreeReminders, UnknownIdsDeleteNothing) {
     store.deleteReminder(Uuid::random());
     store.deleteTodo(Uuid::random());

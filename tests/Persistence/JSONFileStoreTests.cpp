@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,32 +207,97 @@ TEST_F(JSONFileStoreTest, NewRecordsGoLastAndUpdatesKeepTheirPlaceInTheFile) {
     EXPECT_THAT(titles(open()->allReminders()), ElementsAre("A changed", "B"));
 }
 
-TEST_F(JSONFileStoreTest, DuplicateIdsInTheFileUpdateTheFirstAndDeleteAll) {
-    const Reminder first = reminderNamed("first");
-    Reminder twin = first;
-    twin.title = "twin";
-    const Reminder other = reminderNamed("other");
-    const Todo todo = todoNamed("todo", 0);
-    Todo todoTwin = todo;
-    todoTwin.title = "todo twin";
-    StoreContents contents{1, {first, other, twin}, {todo, todoTwin}};
-    writeFile(url, encodeStoreContents(contents));
-    auto store = open();
+std::filesystem::path fixture(const char* name) { return std::filesystem::path(BRAMLO_PERSISTENCE_FIXTURES) / name; }
 
-    Reminder changed = first;
+// Two records with one id can't be told apart by id: stamping or replacing one
+// would leave the other as it was (a reminder due again at once, for ever).
+TEST_F(JSONFileStoreTest, LaterDuplicateIdsGetFreshIdsWhenOpenedAndTheFileIsWrittenOnce) {
+    const std::string original = readFile(fixture("DuplicateIds.json"));
+    writeFile(url, original);
+    auto store = open();
+    EXPECT_EQ(fileSystem->closeCalls, 1); // one write
+
+    const auto reminders = store->allReminders();
+    EXPECT_THAT(titles(reminders),
+                ElementsAre("Water the plants", "Call mum", "Water the plants early", "Water the plants (merged)"));
+    const Uuid shared = *Uuid::parse("6B1D2F3A-4C5E-4F60-8A7B-9C0D1E2F3A01");
+    EXPECT_EQ(reminders[0].id, shared);
+    EXPECT_EQ(reminders[1].id.string(), "0A9B8C7D-6E5F-4A3B-9C2D-1E0F9A8B7C02");
+    EXPECT_EQ(std::set<Uuid>({reminders[0].id, reminders[1].id, reminders[2].id, reminders[3].id}).size(), 4u);
+    // Nothing but the id changed.
+    const StoreContents read = decodeStoreContents(original);
+    for (std::size_t i = 0; i < reminders.size(); ++i) {
+        Reminder withOldId = reminders[i];
+        withOldId.id = read.reminders[i].id;
+        EXPECT_EQ(withOldId, read.reminders[i]) << i;
+    }
+    const auto todos = store->allTodos();
+    EXPECT_THAT(titles(todos), ElementsAre("Buy milk", "Buy eggs"));
+    EXPECT_EQ(todos[0].id, read.todos[0].id);
+    EXPECT_NE(todos[1].id, todos[0].id);
+
+    // The new ids are in the file: opening again changes and writes nothing.
+    EXPECT_EQ(decodeStoreContents(readFile(url)).reminders, reminders);
+    EXPECT_EQ(open()->allReminders(), reminders);
+    EXPECT_EQ(fileSystem->closeCalls, 1);
+
+    // Each record is now reached on its own.
+    Reminder changed = reminders[2];
     changed.title = "changed";
     store->upsert(changed);
-    EXPECT_THAT(titles(store->allReminders()), ElementsAre("changed", "other", "twin"));
-    store->deleteReminder(first.id);
-    EXPECT_THAT(titles(store->allReminders()), ElementsAre("other"));
+    store->deleteReminder(shared);
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("Call mum", "changed", "Water the plants (merged)"));
+    store->deleteTodo(todos[0].id);
+    EXPECT_THAT(titles(open()->allTodos()), ElementsAre("Buy eggs"));
+}
 
-    Todo changedTodo = todo;
-    changedTodo.title = "changed todo";
-    store->upsert(std::vector<Todo>{changedTodo});
-    EXPECT_THAT(titles(store->allTodos()), ElementsAre("changed todo", "todo twin"));
-    store->deleteTodo(todo.id);
-    EXPECT_THAT(store->allTodos(), IsEmpty());
-    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("other"));
+TEST_F(JSONFileStoreTest, DuplicateIdsStillOpenWhenTheFreshIdsCantBeWritten) {
+    const std::string original = readFile(fixture("DuplicateIds.json"));
+    writeFile(url, original);
+    fileSystem->failing = Step::replace;
+    auto store = open();
+    const auto reminders = store->allReminders();
+    ASSERT_EQ(reminders.size(), 4u);
+    EXPECT_NE(reminders[3].id, reminders[0].id);
+    EXPECT_EQ(readFile(url), original);
+    EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+
+    // The next change takes the new ids to the file.
+    fileSystem->failing.reset();
+    store->upsert(std::vector<Todo>{});
+    EXPECT_EQ(open()->allReminders(), reminders);
+}
+
+TEST_F(JSONFileStoreTest, UpsertOfSeveralRemindersWritesOnceInListOrder) {
+    auto store = open();
+    Reminder a = reminderNamed("A");
+    store->upsert(a);
+    store->upsert(reminderNamed("B"));
+    const int writes = fileSystem->closeCalls;
+
+    a.title = "A changed";
+    const Reminder c = reminderNamed("C");
+    Reminder cAgain = c;
+    cAgain.title = "C again";
+    store->upsert(std::vector<Reminder>{c, a, cAgain});
+    EXPECT_EQ(fileSystem->closeCalls, writes + 1);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("A changed", "B", "C again"));
+    EXPECT_EQ(open()->allReminders(), store->allReminders());
+
+    // One record that can't be written refuses the whole list before anything changes.
+    Reminder notADate = reminderNamed("not a date");
+    notADate.dueDate = Date::fromReferenceSeconds(std::nan(""));
+    EXPECT_THROW(store->upsert(std::vector<Reminder>{reminderNamed("D"), notADate}), CodingError);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("A changed", "B", "C again"));
+    EXPECT_EQ(fileSystem->closeCalls, writes + 1);
+
+    // A failed write keeps the list in memory for the next write, as for one reminder.
+    fileSystem->failing = Step::replace;
+    EXPECT_THROW(store->upsert(std::vector<Reminder>{reminderNamed("E")}), std::system_error);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("A changed", "B", "C again", "E"));
+    fileSystem->failing.reset();
+    store->upsert(std::vector<Reminder>{});
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("A changed", "B", "C again", "E"));
 }
 
 TEST_F(JSONFileStoreTest, TodosComeBySortIndexWithTiesInFileOrder) {

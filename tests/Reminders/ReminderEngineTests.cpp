@@ -302,6 +302,114 @@ TEST_F(ReminderEngineTest, FailedCatchUpDoesNotFireInALoop) {
     EXPECT_EQ(engine().reminders()[0].dueDate, at(LA, 2026, 6, 10, 9));
 }
 
+// The pause exists for a catch-up that can't be saved. A failed save of any
+// other kind used to pause the next alarm too, whatever it was for.
+TEST_F(ReminderEngineTest, AFailedSaveOutsideACatchUpLeavesTheNextAlarmOnTime) {
+    const Reminder soon = stored(reminderAt(now + 20, LA, RepeatRule::none, "soon"));
+    const Reminder other = stored(reminderAt(now + 3600, LA, RepeatRule::daily, "other"));
+    struct Case {
+        const char* name;
+        std::function<void(ReminderEngine&)> failing;
+    };
+    const std::vector<Case> cases{
+        {"update", [&](ReminderEngine& e) { Reminder r = other; r.title = "renamed"; e.update(r); }},
+        {"complete", [&](ReminderEngine& e) { e.complete(other.id); }},
+        {"snooze", [&](ReminderEngine& e) { e.snooze(other.id, SnoozeOption::oneHour); }},
+        {"mark presented", [&](ReminderEngine& e) { e.markPresented({other.id}); }},
+        {"add", [&](ReminderEngine& e) { e.add({"new", std::nullopt, now + 7200, RepeatRule::none, false}); }},
+        {"time zone", [&](ReminderEngine& e) { e.timeZoneDidChange(*TimeZone::named("Asia/Tokyo")); }},
+    };
+    engine().start();
+    for (const Case& c : cases) {
+        repository->failUpsertsAfter = 0;
+        EXPECT_THROW(c.failing(engine()), std::runtime_error) << c.name;
+        repository->failUpsertsAfter.reset();
+        engine().clockDidChange(); // any later reschedule
+        EXPECT_EQ(alarm->date(), soon.dueDate) << c.name;
+    }
+}
+
+TEST_F(ReminderEngineTest, AFailedCatchUpPausesOnlyTheRemindersItCouldNotMove) {
+    Reminder behind = reminderAt(at(LA, 2026, 6, 7, 9), LA, RepeatRule::daily, "behind");
+    behind.lastPresentedAt = behind.dueDate;
+    stored(behind);
+    const Reminder soon = stored(reminderAt(now + 20, LA, RepeatRule::none, "soon"));
+    repository->failUpsertsAfter = 0;
+    engine().start();
+    EXPECT_EQ(alarm->date(), now + 20);
+
+    // The alarm for "soon" tries the catch-up again, fails, and pauses from then.
+    ASSERT_TRUE(advanceTo(now + 20));
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(alarm->date(), now + ReminderEngine::retryDelayAfterFailedSave);
+
+    // Once the user saves it, it has its own exact time again.
+    repository->failUpsertsAfter.reset();
+    Reminder edited = engine().reminders()[0];
+    edited.dueDate = now + 5;
+    engine().update(edited);
+    EXPECT_EQ(alarm->date(), now + 5);
+    (void)soon;
+}
+
+TEST_F(ReminderEngineTest, ACatchUpSavesEveryMovedReminderInOneWrite) {
+    for (int hour : {7, 8, 9}) stored(reminderAt(at(LA, 2026, 6, 7, hour), LA, RepeatRule::daily));
+    Reminder done = reminderAt(at(LA, 2026, 6, 7, 10), LA, RepeatRule::daily, "done");
+    done.completedAt = at(LA, 2026, 6, 7, 11);
+    stored(done);
+    stored(reminderAt(at(LA, 2026, 6, 7, 10), LA, RepeatRule::none, "once"));
+    stored(reminderAt(at(LA, 2026, 6, 30, 10), LA, RepeatRule::weekly, "ahead"));
+
+    EXPECT_EQ(engine().start().size(), 4u); // three moved dailies and the overdue one-off
+    EXPECT_EQ(repository->upsertCalls, 1);
+    EXPECT_THAT(repository->listSizes, ElementsAre(3u));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine().reminders()[i].dueDate, at(LA, 2026, 6, 10, 7 + i));
+    EXPECT_EQ(repository->stored, engine().reminders());
+    EXPECT_EQ(engine().reminders()[3], done);
+
+    // Asleep for a week: one write on waking. A clock change with nothing missed writes nothing.
+    engine().willSleep();
+    now = now + 7 * 86400.0;
+    EXPECT_EQ(engine().didWake().size(), 4u);
+    engine().clockDidChange();
+    EXPECT_THAT(repository->listSizes, ElementsAre(3u, 3u));
+    EXPECT_EQ(engine().reminders()[2].dueDate, at(LA, 2026, 6, 17, 9));
+}
+
+TEST_F(ReminderEngineTest, AFailedCatchUpMovesNoneOfItsReminders) {
+    stored(reminderAt(at(LA, 2026, 6, 7, 7), LA, RepeatRule::daily, "a"));
+    stored(reminderAt(at(LA, 2026, 6, 7, 8), LA, RepeatRule::daily, "b"));
+    repository->failUpsertsAfter = 0;
+    engine().start();
+    EXPECT_EQ(engine().reminders(), repository->stored);
+    EXPECT_EQ(engine().reminders()[1].dueDate, at(LA, 2026, 6, 7, 8));
+
+    repository->failUpsertsAfter.reset();
+    engine().clockDidChange();
+    EXPECT_EQ(engine().reminders()[0].dueDate, at(LA, 2026, 6, 10, 7));
+    EXPECT_EQ(engine().reminders()[1].dueDate, at(LA, 2026, 6, 10, 8));
+    EXPECT_EQ(repository->stored, engine().reminders());
+}
+
+TEST_F(ReminderEngineTest, TimeZoneChangeSavesInOneWriteAndReportsAFailure) {
+    stored(reminderAt(at(LA, 2026, 6, 11, 9), LA, RepeatRule::none, "a"));
+    stored(reminderAt(at(LA, 2026, 6, 12, 9), LA, RepeatRule::daily, "b"));
+    engine().start();
+    takeLog();
+    const auto before = engine().reminders();
+
+    repository->failUpsertsAfter = 0;
+    EXPECT_THROW(engine().timeZoneDidChange(*TimeZone::named("Europe/Paris")), std::runtime_error);
+    EXPECT_EQ(engine().reminders(), before);
+    EXPECT_THAT(takeLog(), IsEmpty());
+
+    repository->failUpsertsAfter.reset();
+    engine().timeZoneDidChange(*TimeZone::named("Europe/Paris"));
+    EXPECT_THAT(repository->listSizes, ElementsAre(2u));
+    EXPECT_EQ(engine().reminders()[1].dueDate, at("Europe/Paris", 2026, 6, 12, 9));
+    EXPECT_EQ(takeLog().back(), "onChange");
+}
+
 TEST_F(ReminderEngineTest, AnAlarmAfterTheEngineIsGoneDoesNothing) {
     stored(reminderAt(now + 60, LA));
     engine().start();

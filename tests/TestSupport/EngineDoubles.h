@@ -91,7 +91,8 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-// An in-memory repository that can be told to fail.
+// An in-memory repository that can be told to fail. Every upsert, of one
+// reminder or of a list, counts as one write.
 class ScriptedRepository : public ReminderRepository {
 public:
     std::vector<Reminder> allReminders() override {
@@ -99,15 +100,13 @@ public:
         return stored;
     }
     void upsert(const Reminder& reminder) override {
-        ++upsertCalls;
-        if (failUpsertsAfter && upsertCalls > *failUpsertsAfter) throw std::runtime_error("The disk is full.");
-        for (Reminder& r : stored) {
-            if (r.id == reminder.id) {
-                r = reminder;
-                return;
-            }
-        }
-        stored.push_back(reminder);
+        failIfDue();
+        store(reminder);
+    }
+    void upsert(const std::vector<Reminder>& reminders) override {
+        failIfDue();
+        listSizes.push_back(reminders.size());
+        for (const Reminder& reminder : reminders) store(reminder);
     }
     void deleteReminder(const Uuid& id) override {
         if (failDelete) throw std::runtime_error("The disk is full.");
@@ -120,6 +119,23 @@ public:
     // Upserts after this many succeed no more (0: every upsert fails).
     std::optional<int> failUpsertsAfter;
     int upsertCalls = 0;
+    // The length of each list upserted in one write, in order.
+    std::vector<std::size_t> listSizes;
+
+private:
+    void failIfDue() {
+        ++upsertCalls;
+        if (failUpsertsAfter && upsertCalls > *failUpsertsAfter) throw std::runtime_error("The disk is full.");
+    }
+    void store(const Reminder& reminder) {
+        for (Reminder& r : stored) {
+            if (r.id == reminder.id) {
+                r = reminder;
+                return;
+            }
+        }
+        stored.push_back(reminder);
+    }
 };
 
 } // namespace bramlo::testing
