@@ -5,7 +5,8 @@
 #include "Persistence/JSONFileStore.h"
 #include "Reminders/ReminderEngine.h"
 
-#include "BenchSupport/NullSchedulers.h"
+#include "TestSupport/NullSchedulers.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +27,6 @@ public:
     long replacements = 0;
 };
 
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bramlo-wake-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 void BM_WakeAfterAWeekWith1000Daily(benchmark::State& state) {
     const auto zone = *TimeZone::named("Europe/Berlin");
     const ZonedCalendar calendar(zone);
@@ -40,11 +35,11 @@ void BM_WakeAfterAWeekWith1000Daily(benchmark::State& state) {
     long writes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto folder = freshFolder();
+        auto folder = std::make_unique<testing::TemporaryFolder>();
         auto fileSystem = std::make_shared<CountingFileSystem>();
-        auto store = std::make_shared<JSONFileStore>(folder / "Bramlo.json", fileSystem);
+        auto store = std::make_shared<JSONFileStore>(*folder / "Bramlo.json", fileSystem);
         Date now = before;
-        ReminderEngine engine(store, std::make_shared<bench::NullAlarm>(), std::make_shared<bench::NullSafetyNet>(),
+        ReminderEngine engine(store, std::make_shared<testing::NullAlarm>(), std::make_shared<testing::NullSafetyNet>(),
                               [&now] { return now; });
         engine.start();
         for (int i = 0; i < 1000; ++i) {
@@ -60,7 +55,7 @@ void BM_WakeAfterAWeekWith1000Daily(benchmark::State& state) {
 
         state.PauseTiming();
         writes = fileSystem->replacements;
-        std::filesystem::remove_all(folder);
+        folder.reset();
         state.ResumeTiming();
     }
     state.counters["file_writes"] = static_cast<double>(writes);
