@@ -44,16 +44,17 @@ endfunction()
 function(bramlo_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
   bramlo_warnings(${name})
 endfunction()
 
-# Adds every listed subfolder that has a CMakeLists.txt, so modules can appear one by one.
-function(bramlo_add_existing_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
+# bramlo_uses_artwork(target)
+# The target finds the buddies' images where the build draws them (the
+# BRAMLO_BUILD_RESOURCES_DIR definition) and, in a build with Qt, is built
+# after them.
+function(bramlo_uses_artwork target)
+  target_compile_definitions(${target} PRIVATE BRAMLO_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/resources")
+  if(BRAMLO_WITH_QT)
+    add_dependencies(${target} bramlo-artwork)
+  endif()
 endfunction()

@@ -2,7 +2,7 @@
 
 #include "BuddyCore/BuddyAnimator.h"
 #include "BuddyCore/BuddyPlayer.h"
-#include "BuddyCore/FakeFrameClock.h"
+#include "TestSupport/FakeFrameClock.h"
 #include "BuddyCore/TestCharacter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@ namespace {
 
 using testing::contextWith;
 using testing::makeTestCharacter;
+using testing::FakeFrameClock;
 
 constexpr double frame = 1.0 / 60;
 

@@ -5,18 +5,22 @@
 
 #include "BuddyCore/BuddyAnimator.h"
 #include "BuddyCore/BuddyArtwork.h"
-#include "BuddyCore/FakeFrameClock.h"
+#include "TestSupport/FakeFrameClock.h"
 #include "BuddyRender/BuddyCanvas.h"
 #include "BuddyRender/BuddyPainter.h"
 #include "BuddyRender/BuddyStageView.h"
-#include "BuddyRender/QtArtworkDecoder.h"
+#include "BuddyRender/QtConversions.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "characters/BramloCharacter/BramloCharacter.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QBrush>
+#include <QGradient>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +44,8 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     installQtArtworkDecoder();
-    const std::filesystem::path resources(BRAMLO_BUILD_RESOURCES_DIR);
-    BuddyArtwork::setSearchDirectories({resources / "Buddies", resources / "ExtraBuddies"});
+    // The program's own folder is the build's resources/Buddies here.
+    BuddyArtwork::setSearchDirectories({});
 }
 
 const std::vector<std::string>& buddies() {
@@ -57,7 +61,7 @@ SharedBuddyCharacter character(const std::string& id) {
 // A buddy that keeps moving: every rest becomes a wave, so each frame has a new pose.
 struct LiveBuddy {
     explicit LiveBuddy(SharedBuddyCharacter c) {
-        auto fake = std::make_unique<FakeFrameClock>();
+        auto fake = std::make_unique<testing::FakeFrameClock>();
         clock = fake.get();
         animator = std::make_shared<BuddyAnimator>(
             std::move(c), PoseContext{Personality::playful, BuddyStage::peek(PeekEdge::right), false, 1}, false,
@@ -68,7 +72,7 @@ struct LiveBuddy {
         animator->send(BuddyEvent::show);
         clock->run(1.5);
     }
-    FakeFrameClock* clock;
+    testing::FakeFrameClock* clock;
     std::shared_ptr<BuddyAnimator> animator;
 };
 
@@ -137,9 +141,60 @@ void BM_BramloPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BramloPainter)->Unit(benchmark::kMillisecond);
 
+// A brush for a paint the way plain QPainter takes it.
+QBrush qtBrush(const BuddyPaint& paint) {
+    const auto stops = [](QGradient& gradient, const std::vector<RGBA>& colors) {
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            gradient.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, toQColor(colors[i]));
+        }
+    };
+    if (const auto* solid = paint.as<BuddyPaint::Solid>()) return toQColor(solid->color);
+    if (const auto* linear = paint.as<BuddyPaint::Linear>()) {
+        QLinearGradient gradient(toQPointF(linear->from), toQPointF(linear->to));
+        stops(gradient, linear->colors);
+        return gradient;
+    }
+    if (const auto* radial = paint.as<BuddyPaint::Radial>()) {
+        QRadialGradient gradient(toQPointF(radial->center), radial->endRadius, toQPointF(radial->center),
+                                 radial->startRadius);
+        stops(gradient, radial->colors);
+        return gradient;
+    }
+    return Qt::NoBrush;
+}
 
-
-
+// The same frame as BM_BramloPainter, painted by plain QPainter (fillPath,
+// strokePath, clip paths, opacity): the cost SoftwareFill exists to avoid.
+// When the two come close, Qt has dropped its thread pool handshake.
+void BM_BramloQPainter(benchmark::State& state) {
+    ensureApplication();
+    const BramloCharacter bramlo;
+    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
+    buddy.clock->run(0.3);
+    const auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right),
+                                    bramlo.palette(ColorScheme::light));
+    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(devicePixelRatio);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const BuddyPart& part : parts) {
+            if (!(part.opacity > 0.001) || part.paint.as<BuddyPaint::Image>()) continue;
+            painter.save();
+            painter.setOpacity(part.opacity);
+            if (part.clip) painter.setClipPath(toQPainterPath(*part.clip));
+            const QPainterPath path = toQPainterPath(part.path);
+            painter.fillPath(path, qtBrush(part.paint));
+            if (part.stroke) {
+                QPen pen(qtBrush(part.stroke->paint), part.stroke->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                painter.strokePath(path, pen);
+            }
+            painter.restore();
+        }
+    }
+}
+BENCHMARK(BM_BramloQPainter)->Unit(benchmark::kMillisecond);
 
 void allBuddiesAndModes(benchmark::internal::Benchmark* b) {
     for (std::size_t buddy = 0; buddy < buddies().size(); ++buddy) {

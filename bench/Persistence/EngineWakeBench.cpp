@@ -8,13 +8,12 @@
 #include "Reminders/ReminderEngine.h"
 #include "Support/AtomicFileWrite.h"
 
-#include "BenchSupport/NullSchedulers.h"
+#include "TestSupport/NullSchedulers.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
+#include <memory>
 
 namespace bramlo {
 namespace {
@@ -28,12 +27,6 @@ public:
     }
     long replacements = 0;
 };
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bramlo-wake-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // `dailies` daily reminders due on the morning of `day`, then one-off reminders
 // up to `total`, spread over the four weeks from `day` on.
@@ -65,12 +58,12 @@ void wakeAfterAWeek(benchmark::State& state, int total, int dailies) {
     std::size_t moved = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto folder = freshFolder();
+        auto folder = std::make_unique<testing::TemporaryFolder>();
         auto fileSystem = std::make_shared<CountingFileSystem>();
-        writeAtomically(*fileSystem, folder / "Bramlo.json", document);
-        auto store = std::make_shared<JSONFileStore>(folder / "Bramlo.json", fileSystem);
+        writeAtomically(*fileSystem, *folder / "Bramlo.json", document);
+        auto store = std::make_shared<JSONFileStore>(*folder / "Bramlo.json", fileSystem);
         Date now = before;
-        ReminderEngine engine(store, std::make_shared<bench::NullAlarm>(), std::make_shared<bench::NullSafetyNet>(),
+        ReminderEngine engine(store, std::make_shared<testing::NullAlarm>(), std::make_shared<testing::NullSafetyNet>(),
                               [&now] { return now; });
         engine.start();
         engine.willSleep();
@@ -84,7 +77,7 @@ void wakeAfterAWeek(benchmark::State& state, int total, int dailies) {
         writes = fileSystem->replacements;
         moved = 0;
         for (const Reminder& r : engine.reminders()) moved += r.repeatRule == RepeatRule::daily && r.dueDate > before;
-        std::filesystem::remove_all(folder);
+        folder.reset();
         state.ResumeTiming();
     }
     state.counters["file_writes"] = static_cast<double>(writes);

@@ -5,6 +5,7 @@
 
 #include "Support/AtomicFileWrite.h"
 #include "Persistence/JSONFileStore.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,23 +53,18 @@ StoreContents largeContents() {
 // A private folder holding the large data file, removed at the end.
 class LargeDataFile {
 public:
-    LargeDataFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bramlo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        url_ = folder_ / "Bramlo.json";
+    LargeDataFile() : url_(folder_ / "Bramlo.json") {
         PosixFileSystem fileSystem;
         const std::string text = encodeStoreContents(largeContents());
         bytes_ = text.size();
         writeAtomically(fileSystem, url_, text);
     }
-    ~LargeDataFile() { std::filesystem::remove_all(folder_); }
 
     const std::filesystem::path& url() const { return url_; }
     std::size_t bytes() const { return bytes_; }
 
 private:
-    std::filesystem::path folder_;
+    testing::TemporaryFolder folder_;
     std::filesystem::path url_;
     std::size_t bytes_ = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "Reminders/ReminderEngine.h"
 
-#include "BenchSupport/NullSchedulers.h"
+#include "TestSupport/NullSchedulers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +42,8 @@ struct LargeEngine {
     LargeEngine() {
         repository->stored = upcomingReminders(now, 10000);
         const Date fixed = now;
-        engine = std::make_unique<ReminderEngine>(repository, std::make_shared<bench::NullAlarm>(),
-                                                  std::make_shared<bench::NullSafetyNet>(), [fixed] { return fixed; });
+        engine = std::make_unique<ReminderEngine>(repository, std::make_shared<testing::NullAlarm>(),
+                                                  std::make_shared<testing::NullSafetyNet>(), [fixed] { return fixed; });
         engine->start();
     }
 };

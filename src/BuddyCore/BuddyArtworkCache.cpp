@@ -1,6 +1,9 @@
 #include "BuddyCore/BuddyArtworkCache.h"
 
+#include "BuddyCore/ArtworkDiagnostics.h"
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace bramlo {
@@ -27,6 +30,16 @@ SharedArtworkImage BuddyArtworkCache::image(std::string_view name) {
     // read it one after the other, and the second finds it cached.
     const std::lock_guard lock(mutex_);
     if (const auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
+    if (!decoder_) {
+        // A program that forgot to install its decoder would otherwise show
+        // buddies that are simply not there; said once, not every frame.
+        if (!reportedMissingDecoder_) {
+            reportedMissingDecoder_ = true;
+            logArtworkProblem("no artwork decoder is installed, so the buddy image \"" + std::string(name) +
+                              "\" and every other one cannot be drawn");
+        }
+        return nullptr;
+    }
     SharedArtworkImage found = search(name);
     if (found) cache_.emplace(std::string(name), found);
     return found;

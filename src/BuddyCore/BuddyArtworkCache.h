@@ -23,7 +23,8 @@ namespace bramlo {
 class BuddyArtworkCache {
 public:
     // `resourceFolder` is searched after every registered folder; none when the
-    // program has no resource folder. Without a decoder nothing is ever found.
+    // program has no resource folder. Without a decoder nothing is ever found,
+    // and the first lookup says so on the log.
     BuddyArtworkCache(std::shared_ptr<const BuddyArtworkDecoder> decoder,
                       std::optional<std::filesystem::path> resourceFolder);
 
@@ -66,6 +67,7 @@ private:
     std::optional<std::filesystem::path> resourceFolder_;
     std::vector<std::filesystem::path> searchDirectories_;
     std::unordered_map<std::string, SharedArtworkImage, NameHash, std::equal_to<>> cache_;
+    bool reportedMissingDecoder_ = false;
 };
 
 } // namespace bramlo

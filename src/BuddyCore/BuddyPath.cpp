@@ -1,5 +1,7 @@
 #include "BuddyCore/BuddyPath.h"
 
+#include "BuddyCore/CurveFlattening.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,23 +9,8 @@
 namespace bramlo {
 namespace {
 
-Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-
-Point quadAt(Point p0, Point c, Point p1, double t) { return lerp(lerp(p0, c, t), lerp(c, p1, t), t); }
-
-Point cubicAt(Point p0, Point c1, Point c2, Point p1, double t) {
-    return quadAt(lerp(p0, c1, t), lerp(c1, c2, t), lerp(c2, p1, t), t);
-}
-
-double length(double x, double y) { return std::sqrt(x * x + y * y); }
-
-// Uniform subdivision into n pieces stays within tolerance of a curve whose
-// second derivative is bounded by m when m / (8 n^2) <= tolerance.
-int pieces(double secondDerivativeBound, double tolerance) {
-    if (!(secondDerivativeBound > 0) || !(tolerance > 0)) return 1;
-    const double n = std::ceil(std::sqrt(secondDerivativeBound / (8 * tolerance)));
-    return static_cast<int>(std::clamp(n, 1.0, 256.0));
-}
+using curve_flattening::cubicAt;
+using curve_flattening::quadAt;
 
 // Parameters in (0, 1) where a + b t + c t^2 has a root: the candidate
 // extremes of one coordinate of a curve, from its derivative's coefficients.
@@ -195,17 +182,12 @@ std::vector<BuddyPath::Polygon> BuddyPath::flattened(double tolerance) const {
             current = l->to;
             appendPoint(polygon, current);
         } else if (const auto* q = std::get_if<QuadTo>(&e)) {
-            const double m2 = 2 * length(current.x - 2 * q->control.x + q->to.x, current.y - 2 * q->control.y + q->to.y);
-            const int n = pieces(m2, tolerance);
+            const int n = curve_flattening::quadPieces(current, q->control, q->to, tolerance);
             for (int i = 1; i < n; ++i) appendPoint(polygon, quadAt(current, q->control, q->to, double(i) / n));
             appendPoint(polygon, q->to); // exactly, so curves meet their neighbours
             current = q->to;
         } else if (const auto* c = std::get_if<CubicTo>(&e)) {
-            const double m6 = 6 * std::max(length(current.x - 2 * c->control1.x + c->control2.x,
-                                                  current.y - 2 * c->control1.y + c->control2.y),
-                                           length(c->control1.x - 2 * c->control2.x + c->to.x,
-                                                  c->control1.y - 2 * c->control2.y + c->to.y));
-            const int n = pieces(m6, tolerance);
+            const int n = curve_flattening::cubicPieces(current, c->control1, c->control2, c->to, tolerance);
             for (int i = 1; i < n; ++i) {
                 appendPoint(polygon, cubicAt(current, c->control1, c->control2, c->to, double(i) / n));
             }

@@ -1,7 +1,7 @@
 #include "BuddyRender/BuddyPainter.h"
 
 #include "BuddyRender/OffscreenLayer.h"
-#include "BuddyRender/QtArtworkImage.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
 #include "BuddyRender/SoftwareFill.h"
 

@@ -1,5 +1,7 @@
 #include "BuddyRender/CoverageRasterizer.h"
 
+#include "BuddyCore/CurveFlattening.h"
+
 #include <QPolygonF>
 
 #include <algorithm>
@@ -17,11 +19,62 @@ void CoverageRasterizer::reset(QSize size) {
 }
 
 void CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& toPixels) {
-    for (const QPolygonF& polygon : path.toSubpathPolygons(toPixels)) {
-        if (polygon.size() < 2) continue;
-        for (qsizetype i = 1; i < polygon.size(); ++i) addLine(polygon[i - 1], polygon[i]);
-        addLine(polygon.back(), polygon.front()); // subpaths enclose, closed or not
+    if (!toPixels.isAffine()) {
+        // A perspective bends straight edges; Qt's own flattening maps every
+        // point. The renderers never draw through one.
+        for (const QPolygonF& polygon : path.toSubpathPolygons(toPixels)) addPolygon(polygon);
+        return;
     }
+    // Curves are cut into pieces in pixels, where the tolerance means
+    // something: Qt's default flattening sags visibly inside small circles.
+    const auto pixel = [&toPixels](const QPainterPath::Element& e) {
+        const QPointF p = toPixels.map(QPointF(e.x, e.y));
+        return Point{p.x(), p.y()};
+    };
+    bool open = false;
+    Point start;
+    Point current;
+    const auto lineTo = [&](Point to) {
+        addLine(QPointF(current.x, current.y), QPointF(to.x, to.y));
+        current = to;
+    };
+    const auto closeSubpath = [&] {
+        if (open) lineTo(start); // subpaths enclose, closed or not
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            closeSubpath();
+            start = current = pixel(e);
+            open = true;
+            break;
+        case QPainterPath::LineToElement:
+            lineTo(pixel(e));
+            break;
+        case QPainterPath::CurveToElement: {
+            if (i + 2 >= path.elementCount()) return; // a curve cut short: not a path Qt builds
+            const Point p0 = current;
+            const Point c1 = pixel(e);
+            const Point c2 = pixel(path.elementAt(i + 1));
+            const Point p1 = pixel(path.elementAt(i + 2));
+            i += 2;
+            const int n = curve_flattening::cubicPieces(p0, c1, c2, p1, flatteningTolerance);
+            for (int k = 1; k < n; ++k) lineTo(curve_flattening::cubicAt(p0, c1, c2, p1, double(k) / n));
+            lineTo(p1); // exactly, so curves meet their neighbours
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break; // consumed with its curve
+        }
+    }
+    closeSubpath();
+}
+
+void CoverageRasterizer::addPolygon(const QPolygonF& polygon) {
+    if (polygon.size() < 2) return;
+    for (qsizetype i = 1; i < polygon.size(); ++i) addLine(polygon[i - 1], polygon[i]);
+    addLine(polygon.back(), polygon.front());
 }
 
 // The signed area an edge sweeps in each pixel it passes, added to that
@@ -83,7 +136,23 @@ void CoverageRasterizer::addLine(QPointF from, QPointF to) {
     }
 }
 
-void CoverageRasterizer::resolve() {
+namespace {
+
+// One pixel's coverage from the winding there. Under the even-odd rule the
+// winding folds back every second turn: 1.5 turns cover half a pixel.
+inline std::uint8_t coverageOf(float winding, bool evenOdd) {
+    float covered = std::abs(winding);
+    if (evenOdd) {
+        covered -= 2.f * std::floor(covered * 0.5f);
+        if (covered > 1.f) covered = 2.f - covered;
+    }
+    return std::uint8_t(std::min(covered, 1.f) * 255.f + 0.5f);
+}
+
+} // namespace
+
+void CoverageRasterizer::resolve(Qt::FillRule rule) {
+    const bool evenOdd = rule == Qt::OddEvenFill;
     const std::size_t stride = std::size_t(size_.width()) + 2;
     for (int y = 0; y < size_.height(); ++y) {
         const float* line = accumulation_.data() + std::size_t(y) * stride;
@@ -98,9 +167,16 @@ void CoverageRasterizer::resolve() {
         std::fill(out, out + first, 0);
         std::fill(out + last, out + size_.width(), 0);
         float winding = 0;
-        for (int x = first; x < last; ++x) {
-            winding += line[x];
-            out[x] = std::uint8_t(std::min(std::abs(winding), 1.f) * 255.f + 0.5f);
+        if (evenOdd) {
+            for (int x = first; x < last; ++x) {
+                winding += line[x];
+                out[x] = coverageOf(winding, true);
+            }
+        } else {
+            for (int x = first; x < last; ++x) {
+                winding += line[x];
+                out[x] = coverageOf(winding, false);
+            }
         }
     }
 }

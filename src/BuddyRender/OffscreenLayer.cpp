@@ -51,7 +51,7 @@ void OffscreenLayer::maskWith(const QPainterPath& path) {
     CoverageRasterizer coverage;
     coverage.reset(image_.size());
     coverage.addPath(path, toLayer_);
-    coverage.resolve();
+    coverage.resolve(path.fillRule());
     painter_->end();
     for (int y = 0; y < image_.height(); ++y) {
         auto* pixels = reinterpret_cast<QRgb*>(image_.scanLine(y));

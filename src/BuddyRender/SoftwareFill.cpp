@@ -124,7 +124,7 @@ void SoftwareFill::paint(QPainter& painter, const QPainterPath& fill, const Fill
     const auto rasterise = [&](CoverageRasterizer& raster, const QPainterPath& path) {
         raster.reset(pixels.size());
         raster.addPath(path, toPixels);
-        raster.resolve();
+        raster.resolve(path.fillRule());
     };
     rasterise(buffers.fill, fill);
     if (stroke) rasterise(buffers.stroke, strokeOutline(*stroke));

@@ -1,6 +1,6 @@
 #include "BuddyCore/BuddyAnimator.h"
 
-#include "BuddyCore/FakeFrameClock.h"
+#include "TestSupport/FakeFrameClock.h"
 #include "BuddyCore/TestCharacter.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@ using E = BuddyEvent;
 using std::chrono::milliseconds;
 using testing::contextWith;
 using testing::makeTestCharacter;
+using testing::FakeFrameClock;
 
 class BuddyAnimatorTest : public ::testing::Test {
 protected:

@@ -150,5 +150,22 @@ TEST_F(BuddyArtworkCacheTest, ADownloadFolderIsRegisteredAheadOfAllOthersOnce) {
     EXPECT_EQ(tagOf(cache.image("dav-sad")), "download");
 }
 
+TEST(BuddyArtworkCacheWithoutDecoder, SaysOnceThatItCannotDrawAnything) {
+    TemporaryFolder root;
+    testing::writeFakeImage(root.path(), "dav-idle", "program");
+    BuddyArtworkCache cache(nullptr, root.path());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.image("dav-idle"), nullptr);
+    EXPECT_EQ(cache.image("dav-happy"), nullptr);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no artwork decoder is installed"), std::string::npos) << log;
+    EXPECT_NE(log.find("dav-idle"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dav-happy"), std::string::npos) << "once, not on every lookup: " << log;
+
+    // Once a decoder is there, the same lookup finds the image.
+    cache.setDecoder(std::make_shared<FakeArtworkDecoder>());
+    EXPECT_EQ(tagOf(cache.image("dav-idle")), "program");
+}
+
 } // namespace
 } // namespace bramlo

@@ -2,8 +2,8 @@
 // as absent, and a renderer gets the QImage of an image paint by its name.
 
 #include "BuddyCore/BuddyArtwork.h"
-#include "BuddyRender/QtArtworkDecoder.h"
-#include "BuddyRender/QtArtworkImage.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 
 #include "BuddyCore/BuddyArtworkFakeDecoder.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -17,7 +17,7 @@ namespace {
 
 using testing::TemporaryFolder;
 
-const std::filesystem::path buddies = std::filesystem::path(BRAMLO_TEST_BUILD_RESOURCES_DIR) / "Buddies";
+const std::filesystem::path buddies = std::filesystem::path(BRAMLO_BUILD_RESOURCES_DIR) / "Buddies";
 
 TEST(BuddyArtworkQtDecoder, DecodesAPngAndRefusesEverythingElse) {
     const QtArtworkDecoder decoder;

@@ -35,7 +35,7 @@ TEST(BuddyArtworkResources, AnInstalledFolderWinsOverTheBuildTreeAndNeitherGives
 
 TEST(BuddyArtworkResources, ATestRunFromTheBuildFolderFindsTheBuildsImages) {
     // This program lies in the build folder, not under an install prefix.
-    const std::filesystem::path built = std::filesystem::path(BRAMLO_TEST_BUILD_RESOURCES_DIR) / "Buddies";
+    const std::filesystem::path built = std::filesystem::path(BRAMLO_BUILD_RESOURCES_DIR) / "Buddies";
     if (std::filesystem::is_directory(built)) {
         EXPECT_EQ(programBuddiesFolder(), built);
     } else {

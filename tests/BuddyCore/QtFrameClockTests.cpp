@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -48,15 +49,16 @@ TEST_F(QtFrameClockTest, TicksAtOnceThenAtTheRate) {
 
     clock.start(60);
     EXPECT_TRUE(clock.isRunning());
-    EXPECT_EQ(clock.intervalMilliseconds(), 0) << "the first tick is due at once";
+    EXPECT_EQ(clock.period(), std::chrono::nanoseconds(16'666'667));
     runUntil([&] { return ticks.size() >= 3; });
     ASSERT_GE(ticks.size(), 3u);
-    EXPECT_EQ(clock.intervalMilliseconds(), 16);
     EXPECT_LT(ticks[0], ticks[1]);
+    // Each tick comes no earlier than its point of the schedule.
+    EXPECT_GE(ticks[2] - ticks[0], 2 * clock.period());
 
     clock.start(12);
+    EXPECT_EQ(clock.period(), std::chrono::nanoseconds(83'333'333));
     runUntil([&] { return ticks.size() >= 5; });
-    EXPECT_EQ(clock.intervalMilliseconds(), 83);
     clock.stop();
     EXPECT_FALSE(clock.isRunning());
 }

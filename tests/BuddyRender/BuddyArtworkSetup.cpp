@@ -1,7 +1,7 @@
 #include "BuddyArtworkSetup.h"
 
 #include "BuddyCore/BuddyArtwork.h"
-#include "BuddyRender/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
 
 #include <filesystem>
 
@@ -9,8 +9,8 @@ namespace bramlo::testing {
 
 void useBuildArtwork() {
     installQtArtworkDecoder();
-    const std::filesystem::path resources(BRAMLO_BUILD_RESOURCES_DIR);
-    BuddyArtwork::setSearchDirectories({resources / "Buddies", resources / "ExtraBuddies"});
+    // The program's own folder is the build's resources/Buddies here.
+    BuddyArtwork::setSearchDirectories({});
     BuddyArtwork::invalidate();
 }
 

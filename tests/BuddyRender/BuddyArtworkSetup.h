@@ -4,8 +4,8 @@
 
 namespace bramlo::testing {
 
-// Points the artwork store at the build's "Buddies" and "ExtraBuddies" folders
-// and makes it decode with Qt. Call before drawing a sprite buddy.
+// Makes the artwork store decode with Qt and search only the program's own
+// folder (the build's "Buddies"). Call before drawing a sprite buddy.
 void useBuildArtwork();
 
 } // namespace bramlo::testing

@@ -6,7 +6,7 @@
 
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyRender/BuddyPainter.h"
-#include "BuddyRender/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "RenderTestApp.h"
 
 #include "BuddyCore/BuddyAnimator.h"
-#include "BuddyCore/FakeFrameClock.h"
+#include "TestSupport/FakeFrameClock.h"
 #include "BuddyRender/BuddyCanvas.h"
 #include "BuddyRender/BuddyLayerCanvas.h"
 #include "BuddyRender/BuddyLiveLayerCanvas.h"

@@ -1,11 +1,16 @@
-// The coverage rasteriser: exact areas at the edges, the non-zero rule, and
-// outlines that reach beyond the area.
+// The coverage rasteriser: exact areas at the edges, both fill rules, and
+// outlines that reach beyond the area; and SoftwareFill keeping to the rule of
+// the path it is given.
 
 #include "BuddyRender/CoverageRasterizer.h"
+#include "BuddyRender/SoftwareFill.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace bramlo {
 namespace {
@@ -26,11 +31,12 @@ QPainterPath rect(double x, double y, double w, double h, bool clockwise = true)
     return path;
 }
 
-CoverageRasterizer raster(QSize size, const std::vector<QPainterPath>& paths, const QTransform& t = {}) {
+CoverageRasterizer raster(QSize size, const std::vector<QPainterPath>& paths, const QTransform& t = {},
+                          Qt::FillRule rule = Qt::WindingFill) {
     CoverageRasterizer r;
     r.reset(size);
     for (const QPainterPath& p : paths) r.addPath(p, t);
-    r.resolve();
+    r.resolve(rule);
     return r;
 }
 
@@ -67,6 +73,58 @@ TEST(CoverageRasterizer, PiecesWoundAlikeUniteAndPiecesWoundAgainstCancel) {
     const auto against = raster({10, 4}, {rect(0, 0, 6, 4), rect(4, 0, 6, 4, false)});
     EXPECT_EQ(at(against, 5, 2), 0) << "a piece wound the other way cuts a hole";
     EXPECT_EQ(at(against, 8, 2), 255);
+}
+
+TEST(CoverageRasterizer, UnderTheEvenOddRuleEverySecondCrossingLeavesTheInside) {
+    // Three pieces wound alike: covered once, twice (a hole), three times.
+    const std::vector<QPainterPath> stack{rect(0, 0, 9, 4), rect(3, 0, 6, 4), rect(6, 0, 3, 4)};
+    const auto evenOdd = raster({9, 4}, stack, {}, Qt::OddEvenFill);
+    EXPECT_EQ(at(evenOdd, 1, 2), 255);
+    EXPECT_EQ(at(evenOdd, 4, 2), 0);
+    EXPECT_EQ(at(evenOdd, 7, 2), 255);
+    const auto nonZero = raster({9, 4}, stack);
+    EXPECT_EQ(at(nonZero, 4, 2), 255);
+
+    // An edge half across a pixel under two layers already there: the fold
+    // gives the half the pixel that is covered an odd number of times.
+    const auto half = raster({4, 4}, {rect(0, 0, 4, 4), rect(0, 0, 4, 4), rect(0, 0, 1.5, 4)}, {}, Qt::OddEvenFill);
+    EXPECT_EQ(at(half, 0, 1), 255);
+    EXPECT_NEAR(at(half, 1, 1), 128, 1);
+    EXPECT_EQ(at(half, 2, 1), 0);
+}
+
+TEST(SoftwareFill, FillsByThePathsOwnRule) {
+    // A ring: an outer and an inner circle wound alike. Even-odd keeps its
+    // hole, non-zero fills it; the clip follows its own rule the same way.
+    const auto ring = [](Qt::FillRule rule) {
+        QPainterPath path;
+        path.setFillRule(rule);
+        path.addEllipse(QPointF(20, 20), 16, 16);
+        path.addEllipse(QPointF(20, 20), 8, 8);
+        return path;
+    };
+    const auto paint = [](const QPainterPath& fill, const QPainterPath* clip) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        SoftwareFill::paint(painter, fill, FillShading::solid(Qt::red), std::nullopt, clip, 1,
+                            SoftwareFill::Opacity::whole);
+        painter.end();
+        return image;
+    };
+    const QImage evenOdd = paint(ring(Qt::OddEvenFill), nullptr);
+    EXPECT_EQ(qAlpha(evenOdd.pixel(20, 20)), 0) << "the hole";
+    EXPECT_EQ(qAlpha(evenOdd.pixel(20, 8)), 255) << "the ring";
+    const QImage nonZero = paint(ring(Qt::WindingFill), nullptr);
+    EXPECT_EQ(qAlpha(nonZero.pixel(20, 20)), 255);
+
+    QPainterPath square;
+    square.addRect(0, 0, 40, 40);
+    const QPainterPath clip = ring(Qt::OddEvenFill);
+    const QImage clipped = paint(square, &clip);
+    EXPECT_EQ(qAlpha(clipped.pixel(20, 20)), 0) << "cut out by the clip's hole";
+    EXPECT_EQ(qAlpha(clipped.pixel(20, 8)), 255);
+    EXPECT_EQ(qAlpha(clipped.pixel(1, 1)), 0);
 }
 
 TEST(CoverageRasterizer, OutlinesBeyondTheAreaStillCountInsideIt) {

@@ -1,11 +1,13 @@
-// The images the build draws fit the buddies that show them: every expression
-// and the preview decode, share one size, and have the buddy's proportions,
-// so the art box never stretches them.
+// The images the build draws fit the buddies that show them, and every buddy
+// the program offers finds them in the program's own "Buddies" folder, with no
+// download folder registered: every expression and the preview decode, share
+// one size, and have the buddy's proportions, so the art box never stretches them.
 
-#include "BuddyRender/QtArtworkDecoder.h"
-#include "characters/BuddyRoster/BuddyRoster.h"
-
+#include "BuddyCore/BuddyArtwork.h"
+#include "BuddyCore/BuddyArtworkResources.h"
 #include "BuddyCore/SpriteBuddy.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +17,26 @@
 namespace bramlo {
 namespace {
 
-const std::filesystem::path resources = BRAMLO_TEST_BUILD_RESOURCES_DIR;
+TEST(SpriteArtworkFiles, EveryOfferedBuddyFindsEveryImageInTheProgramsOwnFolder) {
+    // As the program starts: Qt's decoder, no download folder yet.
+    installQtArtworkDecoder();
+    BuddyArtwork::setSearchDirectories({});
+    BuddyArtwork::invalidate();
+    ASSERT_EQ(programBuddiesFolder(), std::filesystem::path(BRAMLO_BUILD_RESOURCES_DIR) / "Buddies");
 
-TEST(SpriteArtworkFiles, EveryBuddyHasEveryImageAtItsProportions) {
-    const QtArtworkDecoder decoder;
     const BuddyRegistry registry = BuddyRoster::registry();
+    ASSERT_EQ(registry.characters().size(), 4u);
     for (const SharedBuddyCharacter& character : registry.characters()) {
         const auto* buddy = dynamic_cast<const SpriteBuddy*>(character.get());
         ASSERT_NE(buddy, nullptr);
         SCOPED_TRACE(buddy->id());
-        // Dav ships with the program; the others come as extra buddies.
-        const std::filesystem::path folder = resources / (buddy->id() == "dav" ? "Buddies" : "ExtraBuddies");
-
         std::vector<std::string> names;
         for (SpriteBuddy::Expression e : SpriteBuddy::allExpressions) names.emplace_back(SpriteBuddy::rawValue(e));
         names.emplace_back("preview");
         int width = 0, height = 0;
         for (const std::string& expression : names) {
             SCOPED_TRACE(expression);
-            const SharedArtworkImage image = decoder.decode(folder / (buddy->artPrefix() + "-" + expression + ".png"));
+            const SharedArtworkImage image = BuddyArtwork::image(buddy->artPrefix() + "-" + expression);
             ASSERT_NE(image, nullptr);
             if (width == 0) {
                 width = image->width();

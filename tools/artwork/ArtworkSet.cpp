@@ -38,18 +38,17 @@ QStringList writeArtworkSet(const QString& root)
 {
     QStringList failures;
     const QDir base(root);
-    for (const char* folder : {"Buddies", "ExtraBuddies", "Icons"}) {
+    for (const char* folder : {"Buddies", "Icons"}) {
         if (!base.mkpath(folder))
             failures << base.filePath(folder);
     }
     if (!failures.isEmpty())
         return failures;
 
-    for (const BuddyArt& buddy : allBuddies()) {
-        // Dav ships with the program; the others are extra buddies and live apart.
-        const char* folder = buddy.prefix == "dav" ? "Buddies" : "ExtraBuddies";
-        writeBuddy(buddy, QDir(base.filePath(folder)), failures);
-    }
+    // Every buddy the program offers ships with it, so each works offline;
+    // buddies bought later are downloaded into a folder of their own.
+    for (const BuddyArt& buddy : allBuddies())
+        writeBuddy(buddy, QDir(base.filePath("Buddies")), failures);
     const QDir icons(base.filePath("Icons"));
     save(renderAppIcon(IconTone::Light, kIconPixels), icons.filePath("AppIcon-Light.png"), failures);
     save(renderAppIcon(IconTone::Dark, kIconPixels), icons.filePath("AppIcon-Dark.png"), failures);

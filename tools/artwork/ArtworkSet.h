@@ -6,8 +6,7 @@
 namespace artgen {
 
 // Writes every generated image under root:
-//   Buddies/       Dav's images, the program's own buddy resources
-//   ExtraBuddies/  Veda's, Dado's and Dezo's images
+//   Buddies/       every offered buddy's images, the program's own resources
 //   Icons/         AppIcon-Light.png and AppIcon-Dark.png
 // Returns the files it could not write (empty on success).
 QStringList writeArtworkSet(const QString& root);

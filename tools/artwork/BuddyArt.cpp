@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace artgen {
 
 QSize BuddyArt::pixelSize() const
@@ -14,6 +16,13 @@ QSize BuddyArt::pixelSize() const
 double BuddyArt::designWidth() const
 {
     return kDesignHeight * aspectWidth / aspectHeight;
+}
+
+BuddyArt artFor(const bramlo::SpriteArtwork& numbers, std::function<void(QPainter&, Expression)> paint)
+{
+    const bramlo::Rect& face = numbers.faceBox;
+    return {std::string(numbers.prefix), numbers.aspectWidth, numbers.aspectHeight, numbers.pixelScale,
+            QRectF(face.x, face.y, face.width, face.height), std::move(paint)};
 }
 
 std::vector<BuddyArt> allBuddies()

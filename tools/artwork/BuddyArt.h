@@ -2,6 +2,8 @@
 
 #include "Expression.h"
 
+#include "BuddyCore/SpriteArtwork.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -30,13 +32,15 @@ struct BuddyArt {
     double designWidth() const;
 };
 
+// A buddy's art from its numbers (shared with its character) and its painting.
+BuddyArt artFor(const bramlo::SpriteArtwork& numbers, std::function<void(QPainter&, Expression)> paint);
+
 BuddyArt davArt();
 BuddyArt vedaArt();
 BuddyArt zoveArt();
 BuddyArt dezoArt();
 
-// Dav first: it is the default buddy and the only one the program ships in its
-// own resources.
+// Dav first: it is the default buddy.
 std::vector<BuddyArt> allBuddies();
 
 // Renders one expression at the buddy's own pixel size.

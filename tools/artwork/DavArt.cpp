@@ -7,6 +7,8 @@
 #include "Limbs.h"
 #include "Shapes.h"
 
+#include "characters/DavCharacter/DavArtwork.h"
+
 #include <QPainter>
 
 namespace artgen {
@@ -182,7 +184,7 @@ void paintDav(QPainter& p, Expression e)
 
 BuddyArt davArt()
 {
-    return {"dav", 461, 601, 1, QRectF(0.12, 0.10, 0.66, 0.32), paintDav};
+    return artFor(bramlo::davArtwork, paintDav);
 }
 
 } // namespace artgen

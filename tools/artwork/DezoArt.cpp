@@ -7,6 +7,8 @@
 #include "Limbs.h"
 #include "Shapes.h"
 
+#include "characters/DezoCharacter/DezoArtwork.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -292,7 +294,7 @@ void paintDezo(QPainter& p, Expression e)
 
 BuddyArt dezoArt()
 {
-    return {"dezo", 419, 565, 1, QRectF(0.12, 0.12, 0.66, 0.38), paintDezo};
+    return artFor(bramlo::dezoArtwork, paintDezo);
 }
 
 } // namespace artgen

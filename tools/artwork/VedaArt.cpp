@@ -6,6 +6,8 @@
 #include "Limbs.h"
 #include "Shapes.h"
 
+#include "characters/VedaCharacter/VedaArtwork.h"
+
 #include <QPainter>
 
 #include <tuple>
@@ -238,7 +240,7 @@ void paintVeda(QPainter& p, Expression e)
 
 BuddyArt vedaArt()
 {
-    return {"veda", 481, 601, 1, QRectF(0.14, 0.14, 0.60, 0.38), paintVeda};
+    return artFor(bramlo::vedaArtwork, paintVeda);
 }
 
 } // namespace artgen

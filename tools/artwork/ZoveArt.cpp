@@ -8,6 +8,8 @@
 #include "Limbs.h"
 #include "Shapes.h"
 
+#include "characters/ZoveCharacter/ZoveArtwork.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -256,7 +258,7 @@ void paintZove(QPainter& p, Expression e)
 
 BuddyArt zoveArt()
 {
-    return {"zove", 162, 191, 3, QRectF(0.12, 0.10, 0.66, 0.36), paintZove};
+    return artFor(bramlo::zoveArtwork, paintZove);
 }
 
 } // namespace artgen

@@ -1,10 +1,13 @@
 #pragma once
 
-// The animator's frame clock on the Qt event loop: one timer for the clock's
-// whole life, re-timed only when the animator changes its rate.
+// The animator's frame clock on the Qt event loop: one single-shot timer for
+// the clock's whole life, set after every tick to wait for the next point of
+// its schedule.
 
 #include "BuddyCore/FrameClock.h"
+#include "BuddyCore/FrameSchedule.h"
 
+#include <chrono>
 #include <memory>
 
 class QTimer;
@@ -23,16 +26,15 @@ public:
     void stop() override;
 
     bool isRunning() const;
-    // The whole milliseconds between ticks; 0 while the first tick is pending.
-    int intervalMilliseconds() const;
+    // The time between ticks of the running schedule.
+    std::chrono::nanoseconds period() const;
 
 private:
     void fire();
 
     QTimer* timer_;
     TickHandler handler_;
-    int periodMilliseconds_ = 0;
-    bool firstTickPending_ = false;
+    FrameSchedule schedule_;
     bool inHandler_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

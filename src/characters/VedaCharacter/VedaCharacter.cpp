@@ -1,13 +1,15 @@
 #include "characters/VedaCharacter/VedaCharacter.h"
 
+#include "characters/VedaCharacter/VedaArtwork.h"
 #include "characters/VedaCharacter/VedaVoice.h"
+
+#include <string>
 
 namespace bramlo {
 
 std::shared_ptr<const SpriteBuddy> VedaCharacter::make() {
-    // The artwork's proportions (481 x 601 pixels) and where its face is drawn.
-    return std::make_shared<const SpriteBuddy>("veda", "Veda", "veda", 481.0 / 601.0, Rect{0.14, 0.14, 0.60, 0.38},
-                                               std::make_shared<const VedaVoice>());
+    return std::make_shared<const SpriteBuddy>("veda", "Veda", std::string(vedaArtwork.prefix), vedaArtwork.aspect(),
+                                               vedaArtwork.faceBox, std::make_shared<const VedaVoice>());
 }
 
 } // namespace bramlo

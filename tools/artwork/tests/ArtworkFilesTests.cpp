@@ -1,6 +1,11 @@
 // The generated artwork as the program will load it: names, sizes, transparency,
 // and the promises the animation relies on (the sleepy image doubles as the
 // blink frame, the preview stands in for idle).
+#include "characters/DavCharacter/DavArtwork.h"
+#include "characters/DezoCharacter/DezoArtwork.h"
+#include "characters/VedaCharacter/VedaArtwork.h"
+#include "characters/ZoveCharacter/ZoveArtwork.h"
+
 #include <QDir>
 #include <QImage>
 #include <QRect>
@@ -11,12 +16,12 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string>
 
 namespace {
 
 struct Buddy {
-    const char* prefix;
-    const char* folder;
+    std::string prefix;
     int aspectWidth;
     int aspectHeight;
     QRectF faceBox;
@@ -24,12 +29,16 @@ struct Buddy {
 
 void PrintTo(const Buddy& buddy, std::ostream* os) { *os << buddy.prefix; }
 
-const std::array kBuddies{
-    Buddy{"dav", "Buddies", 461, 601, QRectF(0.12, 0.10, 0.66, 0.32)},
-    Buddy{"veda", "ExtraBuddies", 481, 601, QRectF(0.14, 0.14, 0.60, 0.38)},
-    Buddy{"zove", "ExtraBuddies", 162, 191, QRectF(0.12, 0.10, 0.66, 0.36)},
-    Buddy{"dezo", "ExtraBuddies", 419, 565, QRectF(0.12, 0.12, 0.66, 0.38)},
-};
+// From the numbers the characters and the generator share.
+Buddy buddyOf(const bramlo::SpriteArtwork& art)
+{
+    const bramlo::Rect& face = art.faceBox;
+    return {std::string(art.prefix), art.aspectWidth, art.aspectHeight,
+            QRectF(face.x, face.y, face.width, face.height)};
+}
+
+const std::array kBuddies{buddyOf(bramlo::davArtwork), buddyOf(bramlo::vedaArtwork),
+                          buddyOf(bramlo::zoveArtwork), buddyOf(bramlo::dezoArtwork)};
 
 constexpr std::array kExpressions{"idle", "wave", "happy", "sad", "sleepy"};
 
@@ -41,7 +50,8 @@ QImage load(const QString& relativePath)
 
 QImage load(const Buddy& buddy, const char* image)
 {
-    return load(QString("%1/%2-%3.png").arg(buddy.folder, buddy.prefix, image));
+    // Every offered buddy ships in the program's own folder.
+    return load(QString("Buddies/%1-%2.png").arg(QString::fromStdString(buddy.prefix), image));
 }
 
 QRect facePixels(const Buddy& buddy, const QImage& image)

@@ -1,4 +1,4 @@
-#include "BuddyRender/QtArtworkImage.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 
 #include "BuddyCore/BuddyArtwork.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace bramlo {
+namespace bramlo::testing {
 
 class FakeFrameClock final : public FrameClock {
 public:
@@ -41,4 +41,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-} // namespace bramlo
+} // namespace bramlo::testing

@@ -1,7 +1,7 @@
-#include "BuddyRender/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
 
 #include "BuddyCore/BuddyArtwork.h"
-#include "BuddyRender/QtArtworkImage.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -5,7 +5,7 @@
 #include "Reminders/AlarmScheduling.h"
 #include "Reminders/SafetyNetScheduling.h"
 
-namespace bramlo::bench {
+namespace bramlo::testing {
 
 class NullAlarm : public AlarmScheduling {
 public:
@@ -20,4 +20,4 @@ public:
     void removeDelivered(const std::vector<std::string>&) override {}
 };
 
-} // namespace bramlo::bench
+} // namespace bramlo::testing

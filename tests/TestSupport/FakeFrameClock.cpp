@@ -1,9 +1,9 @@
-#include "BuddyCore/FakeFrameClock.h"
+#include "TestSupport/FakeFrameClock.h"
 
 #include <cmath>
 #include <utility>
 
-namespace bramlo {
+namespace bramlo::testing {
 namespace {
 
 constexpr int maxTicksPerRun = 1'000'000;
@@ -45,4 +45,4 @@ int FakeFrameClock::run(double seconds) {
     return ticks;
 }
 
-} // namespace bramlo
+} // namespace bramlo::testing

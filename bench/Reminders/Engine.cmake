@@ -1,4 +1,0 @@
-bramlo_benchmark(bench_reminder_engine
-  SOURCES ReminderEngineBench.cpp
-  LIBS Reminders
-)

@@ -1,1 +1,0 @@
-target_sources(Reminders PRIVATE ReminderEngine.cpp)

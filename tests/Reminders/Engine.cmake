@@ -1,4 +1,0 @@
-bramlo_test(ReminderEngineTests
-  SOURCES ReminderEngineTests.cpp
-  LIBS Reminders
-)

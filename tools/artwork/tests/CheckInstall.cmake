@@ -1,0 +1,15 @@
+# cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -P CheckInstall.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+foreach(buddy dav veda zove dezo)
+  foreach(image idle wave happy sad sleepy preview)
+    if(NOT EXISTS ${PREFIX}/share/bramlo/Buddies/${buddy}-${image}.png)
+      message(FATAL_ERROR "the install lacks share/bramlo/Buddies/${buddy}-${image}.png")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
