@@ -1,4 +1,5 @@
 #include "BramloApp/core/AppSettings.h"
+#include "BramloApp/core/DeveloperSettings.h"
 
 #include "TestSupport/FailingFileSystem.h"
 #include "TestSupport/RecordingLogSink.h"
@@ -261,6 +262,32 @@ TEST_F(AppSettingsTest, ANumberThatIsNotFiniteIsNotStored) {
     EXPECT_EQ(stored(), nlohmann::json::parse(R"({"lastUpdateCheck": 12.5})"));
     defaults->remove("lastUpdateCheck");
     EXPECT_EQ(stored(), nlohmann::json::object());
+}
+
+TEST_F(AppSettingsTest, TheDeveloperKeysAreReadFromTheFileAndTheArguments) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> arguments;
+        std::optional<double> fps;
+        std::optional<std::string> mode;
+    };
+    const std::vector<Case> cases{
+        {R"({})", {}, std::nullopt, std::nullopt},
+        {R"({"BramloDebugFPS": 30, "BramloRenderMode": "group"})", {}, 30.0, "group"},
+        {R"({"BramloDebugFPS": "30", "BramloRenderMode": "Group"})", {}, 30.0, std::nullopt},
+        {R"({"BramloDebugFPS": " 30", "BramloRenderMode": 1})", {}, std::nullopt, std::nullopt},
+        {R"({"BramloDebugFPS": true, "BramloRenderMode": "layers "})", {}, std::nullopt, std::nullopt},
+        {R"({"BramloDebugFPS": 30})", {"bramlo", "-BramloDebugFPS", "12.5", "-BramloRenderMode", "async"}, 12.5,
+         "async"},
+        {R"({"BramloDebugFPS": 30})", {"bramlo", "-BramloDebugFPS", "fast"}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store(c.stored);
+        const auto defaults = open(c.arguments);
+        EXPECT_EQ(DeveloperSettings::maxFramesPerSecond(*defaults), c.fps);
+        EXPECT_EQ(DeveloperSettings::renderMode(*defaults), c.mode);
+    }
 }
 
 TEST(SettingsLocationTest, FollowsTheXdgConfigFolder) {
