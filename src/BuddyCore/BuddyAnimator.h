@@ -6,8 +6,8 @@
 // blinks, none while it is hidden and at rest. Main thread only.
 
 #include "BuddyCore/BuddyPlayer.h"
-#include "BuddyCore/ChangeObservers.h"
 #include "BuddyCore/FrameClock.h"
+#include "Support/ChangeObservers.h"
 
 #include <functional>
 #include <memory>

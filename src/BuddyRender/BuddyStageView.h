@@ -7,7 +7,7 @@
 // animator. It takes no input of its own; callers lay hit areas over it.
 
 #include "BuddyCore/BuddyAnimator.h"
-#include "BuddyCore/ChangeObservers.h"
+#include "Support/ChangeObservers.h"
 
 #include <QWidget>
 

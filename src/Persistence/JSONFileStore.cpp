@@ -1,33 +1,15 @@
 #include "Persistence/JSONFileStore.h"
 
 #include "Support/AtomicFileWrite.h"
+#include "Support/SetAsideName.h"
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace bramlo {
 namespace {
-
-// The moment as 2026-12-05T19-45-11Z: ISO 8601 in UTC, whole seconds, with
-// "-" for ":" so that the text is a valid file name everywhere.
-std::string fileNameStamp(Date moment) {
-    const double unix = std::floor(moment.unixSeconds());
-    const std::time_t seconds = std::isfinite(unix) ? static_cast<std::time_t>(unix) : 0;
-    std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &utc);
-    return std::string(text, length);
-}
-
-// "Bramlo.json" becomes "Bramlo.corrupt-<stamp>.json" in the same folder.
-std::filesystem::path corruptFileURL(const std::filesystem::path& url, Date moment) {
-    return url.parent_path() / (url.stem().string() + ".corrupt-" + fileNameStamp(moment) + ".json");
-}
 
 template <typename Record>
 Record* firstWithId(std::vector<Record>& records, const Uuid& id) {
@@ -106,7 +88,7 @@ void JSONFileStore::giveDuplicatesFreshIds() {
 }
 
 void JSONFileStore::keepCorruptFileAside() {
-    const std::filesystem::path aside = corruptFileURL(url_, clock_());
+    const std::filesystem::path aside = setAsidePath(url_, clock_());
     try {
         // Never over an existing file: two damaged files in one second must
         // not cost the earlier copy.

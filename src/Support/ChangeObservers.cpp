@@ -1,4 +1,4 @@
-#include "BuddyCore/ChangeObservers.h"
+#include "Support/ChangeObservers.h"
 
 #include <algorithm>
 #include <utility>
