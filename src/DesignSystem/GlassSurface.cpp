@@ -136,9 +136,9 @@ private:
 } // namespace
 
 GlassSurface::GlassSurface(double cornerRadius, std::optional<AppearanceColor> tint, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius), tint_(std::move(tint)), rim_(new GlassRim(this)) {
+    : QWidget(parent), cornerRadius_(cornerRadius), tint_(std::move(tint)) {
     setAttribute(Qt::WA_NoSystemBackground);
-    rim_->setAccessibleName(QString());
+    rim_ = new GlassRim(this);
     connect(&Appearance::shared(), &Appearance::changed, this, [this] {
         update();
         rim_->update();
@@ -172,13 +172,14 @@ void GlassSurface::resizeEvent(QResizeEvent* event) {
 
 void GlassSurface::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    rim_->raise();
     requestBlurBehind();
 }
 
 void GlassSurface::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
     // Keep the rim above content added after it.
-    if (event->added() && rim_ && event->child() != rim_) QMetaObject::invokeMethod(rim_, &QWidget::raise, Qt::QueuedConnection);
+    if (event->added() && rim_ && event->child() != rim_) rim_->raise();
 }
 
 void GlassSurface::requestBlurBehind() {

@@ -65,7 +65,7 @@ private:
 
     double cornerRadius_;
     std::optional<AppearanceColor> tint_;
-    QWidget* rim_;
+    QWidget* rim_ = nullptr;
 };
 
 } // namespace bramlo
