@@ -1,6 +1,7 @@
 #include "DesignSystem/ContinuousCornerMask.h"
 
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/PaintDensity.h"
 
 #include <QPaintDevice>
 
@@ -32,7 +33,7 @@ const QImage& image(double radius, double devicePixelRatio) {
 }
 
 void draw(QPainter& painter, const QRectF& target, double radius) {
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double dpr = paintDensity(painter);
     const QImage& mask = image(radius, dpr);
     const double e = capInset(radius);
     // Slices in logical units of the mask (1 = the stretchable middle) and of the target.

@@ -6,6 +6,7 @@
 #include "DesignSystem/ContinuousCornerMask.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/GrainTexture.h"
+#include "DesignSystem/PaintDensity.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QChildEvent>
@@ -54,10 +55,6 @@ const QImage& maskedGrain(const QSizeF& size, double radius, double devicePixelR
     return cache.emplace(key, std::move(layer)).first->second;
 }
 
-double devicePixelRatio(const QPainter& painter) {
-    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-}
-
 } // namespace
 
 GlassFill currentFill() {
@@ -91,7 +88,7 @@ void paintBackground(QPainter& painter, const QRectF& rect, double radius, const
         if (tint) painter.fillPath(shape, tint->resolved(tintOpacity));
         painter.setCompositionMode(QPainter::CompositionMode_Overlay);
         painter.setOpacity(BramloTheme::grainOpacity);
-        painter.drawImage(rect.topLeft(), maskedGrain(rect.size(), radius, devicePixelRatio(painter)));
+        painter.drawImage(rect.topLeft(), maskedGrain(rect.size(), radius, paintDensity(painter)));
     }
     painter.restore();
 }
