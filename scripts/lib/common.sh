@@ -11,6 +11,7 @@ BRAMLO_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
   libx11-dev libxext-dev libxss-dev libxcb1-dev libxcb-screensaver0-dev
   libxcb-keysyms1-dev libxcb-shape0-dev libsystemd-dev
+  fonts-inter fonts-noto-color-emoji
 )
 
 # Extra packages for the tests: a headless X server, D-Bus, input simulation,

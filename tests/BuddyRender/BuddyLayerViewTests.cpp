@@ -1,7 +1,7 @@
 // The layer renderer: slots made once and reused, what each part's layers
 // show, the fit, and the contents scale.
 
-#include "RenderTestApp.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include "BuddyRender/BuddyLayerView.h"
 #include "BuddyRender/BuddyPainter.h"

@@ -2,7 +2,7 @@
 // fitted, opacity and clips, gradients, strokes, the fill rule and images.
 
 #include "BuddyArtworkSetup.h"
-#include "RenderTestApp.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyRender/BuddyPainter.h"

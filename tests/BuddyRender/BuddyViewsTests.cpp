@@ -4,8 +4,8 @@
 
 #include "BuddyArtworkSetup.h"
 #include "BuddySnapshots.h"
-#include "ImageComparison.h"
-#include "RenderTestApp.h"
+#include "TestSupport/ImageComparison.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include "BuddyCore/BuddyAnimator.h"
 #include "TestSupport/FakeFrameClock.h"

@@ -1,8 +1,8 @@
 // The tray glyph at the tray's sizes: the head filled even-odd, so the face
 // is open, the eyes solid, and nothing reaches the margin.
 
-#include "ImageComparison.h"
-#include "RenderTestApp.h"
+#include "TestSupport/ImageComparison.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
 

@@ -7,8 +7,8 @@
 
 #include "BuddyArtworkSetup.h"
 #include "BuddySnapshots.h"
-#include "ImageComparison.h"
-#include "RenderTestApp.h"
+#include "TestSupport/ImageComparison.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include "BuddyRender/BuddyPainter.h"
 #include "characters/BramloCharacter/BramloCharacter.h"

@@ -3,7 +3,7 @@
 
 #include "BuddySnapshots.h"
 #include "DressedCharacter.h"
-#include "ImageComparison.h"
+#include "TestSupport/ImageComparison.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,12 @@
 // variable BRAMLO_UPDATE_REFERENCES=1, e.g.
 //   BRAMLO_UPDATE_REFERENCES=1 ctest --test-dir build/render -L render
 // Every reference comparison then writes the actual image over its reference
-// in tests/BuddyRender/reference/ and passes. Look at the new images before
+// in the test's reference folder and passes. Look at the new images before
 // committing them.
+//
+// Each test program compiles ImageComparison.cpp itself and defines
+// BRAMLO_RENDER_REFERENCE_DIR (its reference folder) and BRAMLO_RENDER_OUTPUT_DIR
+// (where failures and renders to look at go).
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ImageComparison.h"
+#include "TestSupport/ImageComparison.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "RenderTestApp.h"
+#include "TestSupport/RenderTestApp.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ void ensureRenderTestApp() {
     qunsetenv("QT_SCALE_FACTOR");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     static int argc = 1;
-    static char name[] = "BuddyRenderTests";
+    static char name[] = "RenderTests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
 }

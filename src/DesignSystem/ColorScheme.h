@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bramlo {
+
+enum class ColorScheme { light, dark };
+
+} // namespace bramlo
