@@ -97,9 +97,7 @@ private:
         const QVariantList a = call.arguments();
         uint id = a.value(1).toUInt();
         if (id == 0) id = ++lastID_;
-        QJsonObject hints;
-        const QVariantMap hintMap = a.value(6).toMap();
-        for (auto it = hintMap.begin(); it != hintMap.end(); ++it) hints.insert(it.key(), typedJson(it.value()));
+        const QJsonObject hints = typedJson(a.value(6)).toObject();
         calls_.append(QJsonObject{
             {"method", "Notify"},
             {"id", double(id)},

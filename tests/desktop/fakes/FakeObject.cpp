@@ -44,6 +44,7 @@ QJsonValue leafJson(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<QDBusSignature>()) return value.value<QDBusSignature>().signature();
     if (value.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
     if (value.metaType().id() == QMetaType::ULongLong) return double(value.toULongLong());
+    if (value.metaType().id() == QMetaType::UChar) return int(value.value<uchar>());
     if (value.metaType().id() == QMetaType::LongLong) return double(value.toLongLong());
     return QJsonValue::fromVariant(value);
 }
