@@ -1,0 +1,312 @@
+#include "Platform/linux/SafetyNetTimers.h"
+
+#include "Platform/linux/PlatformLog.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bramlo::systemd {
+
+// The D-Bus shapes of transient unit properties.
+struct Property {
+    QString name;
+    QDBusVariant value;
+};
+struct AuxUnit {
+    QString name;
+    QList<Property> properties;
+};
+struct ExecCommand {
+    QString path;
+    QStringList argv;
+    bool ignoreFailure = false;
+};
+struct CalendarTimer {
+    QString base;
+    QString spec;
+};
+struct UnitRow {
+    QString name, description, loadState, activeState, subState, following;
+    QDBusObjectPath path;
+    uint jobID = 0;
+    QString jobType;
+    QDBusObjectPath jobPath;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const Property& p) {
+    out.beginStructure();
+    out << p.name << p.value;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, Property& p) {
+    in.beginStructure();
+    in >> p.name >> p.value;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const AuxUnit& u) {
+    out.beginStructure();
+    out << u.name << u.properties;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, AuxUnit& u) {
+    in.beginStructure();
+    in >> u.name >> u.properties;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const ExecCommand& c) {
+    out.beginStructure();
+    out << c.path << c.argv << c.ignoreFailure;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, ExecCommand& c) {
+    in.beginStructure();
+    in >> c.path >> c.argv >> c.ignoreFailure;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const CalendarTimer& t) {
+    out.beginStructure();
+    out << t.base << t.spec;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, CalendarTimer& t) {
+    in.beginStructure();
+    in >> t.base >> t.spec;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const UnitRow& r) {
+    out.beginStructure();
+    out << r.name << r.description << r.loadState << r.activeState << r.subState << r.following << r.path << r.jobID
+        << r.jobType << r.jobPath;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, UnitRow& r) {
+    in.beginStructure();
+    in >> r.name >> r.description >> r.loadState >> r.activeState >> r.subState >> r.following >> r.path >> r.jobID >>
+        r.jobType >> r.jobPath;
+    in.endStructure();
+    return in;
+}
+
+} // namespace bramlo::systemd
+
+Q_DECLARE_METATYPE(bramlo::systemd::Property)
+Q_DECLARE_METATYPE(bramlo::systemd::AuxUnit)
+Q_DECLARE_METATYPE(bramlo::systemd::ExecCommand)
+Q_DECLARE_METATYPE(bramlo::systemd::CalendarTimer)
+Q_DECLARE_METATYPE(bramlo::systemd::UnitRow)
+
+namespace bramlo {
+
+namespace {
+
+using namespace systemd;
+
+const QString systemd1 = QStringLiteral("org.freedesktop.systemd1");
+const QString managerPath = QStringLiteral("/org/freedesktop/systemd1");
+const QString managerInterface = QStringLiteral("org.freedesktop.systemd1.Manager");
+const std::string unitPrefix = "bramlo-notify-";
+constexpr int callTimeoutMs = 5000;
+
+void registerTypes() {
+    static const bool done = [] {
+        qDBusRegisterMetaType<Property>();
+        qDBusRegisterMetaType<QList<Property>>();
+        qDBusRegisterMetaType<AuxUnit>();
+        qDBusRegisterMetaType<QList<AuxUnit>>();
+        qDBusRegisterMetaType<ExecCommand>();
+        qDBusRegisterMetaType<QList<ExecCommand>>();
+        qDBusRegisterMetaType<CalendarTimer>();
+        qDBusRegisterMetaType<QList<CalendarTimer>>();
+        qDBusRegisterMetaType<UnitRow>();
+        qDBusRegisterMetaType<QList<UnitRow>>();
+        return true;
+    }();
+    (void)done;
+}
+
+template <typename T>
+Property property(const char* name, const T& value) {
+    return Property{QString::fromLatin1(name), QDBusVariant(QVariant::fromValue(value))};
+}
+
+QDBusMessage callManager(const QString& member, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(systemd1, managerPath, managerInterface, member);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs);
+}
+
+bool managerMissing(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage) return false;
+    const QString name = reply.errorName();
+    return name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NoReply" ||
+           name == "org.freedesktop.DBus.Error.Disconnected" || name == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
+           name == "org.freedesktop.DBus.Error.TimedOut";
+}
+
+} // namespace
+
+SafetyNetTimers::SafetyNetTimers(std::string notifyProgram, std::string requestFolder)
+    : program_(std::move(notifyProgram)), folder_(std::move(requestFolder)) {
+    registerTypes();
+}
+
+std::string SafetyNetTimers::unitStem(const std::string& identifier) {
+    std::string stem = unitPrefix;
+    for (unsigned char c : identifier) {
+        if (std::isalnum(c) || c == '.' || c == '-') {
+            stem += char(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "_%02x", c);
+            stem += escaped;
+        }
+    }
+    return stem;
+}
+
+std::string SafetyNetTimers::calendarSpec(Date date) {
+    const std::time_t seconds = std::time_t(std::ceil(date.unixSeconds()));
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
+std::string SafetyNetTimers::requestPath(const std::string& identifier) const {
+    return folder_ + "/" + unitStem(identifier) + ".json";
+}
+
+bool SafetyNetTimers::isAvailable() {
+    if (!available_) {
+        const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*"}});
+        available_ = !managerMissing(reply);
+    }
+    return *available_;
+}
+
+bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const notification::Content& content) {
+    if (!isAvailable()) return false;
+    ::mkdir(folder_.c_str(), 0700);
+    const std::string file = requestPath(identifier);
+    if (!writeRequestFile(file, content)) {
+        platform::logOnce("request-file", "can't write pending notifications into " + folder_);
+        return false;
+    }
+    const std::string stem = unitStem(identifier);
+    stopUnit(stem + ".timer");
+    const QString program = QString::fromStdString(program_);
+    const QList<Property> timer{
+        property("Description", QStringLiteral("Bramlo reminder")),
+        property("TimersCalendar", QList<CalendarTimer>{{"OnCalendar", QString::fromStdString(calendarSpec(date))}}),
+        property("AccuracyUSec", qulonglong(1'000'000)),
+        property("RemainAfterElapse", false),
+    };
+    const QList<AuxUnit> aux{{QString::fromStdString(stem + ".service"),
+                              {property("Description", QStringLiteral("Bramlo reminder")),
+                               property("ExecStart", QList<ExecCommand>{{program,
+                                                                         {program, "--notify", QString::fromStdString(file)},
+                                                                         false}})}}};
+    const QDBusMessage reply = callManager("StartTransientUnit", {QString::fromStdString(stem + ".timer"), "replace",
+                                                                 QVariant::fromValue(timer), QVariant::fromValue(aux)});
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        available_ = !managerMissing(reply);
+        platform::logOnce("timer-" + reply.errorName().toStdString(),
+                          "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
+        ::unlink(file.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SafetyNetTimers::stopUnit(const std::string& unit) {
+    callManager("StopUnit", {QString::fromStdString(unit), "replace"});
+}
+
+void SafetyNetTimers::cancel(const std::string& identifier) {
+    ::unlink(requestPath(identifier).c_str());
+    if (isAvailable()) stopUnit(unitStem(identifier) + ".timer");
+}
+
+std::vector<std::string> SafetyNetTimers::listedTimers() {
+    std::vector<std::string> timers;
+    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*.timer"}});
+    if (reply.type() != QDBusMessage::ReplyMessage) return timers;
+    QList<UnitRow> rows;
+    reply.arguments().value(0).value<QDBusArgument>() >> rows;
+    for (const UnitRow& row : rows) timers.push_back(row.name.toStdString());
+    return timers;
+}
+
+void SafetyNetTimers::cancelAll() {
+    if (isAvailable())
+        for (const std::string& timer : listedTimers()) stopUnit(timer);
+    // Request files of timers that fired or vanished with an earlier session.
+    const std::string pattern = folder_ + "/" + unitPrefix;
+    if (DIR* dir = ::opendir(folder_.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.rfind(unitPrefix, 0) == 0) ::unlink((folder_ + "/" + name).c_str());
+        }
+        ::closedir(dir);
+    }
+}
+
+bool writeRequestFile(const std::string& path, const notification::Content& content) {
+    const QByteArray json = QJsonDocument(QJsonObject{{"title", QString::fromStdString(content.title)},
+                                                      {"body", QString::fromStdString(content.body)},
+                                                      {"reminderID", QString::fromStdString(content.reminderID)},
+                                                      {"passive", content.passive}})
+                                .toJson(QJsonDocument::Compact);
+    const std::string temporary = path + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<notification::Content> readRequestFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t length;
+    while ((length = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, length);
+    ::close(fd);
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    if (!json["title"].isString() || !json["reminderID"].isString()) return std::nullopt;
+    return notification::Content{json["title"].toString().toStdString(), json["body"].toString().toStdString(),
+                                 json["reminderID"].toString().toStdString(), json["passive"].toBool()};
+}
+
+} // namespace bramlo

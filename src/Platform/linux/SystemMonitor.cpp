@@ -1,0 +1,92 @@
+#include "Platform/linux/SystemMonitor.h"
+
+#include "Platform/linux/DesktopAppearance.h"
+#include "Platform/linux/FocusStatus.h"
+#include "Platform/linux/LoginSession.h"
+#include "Platform/linux/PlatformLog.h"
+#include "Platform/linux/TimeZoneWatch.h"
+#include "Platform/linux/WallClockWatch.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace bramlo {
+
+SystemMonitor::SystemMonitor(DesktopAppearance& appearance) : SystemMonitor(appearance, Options{}) {}
+
+SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
+    : appearance_(appearance), options_(std::move(options)) {
+    if (!options_.idleTime) options_.idleTime = makeXScreenSaverIdleTime();
+    // Every event reads its callback when it happens, so callbacks set after
+    // construction count from the next event on.
+    session_ = new LoginSession(
+        {
+            .willSleep = [this] { call(onWillSleep); },
+            .didWake = [this] { call(onDidWake); },
+            .lockChanged = [this](bool locked) { if (!locked) call(onUserBack); },
+            .becameActive = [this] { call(onUserBack); },
+        },
+        this);
+    focus_ = new FocusStatus(this);
+    timeZone_ = new TimeZoneWatch(options_.localtimePath, [this] { timeZoneChanged(); });
+    wallClock_ = new WallClockWatch([this] { call(onClockChange); }, [this] { call(onClockChange); });
+    reduceMotionConnection_ = connect(&appearance_, &DesktopAppearance::reduceMotionChanged, this, [this](bool reduce) {
+        if (onReduceMotionChange && !stopped_) onReduceMotionChange(reduce);
+    });
+    if (!options_.idleTime->seconds())
+        platform::logOnce("idle", "no X screen-saver extension; idle time counts as zero");
+}
+
+SystemMonitor::~SystemMonitor() = default;
+
+void SystemMonitor::call(const std::function<void()>& callback) const {
+    if (callback && !stopped_) callback();
+}
+
+bool SystemMonitor::isScreenLocked() const { return session_->isLocked(); }
+
+double SystemMonitor::idleSeconds() const { return options_.idleTime->seconds().value_or(0.0); }
+
+bool SystemMonitor::systemFocusActive() const { return focus_->isActive(); }
+
+bool SystemMonitor::focusStatusKnown() const { return focus_->isKnown(); }
+
+bool SystemMonitor::reduceMotion() const { return appearance_.reduceMotion(); }
+
+// Reading the notification server's state needs no permission.
+void SystemMonitor::requestFocusAccess() {}
+
+void SystemMonitor::setWaitingForUser(bool waiting) {
+    delete awayPoll_;
+    awayPoll_ = nullptr;
+    if (!waiting || stopped_) return;
+    awayPoll_ = new QTimer(this);
+    awayPoll_->setInterval(options_.awayPollInterval);
+    // The closest Qt has to a 2-second tolerance: it may bunch wake-ups with others.
+    awayPoll_->setTimerType(Qt::CoarseTimer);
+    connect(awayPoll_, &QTimer::timeout, this, &SystemMonitor::awayPollTick);
+    awayPoll_->start();
+}
+
+void SystemMonitor::awayPollTick() {
+    const double idle = idleSeconds();
+    if (!isScreenLocked() && idle < backWithinSeconds) call(onUserBack);
+}
+
+void SystemMonitor::stop() {
+    stopped_ = true;
+    setWaitingForUser(false);
+    disconnect(reduceMotionConnection_);
+}
+
+void SystemMonitor::timeZoneChanged() {
+    // The C library and our own zone cache both hold the old zone until told.
+    tzset();
+    SystemZone::refresh();
+    wallClock_->rearm();
+    if (onTimeZoneChange && !stopped_) onTimeZoneChange(SystemZone::resolve(std::getenv("TZ"), options_.localtimePath));
+}
+
+} // namespace bramlo

@@ -1,0 +1,57 @@
+#pragma once
+
+// Helpers for tests that run inside scripts/with-desktop.
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace bramlo::testing {
+
+// Runs the event loop until `done` holds; false after five seconds.
+template <typename Predicate>
+bool waitUntil(Predicate done, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets the event loop run for a while, for checks that something did not happen.
+inline void spin(int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Calls a fake service's control object (/org/bramlo/Control on the connection
+// that owns `service`) and returns the reply's arguments; throws on error.
+inline QVariantList control(QDBusConnection bus, const QString& service, const QString& interface,
+                            const QString& member, const QVariantList& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, "/org/bramlo/Control", interface, member);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        throw std::runtime_error((member + ": " + reply.errorMessage()).toStdString());
+    return reply.arguments();
+}
+
+inline QJsonDocument controlJson(QDBusConnection bus, const QString& service, const QString& interface,
+                                 const QString& member) {
+    return QJsonDocument::fromJson(control(bus, service, interface, member).value(0).toString().toUtf8());
+}
+
+inline bool fakeRuns(const char* name) {
+    const QString fakes = QString::fromLocal8Bit(qgetenv("BRAMLO_DESKTOP_FAKES"));
+    return fakes.split(' ', Qt::SkipEmptyParts).contains(QString::fromLatin1(name));
+}
+
+} // namespace bramlo::testing
