@@ -17,6 +17,7 @@ BRAMLO_BUILD_PACKAGES=(
 # and clang for the fuzz targets.
 BRAMLO_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
+  libglib2.0-bin trayer
 )
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
