@@ -21,11 +21,15 @@ function(bramlo_library name)
   bramlo_strict_float(${name})
 endfunction()
 
-# bramlo_test(Name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK name])
-# One test program per unit; every TEST becomes its own CTest entry.
+# bramlo_test(Name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK name] [LAUNCHER command...])
+# One test program per unit; every TEST becomes its own CTest entry. A launcher
+# runs the program both when its tests are listed and when each one runs.
 function(bramlo_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   bramlo_warnings(${name})
@@ -38,6 +42,31 @@ function(bramlo_test name)
     list(APPEND props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# bramlo_desktop_test(Name SOURCES ... LIBS ... [RESOURCE_LOCK name] [WITH programs...] [ONLY fakes...])
+# A test program that needs a display and the buses: every test runs inside its own
+# scripts/with-desktop (Xvfb, private session and system buses, the fake services).
+# WITH starts real programs too (openbox xcompmgr dunst trayer at-spi); ONLY limits
+# the fakes. Tests that move the pointer or press keys take RESOURCE_LOCK desktop-input.
+function(bramlo_desktop_test name)
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;WITH;ONLY" ${ARGN})
+  set(fakes ${CMAKE_BINARY_DIR}/tests/desktop/fakes/bramlo-fake-desktop)
+  set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-desktop --fakes ${fakes})
+  if(T_WITH)
+    string(JOIN " " with ${T_WITH})
+    list(APPEND launcher --with ${with})
+  endif()
+  if(T_ONLY)
+    string(JOIN " " only ${T_ONLY})
+    list(APPEND launcher --only ${only})
+  endif()
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  bramlo_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} LABELS desktop ${lock} LAUNCHER ${launcher})
+  add_dependencies(${name} bramlo-fake-desktop)
 endfunction()
 
 # bramlo_benchmark(Name SOURCES ... LIBS ...)

@@ -1,0 +1,41 @@
+#pragma once
+
+// The fake desktop services. Each starts on a bus connection of its own and
+// lives until the process ends. Every fake has a control object at
+// /org/bramlo/Control on the same connection, through which a test reads what
+// the fake was asked and makes it emit events.
+
+
+namespace bramlo::fakes {
+
+inline constexpr const char* controlPath = "/org/bramlo/Control";
+
+// org.freedesktop.Notifications; control org.bramlo.FakeNotifications:
+//   Calls() -> s             JSON list of Notify/CloseNotification calls, hints typed
+//   InvokeAction(u id, s key), Close(u id, u reason)   emit the server's signals
+//   SetInhibited(b), DropInhibited()   the Inhibited property (announced), or none at all
+//   SetCapabilities(as)
+void startNotifications();
+
+// org.kde.StatusNotifierWatcher; control org.bramlo.FakeWatcher: Items() -> as
+void startWatcher();
+
+// org.freedesktop.systemd1 (a user manager); control org.bramlo.FakeSystemd:
+//   Units() -> s             JSON object: unit name -> {properties, aux}
+//   Fire(s timer) -> i       runs the ExecStart of the timer's service, then unloads both;
+//                            answers with the exit status once the command has finished
+// (Run a test without this fake to see the program with no user manager.)
+void startSystemd();
+
+// org.freedesktop.portal.Desktop Settings; control org.bramlo.FakePortal:
+//   Set(s namespace, s key, v value)   stores and emits SettingChanged
+void startPortal();
+
+// org.freedesktop.login1 on the system bus; control org.bramlo.FakeLogind:
+//   PrepareForSleep(b)       emits the signal
+//   SetLocked(b)             the session's LockedHint, announced by PropertiesChanged
+//   Inhibitors() -> s        JSON list {what, who, why, mode, released}
+//   Events() -> as           "sleep true", "released <who>", "inhibit <who>" in order
+void startLogind();
+
+} // namespace bramlo::fakes
