@@ -1,6 +1,7 @@
 #include "Platform/linux/LaunchAtLogin.h"
 
 #include "TestSupport/FakeLoginItemRegistry.h"
+#include "TestSupport/PlatformDoubles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -158,3 +158,30 @@ TEST(StatusItemBadgeTest, SheetToLookAt) {
 
 } // namespace
 } // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// The installed symbolic icon, read by Qt's SVG renderer, covers the same
+// pixels as the glyph our painter draws.
+TEST(SymbolicIconTest, TheSvgIsTheGlyph) {
+    const QImage svg(BRAMLO_SYMBOLIC_ICON_FILE, "SVG");
+    ASSERT_FALSE(svg.isNull()) << "no SVG image plugin, or no icon at " BRAMLO_SYMBOLIC_ICON_FILE;
+    ASSERT_EQ(svg.size(), QSize(16, 16));
+    const QImage glyph = MenuBarGlyph::image(QSizeF(16, 16), 1, Qt::black);
+    int differing = 0;
+    int covered = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int a = qAlpha(svg.pixel(x, y));
+            const int b = qAlpha(glyph.pixel(x, y));
+            if (std::abs(a - b) > 64) ++differing;
+            if (b > 128) ++covered;
+        }
+    }
+    EXPECT_GT(covered, 40);
+    EXPECT_LE(differing, 4);
+}
+
+} // namespace
+} // namespace bramlo
