@@ -21,20 +21,28 @@ std::optional<std::filesystem::path> buildTreeResources() {
 
 } // namespace
 
-std::optional<std::filesystem::path> buddiesResourceFolder(const std::filesystem::path& executable,
-                                                           const std::optional<std::filesystem::path>& buildResources) {
-    const std::filesystem::path installed =
-        executable.parent_path().parent_path() / "share" / "bramlo" / "Buddies";
+std::optional<std::filesystem::path> resourceFolder(std::string_view name, const std::filesystem::path& executable,
+                                                    const std::optional<std::filesystem::path>& buildResources) {
+    const std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "bramlo" / name;
     if (!executable.empty() && isFolder(installed)) return installed;
-    if (buildResources && isFolder(*buildResources / "Buddies")) return *buildResources / "Buddies";
+    if (buildResources && isFolder(*buildResources / name)) return *buildResources / name;
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> programBuddiesFolder() {
+std::optional<std::filesystem::path> buddiesResourceFolder(const std::filesystem::path& executable,
+                                                           const std::optional<std::filesystem::path>& buildResources) {
+    return resourceFolder("Buddies", executable, buildResources);
+}
+
+std::optional<std::filesystem::path> programResourceFolder(std::string_view name) {
     std::error_code error;
     // Resolved, so a symbolic link in a bin folder leads to the real install.
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return buddiesResourceFolder(error ? std::filesystem::path() : executable, buildTreeResources());
+    return resourceFolder(name, error ? std::filesystem::path() : executable, buildTreeResources());
+}
+
+std::optional<std::filesystem::path> programBuddiesFolder() {
+    return programResourceFolder("Buddies");
 }
 
 } // namespace bramlo

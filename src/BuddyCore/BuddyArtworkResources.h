@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace bramlo {
 
@@ -15,7 +16,13 @@ namespace bramlo {
 std::optional<std::filesystem::path> buddiesResourceFolder(const std::filesystem::path& executable,
                                                            const std::optional<std::filesystem::path>& buildResources);
 
+// The same lookup for any resource folder ("Buddies", "Icons") of the program
+// whose executable is `executable`.
+std::optional<std::filesystem::path> resourceFolder(std::string_view name, const std::filesystem::path& executable,
+                                                    const std::optional<std::filesystem::path>& buildResources);
+
 // The same for this process.
 std::optional<std::filesystem::path> programBuddiesFolder();
+std::optional<std::filesystem::path> programResourceFolder(std::string_view name);
 
 } // namespace bramlo

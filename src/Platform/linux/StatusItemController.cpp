@@ -1,0 +1,70 @@
+#include "Platform/linux/StatusItemController.h"
+
+#include "Platform/linux/StatusItemBadge.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace bramlo {
+
+StatusItemController::StatusItemController(DarkPreference& preference)
+    : preference_(preference), tray_(std::make_unique<QSystemTrayIcon>()) {
+    tray_->setObjectName(QStringLiteral("BramloStatusItem"));
+    // Left and right click both open the panel; there is no context menu.
+    // Qt reports a press, not a release; a double click's second press arrives
+    // as DoubleClick and is let go, so a double click opens once.
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) clicked();
+    });
+    observation_ = preference_.observers().add([this] { showIcon(); });
+    update(0, 0);
+    tray_->show();
+}
+
+StatusItemController::~StatusItemController() {
+    preference_.observers().remove(observation_);
+}
+
+void StatusItemController::update(int overdue, int waiting) {
+    const bool iconChanges = StatusItemBadge::countText(overdue) != StatusItemBadge::countText(overdue_);
+    overdue_ = overdue;
+    accessibleValue_ = QString::fromStdString(spokenValue(overdue, waiting));
+    tray_->setToolTip(toolTip());
+    if (iconChanges || tray_->icon().isNull()) showIcon();
+}
+
+QString StatusItemController::toolTip() const {
+    return QStringLiteral("Bramlo — ") + accessibleValue_;
+}
+
+QIcon StatusItemController::icon() const {
+    return tray_->icon();
+}
+
+void StatusItemController::showIcon() {
+    if (overdue_ < 1 && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {
+        tray_->setIcon(QIcon::fromTheme(QString::fromLatin1(symbolicIconName)));
+        return;
+    }
+    tray_->setIcon(StatusItemBadge::icon(StatusItemBadge::glyphColour(preference_.prefersDark()), overdue_));
+}
+
+std::optional<Rect> StatusItemController::buttonScreenFrame() const {
+    if (!tray_->isVisible()) return std::nullopt;
+    const QRect frame = tray_->geometry();
+    if (frame.isEmpty()) return std::nullopt;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(frame)) {
+            return Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())};
+        }
+    }
+    return std::nullopt;
+}
+
+void StatusItemController::clicked() {
+    if (onClick_) onClick_();
+}
+
+} // namespace bramlo

@@ -1,0 +1,57 @@
+#pragma once
+
+// The tray item: QSystemTrayIcon, which speaks StatusNotifierItem over D-Bus
+// where a watcher runs and XEmbed otherwise. With nothing overdue it shows the
+// installed symbolic icon "bramlo-symbolic", which a host may recolour to suit
+// its panel; where that icon is not installed, and whenever a count is drawn,
+// it shows pictures of the glyph in the colour of the desktop's dark or light
+// preference (QIcon's mask flag is honoured only on macOS).
+
+#include "Support/ChangeObservers.h"
+#include "Platform/linux/DarkPreference.h"
+#include "Platform/linux/StatusItemShowing.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace bramlo {
+
+class StatusItemController final : public StatusItemShowing {
+public:
+    static constexpr const char* symbolicIconName = "bramlo-symbolic";
+
+    // Shows the item at once, with nothing counted.
+    explicit StatusItemController(DarkPreference& preference);
+    ~StatusItemController() override;
+    StatusItemController(const StatusItemController&) = delete;
+    StatusItemController& operator=(const StatusItemController&) = delete;
+
+    void update(int overdue, int waiting) override;
+    std::optional<Rect> buttonScreenFrame() const override;
+    void setOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
+
+    // What the item says: its tool tip and the value a screen reader speaks.
+    QString toolTip() const;
+    QString accessibleValue() const { return accessibleValue_; }
+    // The icon shown now.
+    QIcon icon() const;
+    QSystemTrayIcon& trayIcon() { return *tray_; }
+
+    void clicked();
+
+private:
+    void showIcon();
+
+    DarkPreference& preference_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    std::function<void()> onClick_;
+    int overdue_ = 0;
+    QString accessibleValue_;
+    ChangeObservers::Id observation_ = 0;
+};
+
+} // namespace bramlo
