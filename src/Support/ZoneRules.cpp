@@ -183,8 +183,10 @@ ZoneRules::WallTimeInstant ZoneRules::instantOf(std::int64_t wallSeconds) const 
             return {wallSeconds - previous->offset, true, period.begin};
         }
         if (period.end == ZonePeriod::openEnd || period.end > wallSeconds + offsetReach) break;
+        const ZonePeriod following = periodAt(period.end);
+        if (following.end <= period.end) break; // never loop on rules that don't move on
         previous = period;
-        period = periodAt(period.end);
+        period = following;
     }
     // Not reached with offsets inside their reach; read it with the last offset seen.
     const std::int64_t instant = wallSeconds - period.offset;
