@@ -15,7 +15,7 @@
 namespace bramlo {
 namespace {
 
-const std::string zoneDirectory = "/usr/share/zoneinfo/";
+constexpr const char* zoneDirectory = "/usr/share/zoneinfo/";
 
 bool isIdentifierCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
@@ -43,17 +43,28 @@ bool isZoneIdentifier(std::string_view identifier) {
 }
 
 // Zone files are read once; their rules stay put for the program's life, so
-// every TimeZone can point at them.
-std::mutex loadedRulesMutex;
-std::map<std::string, std::unique_ptr<const ZoneRules>, std::less<>> loadedRules;
+// every TimeZone can point at them. Built on first use: zones are asked for
+// while other files' statics are being made.
+struct LoadedRules {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<const ZoneRules>, std::less<>> byIdentifier;
+};
+
+LoadedRules& loadedRules() {
+    static LoadedRules* const loaded = new LoadedRules; // never destroyed: zones may be read during exit
+    return *loaded;
+}
 
 const ZoneRules* rulesNamed(std::string_view identifier) {
-    std::lock_guard lock(loadedRulesMutex);
-    if (const auto found = loadedRules.find(identifier); found != loadedRules.end()) return found->second.get();
-    auto rules = ZoneRules::fromFile(zoneDirectory + std::string(identifier));
+    LoadedRules& loaded = loadedRules();
+    std::lock_guard lock(loaded.mutex);
+    if (const auto found = loaded.byIdentifier.find(identifier); found != loaded.byIdentifier.end()) {
+        return found->second.get();
+    }
+    auto rules = ZoneRules::fromFile(std::string(zoneDirectory).append(identifier));
     if (!rules) return nullptr;
     auto stored = std::make_unique<const ZoneRules>(std::move(*rules));
-    return loadedRules.emplace(std::string(identifier), std::move(stored)).first->second.get();
+    return loaded.byIdentifier.emplace(std::string(identifier), std::move(stored)).first->second.get();
 }
 
 // The part of a path after ".../zoneinfo/", which is the zone's identifier.
