@@ -13,6 +13,10 @@ constexpr int lowestOffset = -89999;
 constexpr int highestOffset = 93599;
 constexpr std::int64_t offsetReach = 26 * 3600;
 
+// The footer's changes up to 2200 are listed on load, so that the years
+// reminders fall in are read the quick way (a binary search).
+constexpr std::int64_t footerListedUntil = 7'258'118'400; // 2200-01-01T00:00Z
+
 // Zone files are a few kilobytes; anything far larger isn't one.
 constexpr std::streamsize largestZoneFile = 4 << 20;
 
@@ -144,7 +148,24 @@ std::optional<ZoneRules> ZoneRules::parse(std::string_view bytes) {
         current = offset;
     }
     rules.footerFrom_ = times.empty() ? ZonePeriod::openBegin : times.back();
+    rules.listFooterChanges();
     return rules;
+}
+
+void ZoneRules::listFooterChanges() {
+    if (!footer_ || !footer_->observesDaylightSaving() || footerFrom_ == ZonePeriod::openBegin) return;
+    int current = offsetsAfter_.empty() ? offsetBeforeFirst_ : offsetsAfter_.back();
+    std::int64_t at = footerFrom_ + 1;
+    while (at < footerListedUntil) {
+        const ZonePeriod period = footer_->periodAt(at);
+        if (period.offset != current) {
+            transitions_.push_back(at);
+            offsetsAfter_.push_back(period.offset);
+            current = period.offset;
+        }
+        at = period.end;
+    }
+    footerFrom_ = at - 1;
 }
 
 ZonePeriod ZoneRules::periodAt(std::int64_t instant) const {

@@ -43,13 +43,16 @@ public:
 
 private:
     ZoneRules() = default;
+    // Adds the footer's changes for the next couple of centuries to the list.
+    void listFooterChanges();
 
-    // Transition instants in ascending order and the offset each one starts;
-    // only transitions that change the offset are kept.
+    // Transition instants in ascending order and the offset each one starts:
+    // the file's own (those that change the offset) and the footer's until 2200.
     std::vector<std::int64_t> transitions_;
     std::vector<int> offsetsAfter_;
     int offsetBeforeFirst_ = 0;
-    // The rule for instants after the file's last transition (all of them when it lists none).
+    // The rule for instants after footerFrom_: the file's last transition, or
+    // the last one listed from the footer (all instants when the file lists none).
     std::optional<PosixZoneRule> footer_;
     std::int64_t footerFrom_ = ZonePeriod::openBegin;
 };

@@ -100,6 +100,16 @@ TEST(ZoneRules, ReadsTheSystemFileAndRefusesDamagedOnes) {
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->offsetAt(unix(utc(2038, 7, 1))), -14400);
     EXPECT_EQ(rules->offsetAt(unix(utc(2999, 1, 1))), -18000);
+    // Either side of 2200, where the changes listed on load give way to working them out.
+    EXPECT_EQ(rules->offsetAt(unix(utc(2199, 7, 1, 12))), -14400);
+    EXPECT_EQ(rules->offsetAt(unix(utc(2200, 1, 1, 12))), -18000);
+    EXPECT_EQ(rules->offsetAt(unix(utc(2200, 7, 1, 12))), -14400);
+    EXPECT_EQ(rules->offsetAt(unix(utc(2201, 1, 1, 12))), -18000);
+    EXPECT_EQ(rules->instantOf(unix(utc(2199, 11, 3, 1, 30))).instant, unix(utc(2199, 11, 3, 5, 30))); // repeated
+    const auto skipped = rules->instantOf(unix(utc(2200, 3, 9, 2, 30)));
+    EXPECT_EQ(skipped.instant, unix(utc(2200, 3, 9, 7, 30)));
+    EXPECT_TRUE(skipped.skipped);
+    EXPECT_EQ(skipped.jump, unix(utc(2200, 3, 9, 7)));
     EXPECT_TRUE(ZoneRules::fromFile("/usr/share/zoneinfo/America/New_York"));
     EXPECT_FALSE(ZoneRules::fromFile("/usr/share/zoneinfo/No/Such_Zone"));
     EXPECT_FALSE(ZoneRules::fromFile("/usr/share/zoneinfo/zone.tab"));
