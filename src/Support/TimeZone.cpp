@@ -1,18 +1,71 @@
 #include "Support/TimeZone.h"
 
 #include "Support/Date.h"
+#include "Support/ZoneRules.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <stdexcept>
-
-#include <date/tz.h>
 
 namespace bramlo {
 namespace {
+
+constexpr const char* zoneDirectory = "/usr/share/zoneinfo/";
+
+bool isIdentifierCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+        || c == '+' || c == '.';
+}
+
+// An identifier names a file below the zone directory ("America/New_York",
+// "Etc/GMT+5"): plain path segments only, and none of the directories that
+// hold the database's other renditions.
+bool isZoneIdentifier(std::string_view identifier) {
+    if (identifier.empty() || identifier.size() > 255) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const auto slash = identifier.find('/', start);
+        const auto segment = identifier.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        for (char c : segment) {
+            if (!isIdentifierCharacter(c)) return false;
+        }
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    const auto first = identifier.substr(0, identifier.find('/'));
+    return first != "posix" && first != "right";
+}
+
+// Zone files are read once; their rules stay put for the program's life, so
+// every TimeZone can point at them. Built on first use: zones are asked for
+// while other files' statics are being made.
+struct LoadedRules {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<const ZoneRules>, std::less<>> byIdentifier;
+};
+
+LoadedRules& loadedRules() {
+    static LoadedRules* const loaded = new LoadedRules; // never destroyed: zones may be read during exit
+    return *loaded;
+}
+
+const ZoneRules* rulesNamed(std::string_view identifier) {
+    LoadedRules& loaded = loadedRules();
+    std::lock_guard lock(loaded.mutex);
+    if (const auto found = loaded.byIdentifier.find(identifier); found != loaded.byIdentifier.end()) {
+        return found->second.get();
+    }
+    auto rules = ZoneRules::fromFile(std::string(zoneDirectory).append(identifier));
+    if (!rules) return nullptr;
+    auto stored = std::make_unique<const ZoneRules>(std::move(*rules));
+    return loaded.byIdentifier.emplace(std::string(identifier), std::move(stored)).first->second.get();
+}
 
 // The part of a path after ".../zoneinfo/", which is the zone's identifier.
 std::string identifierFromZoneinfoPath(const std::string& path) {
@@ -55,13 +108,11 @@ std::optional<TimeZone> cachedSystemZone;
 } // namespace
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
-    if (identifier.empty()) return std::nullopt;
-    try {
-        return TimeZone(std::string(identifier), date::locate_zone(identifier));
-    } catch (const std::exception&) {
-        if (identifier == "UTC" || identifier == "GMT") return TimeZone(std::string(identifier), nullptr);
-        return std::nullopt;
-    }
+    if (!isZoneIdentifier(identifier)) return std::nullopt;
+    if (const ZoneRules* rules = rulesNamed(identifier)) return TimeZone(std::string(identifier), rules);
+    // Without a tz database UTC still works.
+    if (identifier == "UTC" || identifier == "GMT") return TimeZone(std::string(identifier), nullptr);
+    return std::nullopt;
 }
 
 TimeZone TimeZone::utc() {
@@ -70,12 +121,11 @@ TimeZone TimeZone::utc() {
 }
 
 long TimeZone::secondsFromUTC(Date instant) const {
-    if (zone_ == nullptr) return 0;
+    if (rules_ == nullptr) return 0;
     const double unix = instant.unixSeconds();
     // Beyond the tz rules' reach (and a 64-bit count of seconds) the offset can't be known.
     if (!std::isfinite(unix) || std::fabs(unix) > 1e15) return 0;
-    const auto seconds = date::sys_seconds(std::chrono::seconds(static_cast<long long>(std::floor(unix))));
-    return static_cast<long>(zone_->get_info(seconds).offset.count());
+    return rules_->offsetAt(static_cast<std::int64_t>(std::floor(unix)));
 }
 
 TimeZone SystemZone::resolve(const char* tzVariable, const std::string& localtimePath) {

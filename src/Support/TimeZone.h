@@ -3,14 +3,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace date { class time_zone; }
+#include <utility>
 
 namespace bramlo {
 
 class Date;
+class ZoneRules;
 
-// A named time zone of the system's tz database (through date-tz).
+// A named time zone of the system's tz database (its compiled zone files under
+// /usr/share/zoneinfo, read once per zone and kept for the program's life).
 // The identifier is kept exactly as it was asked for, so a reminder's stored
 // text never changes just because it was read.
 class TimeZone {
@@ -24,17 +25,16 @@ public:
     // Offset of the wall clock from UTC at the given instant, in seconds.
     long secondsFromUTC(Date instant) const;
 
-    // The underlying date-tz zone; null means plain UTC (no tz database at all).
-    const date::time_zone* zone() const { return zone_; }
+    // The zone's rules; null means plain UTC (no tz database at all).
+    const ZoneRules* rules() const { return rules_; }
 
     bool operator==(const TimeZone& other) const { return identifier_ == other.identifier_; }
 
 private:
-    TimeZone(std::string identifier, const date::time_zone* zone)
-        : identifier_(std::move(identifier)), zone_(zone) {}
+    TimeZone(std::string identifier, const ZoneRules* rules) : identifier_(std::move(identifier)), rules_(rules) {}
 
     std::string identifier_;
-    const date::time_zone* zone_ = nullptr;
+    const ZoneRules* rules_ = nullptr;
 };
 
 // The zone the user's wall clock is in: TZ, then /etc/localtime, then UTC.

@@ -1,11 +1,12 @@
 #include "Support/ZonedCalendar.h"
 
+#include "Support/ZoneRules.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include <date/date.h>
-#include <date/tz.h>
 
 namespace bramlo {
 namespace {
@@ -47,8 +48,8 @@ Date toDate(SysSeconds s) { return Date::fromUnixSeconds(static_cast<double>(s.t
 namespace {
 
 LocalSeconds toLocal(const TimeZone& zone, SysSeconds s) {
-    if (zone.zone() == nullptr) return LocalSeconds(s.time_since_epoch());
-    return zone.zone()->to_local(s);
+    if (zone.rules() == nullptr) return LocalSeconds(s.time_since_epoch());
+    return LocalSeconds(s.time_since_epoch() + seconds(zone.rules()->offsetAt(s.time_since_epoch().count())));
 }
 
 enum class Gap { shiftForward, endOfGap };
@@ -56,12 +57,9 @@ enum class Gap { shiftForward, endOfGap };
 // A wall-clock reading to an instant: skipped times move forward (by the gap,
 // or to its end), repeated times take the earlier instant.
 SysSeconds toSys(const TimeZone& zone, LocalSeconds local, Gap gap = Gap::shiftForward) {
-    if (zone.zone() == nullptr) return SysSeconds(local.time_since_epoch());
-    const date::local_info info = zone.zone()->get_info(local);
-    if (info.result == date::local_info::nonexistent && gap == Gap::endOfGap) return info.first.end;
-    // For a skipped time, the offset in force before the gap lands the same
-    // distance past the gap's end; for a repeated time it gives the first instant.
-    return SysSeconds(local.time_since_epoch() - info.first.offset);
+    if (zone.rules() == nullptr) return SysSeconds(local.time_since_epoch());
+    const ZoneRules::WallTimeInstant found = zone.rules()->instantOf(local.time_since_epoch().count());
+    return SysSeconds(seconds(found.skipped && gap == Gap::endOfGap ? found.jump : found.instant));
 }
 
 LocalSeconds localFrom(const date::year_month_day& ymd, seconds timeOfDay) {

@@ -105,6 +105,15 @@ TEST(Recurrence, FirstOccurrenceGivesUpAfterMaxSteps) {
     EXPECT_FALSE(Recurrence::firstOccurrence(step9999 + 3600, from, RepeatRule::daily, from, cal));
 }
 
+TEST(Recurrence, DailyStepsKeepDaylightSavingPast2037) {
+    const char* ny = "America/New_York";
+    const auto cal = calendarIn(ny);
+    const Date from = at(ny, 2026, 3, 5, 9);
+    // 9,998 days on is 2053-07-19, 09:00 EDT; the next one is the 20th at 09:00 EDT.
+    EXPECT_EQ(Recurrence::firstOccurrence(testing::utc(2053, 7, 19, 13), from, RepeatRule::daily, from, cal),
+              testing::utc(2053, 7, 20, 13));
+}
+
 TEST(Recurrence, LatestOccurrenceStopsAtTheLimit) {
     const auto cal = calendarIn(LA);
     const Date from = at(LA, 2026, 3, 1, 9);

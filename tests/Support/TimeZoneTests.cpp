@@ -1,6 +1,7 @@
 #include "Support/TimeZone.h"
 
 #include "Support/Date.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@ TEST(TimeZone, KnownNamesOnlyAndTheNameIsKeptAsGiven) {
     EXPECT_TRUE(TimeZone::named("America/Los_Angeles"));
     EXPECT_TRUE(TimeZone::named("Asia/Calcutta")); // an old alias still works
     EXPECT_EQ(TimeZone::named("Asia/Calcutta")->identifier(), "Asia/Calcutta");
-    for (const char* name : {"", "Mars/Olympus", "america/los_angeles", "PST8PDT_not"}) {
+    // Only names of zone files: no paths out of the zone folder, no other renditions, no other files.
+    for (const char* name : {"", "Mars/Olympus", "america/los_angeles", "PST8PDT_not", "../zoneinfo/UTC",
+                             "/usr/share/zoneinfo/UTC", "Europe//Berlin", "Europe/Berlin/", "./UTC",
+                             "posix/Europe/Berlin", "right/UTC", "zone.tab", "tzdata.zi", "Europe/Ber lin"}) {
         EXPECT_FALSE(TimeZone::named(name)) << name;
     }
 }
@@ -67,17 +71,12 @@ TEST_F(SystemZoneResolution, CopiedLocaltimeIsNamedByTheTimezoneFile) {
 }
 
 TEST(SystemZone, RefreshPicksUpAChangedTzVariable) {
-    const char* saved = std::getenv("TZ");
-    const std::string original = saved ? saved : "";
-    ::setenv("TZ", "Pacific/Auckland", 1);
-    SystemZone::refresh();
+    const testing::ScopedTimeZone zone("Pacific/Auckland");
     EXPECT_EQ(SystemZone::current().identifier(), "Pacific/Auckland");
-    ::setenv("TZ", "Africa/Nairobi", 1);
+    ::setenv("TZ", "Africa/Nairobi", 1); // by hand: no refresh yet
     EXPECT_EQ(SystemZone::current().identifier(), "Pacific/Auckland"); // cached until refreshed
     SystemZone::refresh();
     EXPECT_EQ(SystemZone::current().identifier(), "Africa/Nairobi");
-    if (saved) ::setenv("TZ", original.c_str(), 1); else ::unsetenv("TZ");
-    SystemZone::refresh();
 }
 
 } // namespace

@@ -119,6 +119,26 @@ TEST(ZonedCalendar, EndOfHourFollowsTheLocalHour) {
     EXPECT_EQ(*calendarIn(LA).endOfHour(at(LA, 2026, 3, 8, 1, 30)), utc(2026, 3, 8, 10));
 }
 
+// Zone files list transitions only until 2037; later years come from the rule at their end.
+TEST(ZonedCalendar, DaylightSavingGoesOnAfter2037) {
+    const char* ny = "America/New_York";
+    EXPECT_EQ(*calendarIn(ny).date(2038, 7, 1, 9, 0, 0), utc(2038, 7, 1, 13));
+    EXPECT_EQ(*calendarIn(ny).date(2040, 7, 4, 9), utc(2040, 7, 4, 13));
+    EXPECT_EQ(*calendarIn(ny).date(2040, 12, 4, 9), utc(2040, 12, 4, 14));
+    EXPECT_EQ(calendarIn(ny).components(utc(2100, 7, 1, 12)).hour, 8);
+    // Far out, as far as dates go.
+    EXPECT_EQ(*calendarIn(ny).date(18999, 7, 1, 9), utc(18999, 7, 1, 13));
+    EXPECT_EQ(*calendarIn(ny).date(18999, 12, 1, 9), utc(18999, 12, 1, 14));
+    // Sydney's summer is New York's winter.
+    const char* sydney = "Australia/Sydney";
+    EXPECT_EQ(*calendarIn(sydney).date(2040, 1, 15, 9), utc(2040, 1, 14, 22));
+    EXPECT_EQ(*calendarIn(sydney).date(2040, 7, 15, 9), utc(2040, 7, 14, 23));
+    // The old name is the same zone.
+    const Date summer = utc(2050, 7, 1);
+    EXPECT_EQ(TimeZone::named("America/Godthab")->secondsFromUTC(summer), -3600);
+    EXPECT_EQ(TimeZone::named("America/Nuuk")->secondsFromUTC(summer), -3600);
+}
+
 TEST(ZonedCalendar, AbsurdInstantsGiveNothingInsteadOfOverflowing) {
     const auto cal = calendarIn(LA);
     for (double s : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e18}) {
