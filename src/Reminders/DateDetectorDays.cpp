@@ -169,7 +169,8 @@ std::optional<Parsed<DayPhrase>> parseSlashDate(const Tokens& tokens, size_t i) 
 }
 
 std::optional<Parsed<DayPhrase>> parseExplicitDate(const Tokens& tokens, size_t i) {
-    for (auto parse : {parseMonthFirst, parseDayFirst, parseTheOrdinal, parseIsoDate, parseSlashDate, parseDayOfMonth}) {
+    for (auto parse :
+         {parseMonthFirst, parseDayFirst, parseTheOrdinal, parseIsoDate, parseSlashDate, parseDayOfMonth}) {
         if (auto found = parse(tokens, i)) return found;
     }
     return std::nullopt;

@@ -51,8 +51,10 @@ ZonedCalendar QuickAddParser::calendar() const {
 }
 
 std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date now) const {
-    // One calendar for the whole parse, in the zone that is current now.
-    const ZonedCalendar zoned = calendar();
+    // One calendar for the whole parse, in the zone that is current now; a
+    // fixed one is used in place rather than copied.
+    std::optional<ZonedCalendar> current;
+    const ZonedCalendar& zoned = fixedCalendar_ ? *fixedCalendar_ : current.emplace(SystemZone::current());
     const QuickAddText text(preparedInput(input));
     if (text.utf16().isEmpty()) return std::nullopt;
 
@@ -69,7 +71,7 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
         date = dueDate(*detected, now, zoned);
     }
     // No time: a to-do named by the whole text, repeat phrase and all.
-    if (!date) return QuickAddResult::todo(collapseSpaces(text.utf8()));
+    if (!date) return QuickAddResult::todo(collapseSpaces(text));
 
     std::string title = cleanTitle(text, ranges);
     const RepeatRule rule = repeat ? repeat->rule : RepeatRule::none;

@@ -6,6 +6,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace bramlo {
 namespace {
@@ -134,19 +135,24 @@ bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
 
 bool isSpaceOrTab(UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
-std::vector<icu::UnicodeString> words(const icu::UnicodeString& text) {
-    std::vector<icu::UnicodeString> out;
+std::vector<Piece> words(const icu::UnicodeString& text) {
+    const char16_t* units = text.getBuffer();
+    const int32_t length = text.length();
+    std::vector<Piece> out;
     int32_t wordStart = -1;
-    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-        const bool space = isWhiteSpace(text.char32At(i));
+    for (int32_t i = 0; i < length;) {
+        const int32_t at = i;
+        UChar32 c = 0;
+        U16_NEXT(units, i, length, c);
+        const bool space = c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : isWhiteSpace(c);
         if (space && wordStart >= 0) {
-            out.emplace_back(text, wordStart, i - wordStart);
+            out.push_back({wordStart, at});
             wordStart = -1;
         } else if (!space && wordStart < 0) {
-            wordStart = i;
+            wordStart = at;
         }
     }
-    if (wordStart >= 0) out.emplace_back(text, wordStart);
+    if (wordStart >= 0) out.push_back({wordStart, length});
     return out;
 }
 

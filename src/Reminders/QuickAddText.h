@@ -65,8 +65,13 @@ void separateAtControls(icu::UnicodeString& text);
 bool isWhiteSpace(UChar32 c);
 // Spaces and tabs only: space separators and U+0009, no line breaks.
 bool isSpaceOrTab(UChar32 c);
+// Code unit span [start, end) of a piece of a text.
+struct Piece {
+    int32_t start = 0;
+    int32_t end = 0;
+};
 // The pieces between runs of white space, none empty.
-std::vector<icu::UnicodeString> words(const icu::UnicodeString& text);
+std::vector<Piece> words(const icu::UnicodeString& text);
 // The text without the code points `strip` accepts at either end.
 icu::UnicodeString trimmed(const icu::UnicodeString& text, bool (*strip)(UChar32));
 

@@ -156,7 +156,8 @@ TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
     for (const char* text : {
              "may I borrow the car", "buy sun cream", "next steps for the project", "march forward", "sat down",
              "we wed in the fall", "this is it", "meet at 5", "call 555 1234", "call 555-1234", "read the 3rd chapter",
-             "5th avenue", "the 3rd floor", "my 21st birthday", "100th", "0th", "32nd", "5th5", "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
+             "5th avenue", "the 3rd floor", "my 21st birthday", "100th", "0th", "32nd", "5th5",
+             "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
              "2026-02-30", "13/45", "1/2/3", "at5pm", "5pmish", "mon\xC3\xA9taire", "tomorrows", "in 5 minutes",
              "every day", "weekdays", "4/31", "the 32nd", "0am", "weekend plans", "this week",
          }) {
