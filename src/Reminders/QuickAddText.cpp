@@ -67,9 +67,7 @@ QuickAddText::QuickAddText(icu::UnicodeString text) : text_(std::move(text)) {
 }
 
 QuickAddText QuickAddText::fromUTF8(std::string_view utf8) {
-    auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    quick_add_text::separateAtControls(text);
-    return QuickAddText(std::move(text));
+    return QuickAddText(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
 }
 
 std::string QuickAddText::utf8() const {

@@ -19,8 +19,7 @@ namespace bramlo {
 class QuickAddText {
 public:
     explicit QuickAddText(icu::UnicodeString text);
-    // Malformed UTF-8 becomes U+FFFD, so any bytes make a text; control
-    // characters become spaces (see quick_add_text::separateAtControls).
+    // Malformed UTF-8 becomes U+FFFD, so any bytes make a text.
     static QuickAddText fromUTF8(std::string_view utf8);
 
     const icu::UnicodeString& utf16() const { return text_; }
@@ -57,8 +56,8 @@ std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text);
 // Control characters that are not white space (U+0000 ... U+001F and U+007F ...
 // U+009F without tab and the line breaks) become spaces: pasted text can carry
 // them inside a word, where they must part the words as a space would, and the
-// title cleaning keeps U+001F for its own marker. Each is one code unit and one
-// character, so every offset stays where it was.
+// title cleaning keeps U+001F for its own marker. Each is one code unit, so
+// code unit offsets stay where they were.
 void separateAtControls(icu::UnicodeString& text);
 
 // White space and line breaks (Unicode's White_Space property).

@@ -125,6 +125,12 @@ TEST(QuickAddPatterns, PhraseMentionsAgreeWithThePatternSearch) {
         ASSERT_EQ(quick_add_mentions::mentionsDay(phrase),
                   quick_add_matching::matchesAnywhere(QuickAddParser::dayPattern(), phrase));
     };
+    for (const char* edge : {"5\vpm", "5\x1Cpm", "5 \t\npm", "7 a.m.x", "7 a.mx", "7a.m", "7am_", "x7pm", "_7pm", "12:30",
+                             "123:30", "1:305", "x1:30", "_1:30", "1:30_", "a:30", "noonish", "mid-night", "10/4", "x1/2y",
+                             "1-2-3", "2026-04-15x", "x2026-04-15", "2026-4-15", "1st", "01st", "123rd", "x1st", "1st_",
+                             "may_", "sept.", "tues", "this-week"}) {
+        check(edge);
+    }
     for (int round = 0; round < 40000; ++round) {
         std::string text;
         for (size_t n = random() % 7; n > 0; --n) text += pieces[random() % pieces.size()];
