@@ -1,5 +1,5 @@
 // Time of QuickAddParser::parse per phrase over the committed list of
-// realistic phrases, and on a 10,000-character paste. Besides Google
+// realistic phrases, on a 10,000-character paste, and on runs of trailing "!". Besides Google
 // Benchmark's mean, each run reports the 50th and 99th percentile of single
 // parses (counters p50_us and p99_us), since the parser runs on every
 // keystroke and a slow tail is what a user would feel.
@@ -94,5 +94,23 @@ void BM_QuickAddPaste10k(benchmark::State& state) {
     timeParses(state, paste);
 }
 BENCHMARK(BM_QuickAddPaste10k)->Unit(benchmark::kMicrosecond);
+
+// A paste ending in a long run of "!": the time per parse must grow with the
+// length of the run, not with its square (Google Benchmark fits the curve).
+void BM_QuickAddTrailingExclamations(benchmark::State& state) {
+    const std::string text = "buy milk" + std::string(static_cast<size_t>(state.range(0)), '!');
+    const QuickAddParser parser(benchCalendar());
+    const Date now = benchNow();
+    for (auto _ : state) {
+        auto result = parser.parse(text, now);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_QuickAddTrailingExclamations)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -23,7 +23,7 @@ struct DetectedDate {
 // each one names, seen from `now` in the calendar's zone. It knows days
 // ("today", "tomorrow", "tonight", "yesterday", weekday names with or without
 // "this"/"next", "this weekend", "next weekend", "end of month", month and day in either order with an optional ordinal and
-// year, "the 5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00",
+// year, "the 5th" or "5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00",
 // "noon", "midnight", "morning", "afternoon", "evening", "night", and a bare
 // hour read within a part of the day, "tonight at 7") and the two together in
 // either order. Ordinary words stay words: a bare number is no

@@ -99,8 +99,9 @@ std::optional<Parsed<DayPhrase>> parseDayFirst(const Tokens& tokens, size_t i) {
     return withYear(tokens, *month, day->value, j + 1);
 }
 
-// Words that may follow "the 5th" when it names a day: "the 5th at noon",
-// "the 5th and ...". Any other word makes it a count ("read the 3rd chapter").
+// Words that may follow "the 5th" or "5th" when it names a day: "the 5th at
+// noon", "5th and ...". Any other word makes it a count ("read the 3rd
+// chapter", "5th avenue").
 bool mayFollowDayOfMonth(const Token& token) {
     static constexpr std::array<std::string_view, 12> allowed{
         "at", "by", "on", "in", "and", "to", "for", "before", "after", "until", "then", "please"};
@@ -111,18 +112,23 @@ bool mayFollowDayOfMonth(const Token& token) {
     return namedTime(token.text).has_value() || meridiemIsPM(token.text).has_value();
 }
 
+// "5th", "22nd at 3pm": an ordinal on its own names a day of the month.
+std::optional<Parsed<DayPhrase>> parseDayOfMonth(const Tokens& tokens, size_t i) {
+    const auto day = parseDayNumber(tokens, i, true);
+    if (!day || (tokens.has(day->next) && !mayFollowDayOfMonth(tokens[day->next]))) return std::nullopt;
+    DaySpec spec;
+    spec.kind = Kind::dayOfMonth;
+    spec.day = day->value;
+    return Parsed<DayPhrase>{{spec, std::nullopt}, day->next};
+}
+
 // "the 5th", "the 5th of may".
 std::optional<Parsed<DayPhrase>> parseTheOrdinal(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i) || !tokens[i].isWord("the") || !tokens.has(i + 1) || !tokens[i + 1].spaceBefore) {
         return std::nullopt;
     }
     if (auto full = parseDayFirst(tokens, i + 1)) return full;
-    const auto day = parseDayNumber(tokens, i + 1, true);
-    if (!day || (tokens.has(day->next) && !mayFollowDayOfMonth(tokens[day->next]))) return std::nullopt;
-    DaySpec spec;
-    spec.kind = Kind::dayOfMonth;
-    spec.day = day->value;
-    return Parsed<DayPhrase>{{spec, std::nullopt}, day->next};
+    return parseDayOfMonth(tokens, i + 1);
 }
 
 // "2026-04-15".
@@ -163,7 +169,8 @@ std::optional<Parsed<DayPhrase>> parseSlashDate(const Tokens& tokens, size_t i) 
 }
 
 std::optional<Parsed<DayPhrase>> parseExplicitDate(const Tokens& tokens, size_t i) {
-    for (auto parse : {parseMonthFirst, parseDayFirst, parseTheOrdinal, parseIsoDate, parseSlashDate}) {
+    for (auto parse :
+         {parseMonthFirst, parseDayFirst, parseTheOrdinal, parseIsoDate, parseSlashDate, parseDayOfMonth}) {
         if (auto found = parse(tokens, i)) return found;
     }
     return std::nullopt;

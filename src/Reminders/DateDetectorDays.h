@@ -16,7 +16,7 @@ struct DaySpec {
         weekend,     // "this weekend", "next weekend": its Saturday
         endOfMonth,  // "end of month", "end of the month": its last day
         date,        // "dec 24", "24th of december 2026", "2026-04-15", "4/15": `month`, `day`, maybe `year`
-        dayOfMonth,  // "the 5th": `day` of this month or a later one
+        dayOfMonth,  // "the 5th", "5th": `day` of this month or a later one
     };
     enum class Modifier { none, thisWeek, next };
 

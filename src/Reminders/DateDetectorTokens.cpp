@@ -1,6 +1,7 @@
 #include "Reminders/DateDetectorTokens.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace bramlo::date_detector {
 namespace {
@@ -42,12 +43,18 @@ int Token::numberValue() const {
 }
 
 std::vector<Token> tokenize(const icu::UnicodeString& text) {
+    const char16_t* units = text.getBuffer();
+    const int32_t length = units != nullptr ? text.length() : 0;
     std::vector<Token> tokens;
+    // Words of a typical line average well over two code units; reserving that
+    // spares the vector its regrowth, which moves every token.
+    tokens.reserve(static_cast<size_t>(length / 2 + 1));
     bool space = false;
     bool inWordRun = false;
-    for (int32_t i = 0; i < text.length();) {
-        const UChar32 c = text.char32At(i);
-        const int32_t next = text.moveIndex32(i, 1);
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        int32_t next = i;
+        U16_NEXT(units, next, length, c);
         if (isSpace(c)) {
             space = true;
             inWordRun = false;

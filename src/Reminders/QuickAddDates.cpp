@@ -1,5 +1,5 @@
 #include "Reminders/DateDetector.h"
-#include "Reminders/QuickAddMatching.h"
+#include "Reminders/QuickAddMentions.h"
 #include "Reminders/QuickAddParser.h"
 #include "Reminders/Recurrence.h"
 
@@ -31,8 +31,8 @@ std::optional<QuickAddParser::Detected> QuickAddParser::detectDate(const QuickAd
         if (excluded) continue;
         icu::UnicodeString phrase = text.substring(*range);
         phrase.toLower(icu::Locale::getRoot());
-        return Detected{found.date, *range, quick_add_matching::matchesAnywhere(timePattern(), phrase),
-                        quick_add_matching::matchesAnywhere(dayPattern(), phrase)};
+        return Detected{found.date, *range, quick_add_mentions::mentionsTime(phrase),
+                        quick_add_mentions::mentionsDay(phrase)};
     }
     return std::nullopt;
 }

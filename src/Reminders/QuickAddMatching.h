@@ -29,8 +29,8 @@ std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const i
 // Whether the pattern matches anywhere in the text.
 bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
 
-// A case-insensitive pattern from a constant source; a source that does not
-// compile is a programming error and stops the program.
-std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source);
+// A pattern from a constant source, case-insensitive unless asked otherwise;
+// a source that does not compile is a programming error and stops the program.
+std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source, bool caseInsensitive = true);
 
 } // namespace bramlo::quick_add_matching

@@ -7,22 +7,40 @@ using quick_add_text::isSpaceOrTab;
 using quick_add_text::isWhiteSpace;
 using quick_add_text::trimmed;
 
-// Whether the text's last character is a lone "!" (not one with a mark on it).
-bool endsWithExclamation(const icu::UnicodeString& text) {
-    const int32_t last = text.length() - 1;
-    return last >= 0 && text.charAt(last) == u'!' && quick_add_text::isCharacterBoundary(text, last);
+// Without its trailing "!" marks, each taken with the spaces and tabs before
+// it: "call mom tomorrow!!" is "call mom tomorrow". A "!" that is part of a
+// larger character (after U+0600, say) stays. The text is cut by offsets, with
+// the character boundaries found once, so a long run of marks costs linear
+// time rather than a copy of the text per mark.
+icu::UnicodeString withoutTrailingExclamations(const icu::UnicodeString& text) {
+    int32_t end = text.length();
+    if (end == 0 || text.charAt(end - 1) != u'!') return text;
+    // The boundaries before each position do not depend on what follows it,
+    // so those of the whole text hold for every shorter one.
+    const std::vector<int32_t> boundaries = quick_add_text::characterBoundaries(text);
+    auto after = boundaries.end();  // first boundary past the offset asked about; only moves back
+    const auto isBoundary = [&](int32_t offset) {
+        while (after != boundaries.begin() && *(after - 1) > offset) --after;
+        return after != boundaries.begin() && *(after - 1) == offset;
+    };
+    int32_t start = 0;
+    while (end > start && text.charAt(end - 1) == u'!' && isBoundary(end - 1)) {
+        --end;
+        while (start < end && isSpaceOrTab(text.char32At(start))) start = text.moveIndex32(start, 1);
+        while (end > start) {
+            const int32_t before = text.moveIndex32(end, -1);
+            if (!isSpaceOrTab(text.char32At(before))) break;
+            end = before;
+        }
+    }
+    return icu::UnicodeString(text, start, end - start);
 }
 
-// Trimmed, with any run of trailing "!" dropped: "call mom tomorrow!!" is
-// "call mom tomorrow".
+// Trimmed, with control characters as spaces and trailing "!" dropped.
 icu::UnicodeString preparedInput(std::string_view text) {
-    icu::UnicodeString t = trimmed(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), isWhiteSpace);
-    while (endsWithExclamation(t)) {
-        t.truncate(t.length() - 1);
-        t = trimmed(t, isSpaceOrTab);
-    }
-    return t;
+    auto whole = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    quick_add_text::separateAtControls(whole);
+    return withoutTrailingExclamations(trimmed(whole, isWhiteSpace));
 }
 
 } // namespace
@@ -33,8 +51,10 @@ ZonedCalendar QuickAddParser::calendar() const {
 }
 
 std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date now) const {
-    // One calendar for the whole parse, in the zone that is current now.
-    const ZonedCalendar zoned = calendar();
+    // One calendar for the whole parse, in the zone that is current now; a
+    // fixed one is used in place rather than copied.
+    std::optional<ZonedCalendar> current;
+    const ZonedCalendar& zoned = fixedCalendar_ ? *fixedCalendar_ : current.emplace(SystemZone::current());
     const QuickAddText text(preparedInput(input));
     if (text.utf16().isEmpty()) return std::nullopt;
 
@@ -51,7 +71,7 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
         date = dueDate(*detected, now, zoned);
     }
     // No time: a to-do named by the whole text, repeat phrase and all.
-    if (!date) return QuickAddResult::todo(collapseSpaces(text.utf8()));
+    if (!date) return QuickAddResult::todo(collapseSpaces(text));
 
     std::string title = cleanTitle(text, ranges);
     const RepeatRule rule = repeat ? repeat->rule : RepeatRule::none;

@@ -119,6 +119,7 @@ public:
     static bool mentionsDay(std::string_view text);
     // Runs of white space become one space; none is left at either end.
     static std::string collapseSpaces(std::string_view text);
+    static std::string collapseSpaces(const QuickAddText& text);
 
 private:
     // A date phrase the parser will use: the instant the detector gave, the

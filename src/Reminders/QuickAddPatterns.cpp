@@ -1,6 +1,7 @@
 #include "Reminders/QuickAddMatching.h"
 #include "Reminders/QuickAddParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -8,11 +9,12 @@
 namespace bramlo {
 namespace quick_add_matching {
 
-std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source) {
+std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source, bool caseInsensitive) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
     const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(source.data(), static_cast<int32_t>(source.size())));
-    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(text, UREGEX_CASE_INSENSITIVE, where, status));
+    const uint32_t flags = caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
+    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(text, flags, where, status));
     if (U_FAILURE(status) || !pattern) {
         std::fprintf(stderr, "quick add: pattern does not compile (%s at offset %d): %.*s\n", u_errorName(status),
                      where.offset, static_cast<int>(source.size()), source.data());
@@ -21,18 +23,41 @@ std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source) {
     return pattern;
 }
 
+namespace {
+
+// Making a matcher costs more than most searches with it, so each thread keeps
+// one per pattern and points it at each new text. A matcher holds the state of
+// one search; a thread only ever runs one search at a time.
+icu::RegexMatcher* reusableMatcher(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    struct Cached {
+        const icu::RegexPattern* pattern;
+        std::unique_ptr<icu::RegexMatcher> matcher;
+    };
+    thread_local std::vector<Cached> cache;
+    auto found = std::find_if(cache.begin(), cache.end(), [&](const Cached& c) { return c.pattern == &pattern; });
+    if (found == cache.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> made(pattern.matcher(status));
+        if (U_FAILURE(status) || !made) return nullptr;
+        cache.push_back({&pattern, std::move(made)});
+        found = cache.end() - 1;
+    }
+    found->matcher->reset(text);
+    return found->matcher.get();
+}
+
+} // namespace
+
 bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    return U_SUCCESS(status) && matcher && matcher->find(status) && U_SUCCESS(status);
+    icu::RegexMatcher* matcher = reusableMatcher(pattern, text);
+    return matcher && matcher->find(status) && U_SUCCESS(status);
 }
 
 std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    // A matcher holds per-search state, so each search has its own; the
-    // compiled pattern is shared and read-only.
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    if (U_FAILURE(status) || !matcher || !matcher->find(status) || U_FAILURE(status)) return std::nullopt;
+    icu::RegexMatcher* matcher = reusableMatcher(pattern, text);
+    if (!matcher || !matcher->find(status) || U_FAILURE(status)) return std::nullopt;
     PatternMatch match;
     match.whole = {matcher->start(status), matcher->end(status)};
     for (int32_t group = 1; group <= matcher->groupCount(); ++group) {

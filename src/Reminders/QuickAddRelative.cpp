@@ -1,6 +1,9 @@
 #include "Reminders/QuickAddMatching.h"
 #include "Reminders/QuickAddParser.h"
 
+#include <array>
+#include <string_view>
+
 #include <unicode/locid.h>
 
 namespace bramlo {
@@ -46,6 +49,9 @@ std::optional<QuickAddParser::RelativeOffset> QuickAddParser::relativeOffset(std
 }
 
 std::optional<QuickAddParser::RelativeOffset> QuickAddParser::relativeOffset(const QuickAddText& text) {
+    // Every match begins with "in" and white space.
+    static constexpr std::array<std::string_view, 6> keyWords{"in ", "in\t", "in\n", "in\v", "in\f", "in\r"};
+    if (!text.mayContainAny(keyWords)) return std::nullopt;
     const auto match = quick_add_matching::firstMatch(relativePattern(), text.utf16());
     if (!match || match->groups.size() < 2) return std::nullopt;
     const auto& amount = match->groups[0];

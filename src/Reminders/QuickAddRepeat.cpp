@@ -1,6 +1,10 @@
 #include "Reminders/QuickAddMatching.h"
 #include "Reminders/QuickAddParser.h"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include <unicode/locid.h>
 
 namespace bramlo {
@@ -17,6 +21,16 @@ std::optional<int> weekdayNumber(const icu::UnicodeString& name) {
     return std::nullopt;
 }
 
+// Every match of the repeat pattern of the same place holds one of these, so
+// a text without any of them need not be searched.
+const std::array<std::vector<std::string_view>, QuickAddParser::repeatSources.size()> repeatKeyWords{{
+    {"week"},
+    {"day", "daily"},
+    {"every"},
+    {"week"},
+    {"month"},
+}};
+
 } // namespace
 
 std::optional<QuickAddParser::RepeatMatch> QuickAddParser::repeatRule(std::string_view text) {
@@ -24,7 +38,9 @@ std::optional<QuickAddParser::RepeatMatch> QuickAddParser::repeatRule(std::strin
 }
 
 std::optional<QuickAddParser::RepeatMatch> QuickAddParser::repeatRule(const QuickAddText& text) {
-    for (const auto& [pattern, rule] : repeatPatterns()) {
+    for (size_t i = 0; i < repeatPatterns().size(); ++i) {
+        const auto& [pattern, rule] = repeatPatterns()[i];
+        if (!text.mayContainAny(repeatKeyWords[i])) continue;
         const auto match = quick_add_matching::firstMatch(*pattern, text.utf16());
         if (!match) continue;
         const auto range = text.characterRange(match->whole.start, match->whole.end);

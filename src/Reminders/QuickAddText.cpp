@@ -6,6 +6,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace bramlo {
 namespace {
@@ -34,22 +35,36 @@ std::vector<int32_t> codePointBoundaries(const icu::UnicodeString& text) {
     return boundaries;
 }
 
-std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text) {
-    icu::BreakIterator* iterator = characterIterator();
-    if (iterator == nullptr) return codePointBoundaries(text);
-    iterator->setText(text);
+// In ASCII every code unit is a character of its own, except that CR LF is
+// one character; the break iterator would say the same, many times slower.
+std::vector<int32_t> asciiBoundaries(const icu::UnicodeString& text) {
+    const int32_t length = text.length();
     std::vector<int32_t> boundaries;
-    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
-        boundaries.push_back(at);
+    boundaries.reserve(static_cast<size_t>(length) + 1);
+    boundaries.push_back(0);
+    for (int32_t i = 1; i <= length; ++i) {
+        if (i < length && text.charAt(i - 1) == u'\r' && text.charAt(i) == u'\n') continue;
+        boundaries.push_back(i);
     }
-    if (boundaries.empty()) boundaries.push_back(0);
     return boundaries;
 }
 
 } // namespace
 
-QuickAddText::QuickAddText(icu::UnicodeString text)
-    : text_(std::move(text)), boundaries_(characterBoundaries(text_)) {}
+QuickAddText::QuickAddText(icu::UnicodeString text) : text_(std::move(text)) {
+    const int32_t length = text_.length();
+    std::string lower(static_cast<size_t>(length), '\0');
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text_.charAt(i);
+        if (c >= 0x80) {
+            boundaries_ = quick_add_text::characterBoundaries(text_);
+            return;
+        }
+        lower[static_cast<size_t>(i)] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    boundaries_ = asciiBoundaries(text_);
+    asciiLowercase_ = std::move(lower);
+}
 
 QuickAddText QuickAddText::fromUTF8(std::string_view utf8) {
     return QuickAddText(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
@@ -81,33 +96,61 @@ icu::UnicodeString QuickAddText::substring(const TextRange& range) const {
     return icu::UnicodeString(text_, start, end - start);
 }
 
+bool QuickAddText::mayContainAny(std::span<const std::string_view> words) const {
+    if (!asciiLowercase_) return true;
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return asciiLowercase_->find(word) != std::string::npos; });
+}
+
 namespace quick_add_text {
 
-bool isCharacterBoundary(const icu::UnicodeString& text, int32_t offset) {
-    if (offset <= 0 || offset >= text.length()) return offset == 0 || offset == text.length();
+std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text) {
+    const char16_t* units = text.getBuffer();
+    if (units != nullptr && std::all_of(units, units + text.length(), [](char16_t c) { return c < 0x80; })) {
+        return asciiBoundaries(text);
+    }
     icu::BreakIterator* iterator = characterIterator();
-    if (iterator == nullptr) return !(U16_IS_TRAIL(text.charAt(offset)) && U16_IS_LEAD(text.charAt(offset - 1)));
+    if (iterator == nullptr) return codePointBoundaries(text);
     iterator->setText(text);
-    return iterator->isBoundary(offset);
+    std::vector<int32_t> boundaries;
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        boundaries.push_back(at);
+    }
+    if (boundaries.empty()) boundaries.push_back(0);
+    return boundaries;
+}
+
+void separateAtControls(icu::UnicodeString& text) {
+    const int32_t length = text.length();
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text.charAt(i);
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (control && !isWhiteSpace(c)) text.setCharAt(i, u' ');
+    }
 }
 
 bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
 
 bool isSpaceOrTab(UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
-std::vector<icu::UnicodeString> words(const icu::UnicodeString& text) {
-    std::vector<icu::UnicodeString> out;
+std::vector<Piece> words(const icu::UnicodeString& text) {
+    const char16_t* units = text.getBuffer();
+    const int32_t length = text.length();
+    std::vector<Piece> out;
     int32_t wordStart = -1;
-    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-        const bool space = isWhiteSpace(text.char32At(i));
+    for (int32_t i = 0; i < length;) {
+        const int32_t at = i;
+        UChar32 c = 0;
+        U16_NEXT(units, i, length, c);
+        const bool space = c < 0x80 ? c == u' ' || (c >= u'\t' && c <= u'\r') : isWhiteSpace(c);
         if (space && wordStart >= 0) {
-            out.emplace_back(text, wordStart, i - wordStart);
+            out.push_back({wordStart, at});
             wordStart = -1;
         } else if (!space && wordStart < 0) {
-            wordStart = i;
+            wordStart = at;
         }
     }
-    if (wordStart >= 0) out.emplace_back(text, wordStart);
+    if (wordStart >= 0) out.push_back({wordStart, length});
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,22 +35,42 @@ public:
     // The code units of a character range, clamped to the text.
     icu::UnicodeString substring(const TextRange& range) const;
 
+    // False only when the text certainly holds none of the words (lowercase
+    // ASCII), in any mix of case: lets a search skip a case-insensitive
+    // pattern that cannot match. Outside ASCII, case folding reaches further
+    // (U+212A KELVIN SIGN is a "k"), so a text with any other character may
+    // hold them all.
+    bool mayContainAny(std::span<const std::string_view> words) const;
+
 private:
     icu::UnicodeString text_;
     std::vector<int32_t> boundaries_;  // code unit offset of every character boundary, 0 ... length
+    std::optional<std::string> asciiLowercase_;  // the text lowercased, when it is all ASCII
 };
 
 namespace quick_add_text {
 
-// Whether the code unit offset starts a character (or is the end of the text).
-bool isCharacterBoundary(const icu::UnicodeString& text, int32_t offset);
+// Code unit offset of every character boundary, 0 ... length.
+std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text);
+
+// Control characters that are not white space (U+0000 ... U+001F and U+007F ...
+// U+009F without tab and the line breaks) become spaces: pasted text can carry
+// them inside a word, where they must part the words as a space would, and the
+// title cleaning keeps U+001F for its own marker. Each is one code unit, so
+// code unit offsets stay where they were.
+void separateAtControls(icu::UnicodeString& text);
 
 // White space and line breaks (Unicode's White_Space property).
 bool isWhiteSpace(UChar32 c);
 // Spaces and tabs only: space separators and U+0009, no line breaks.
 bool isSpaceOrTab(UChar32 c);
+// Code unit span [start, end) of a piece of a text.
+struct Piece {
+    int32_t start = 0;
+    int32_t end = 0;
+};
 // The pieces between runs of white space, none empty.
-std::vector<icu::UnicodeString> words(const icu::UnicodeString& text);
+std::vector<Piece> words(const icu::UnicodeString& text);
 // The text without the code points `strip` accepts at either end.
 icu::UnicodeString trimmed(const icu::UnicodeString& text, bool (*strip)(UChar32));
 

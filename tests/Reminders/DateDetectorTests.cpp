@@ -70,6 +70,11 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"rent on the 5th", "the 5th", {2026, 3, 5, 12, 0}, true, false},
         {"rent on the 4th", "the 4th", {2026, 4, 4, 12, 0}, true, false},
         {"rent on the 31st", "the 31st", {2026, 3, 31, 12, 0}, true, false},
+        {"rent on 5th", "5th", {2026, 3, 5, 12, 0}, true, false},
+        {"rent on 4th", "4th", {2026, 4, 4, 12, 0}, true, false},
+        {"rent by 31st please", "31st", {2026, 3, 31, 12, 0}, true, false},
+        {"rent 22nd at 3pm", "22nd at 3pm", {2026, 3, 22, 15, 0}, true, true},
+        {"rent friday 13th", "friday 13th", {2026, 3, 13, 12, 0}, true, false},
         {"taxes 2026-04-15", "2026-04-15", {2026, 4, 15, 12, 0}, true, false},
         {"taxes 2025-04-15", "2025-04-15", {2025, 4, 15, 12, 0}, true, false},  // a year is kept, even past
         {"taxes 4/15", "4/15", {2026, 4, 15, 12, 0}, true, false},
@@ -151,7 +156,8 @@ TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
     for (const char* text : {
              "may I borrow the car", "buy sun cream", "next steps for the project", "march forward", "sat down",
              "we wed in the fall", "this is it", "meet at 5", "call 555 1234", "call 555-1234", "read the 3rd chapter",
-             "5th avenue", "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
+             "5th avenue", "the 3rd floor", "my 21st birthday", "100th", "0th", "32nd", "5th5",
+             "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
              "2026-02-30", "13/45", "1/2/3", "at5pm", "5pmish", "mon\xC3\xA9taire", "tomorrows", "in 5 minutes",
              "every day", "weekdays", "4/31", "the 32nd", "0am", "weekend plans", "this week",
          }) {

@@ -118,6 +118,26 @@ TEST(QuickAddParser, DatePhrasesBecomeDueDates) {
     });
 }
 
+// A day of the month is read with or without "the"; once it has gone by this
+// month it is next month's. An ordinal that counts something stays in the title.
+TEST(QuickAddParser, ReadsADayOfTheMonthWithOrWithoutThe) {
+    const Date friday = ny(2026, 3, 6, 10, 0);
+    expectAll({
+        {"pay rent on 5th at 3pm", reminder("pay rent", ny(2026, 4, 5, 15, 0)), friday},
+        {"pay rent on the 5th at 3pm", reminder("pay rent", ny(2026, 4, 5, 15, 0)), friday},
+        {"pay rent 5th", reminder("pay rent", ny(2026, 4, 5, 9, 0)), friday},
+        {"pay rent by 31st", reminder("pay rent", ny(2026, 3, 31, 9, 0)), friday},
+        {"dinner 21st at 7pm", reminder("dinner", ny(2026, 3, 21, 19, 0)), friday},
+        {"call bank 3pm on 22nd", reminder("call bank", ny(2026, 3, 22, 15, 0)), friday},
+        // Today: the next full hour.
+        {"pay rent on 6th", reminder("pay rent", ny(2026, 3, 6, 11, 0)), friday},
+        {"visit the 3rd floor at 5pm", reminder("visit the 3rd floor", ny(2026, 3, 6, 17, 0)), friday},
+        {"finish 2nd draft tomorrow", reminder("finish 2nd draft", ny(2026, 3, 7, 9, 0)), friday},
+        {"my 21st birthday", todo("my 21st birthday"), friday},
+        {"5th avenue at 5pm", reminder("5th avenue", ny(2026, 3, 6, 17, 0)), friday},
+    });
+}
+
 TEST(QuickAddParser, RepeatPhrasesSetTheRuleAndTheFirstOccurrence) {
     const Date saturday = ny(2026, 3, 7, 10, 0);
     expectAll({
@@ -143,6 +163,51 @@ TEST(QuickAddParser, EveryReminderIsHighPriorityAndATrailingBangChangesNothing) 
     ASSERT_TRUE(result && result->isReminder());
     EXPECT_TRUE(result->reminderDraft()->isHighPriority);
     EXPECT_EQ(result->reminderDraft()->note, std::nullopt);
+}
+
+// Trailing "!" go one by one, with the spaces and tabs before each, but not
+// across a line break, and not a "!" that is part of a larger character.
+TEST(QuickAddParser, DropsTrailingExclamationMarksOnly) {
+    expectAll({
+        {"buy milk!!!", todo("buy milk")},
+        {"buy milk ! !\t!  ", todo("buy milk")},
+        {"!buy milk!", todo("!buy milk")},
+        {"buy milk!\n!", todo("buy milk!")},
+        {"buy milk!\n ", todo("buy milk")},
+        // U+0600 joins the "!" after it into one character.
+        {"buy milk \u0600!", todo("buy milk \u0600!")},
+        {"buy milk \u0600!!", todo("buy milk \u0600!")},
+        {"buy milk!\u0301", todo("buy milk!\u0301")},
+        {"call mom tomorrow!! ", reminder("call mom", ny(2026, 3, 6, 9, 0))},
+        {"\t! ! !", std::nullopt},
+    });
+    // A long run still leaves the words before it.
+    EXPECT_EQ(parse("buy milk" + std::string(200000, '!')), todo("buy milk"));
+    std::string spaced = "buy milk";
+    for (int i = 0; i < 50000; ++i) spaced += " !\t";
+    EXPECT_EQ(parse(spaced), todo("buy milk"));
+}
+
+// A control character typed or pasted into a word separates the words around
+// it, as a space would; it never reaches a title.
+TEST(QuickAddParser, AControlCharacterSeparatesWords) {
+    expectAll({
+        {"call\u001Fmom tomorrow at 5pm", reminder("call mom", ny(2026, 3, 6, 17, 0))},
+        {"call\u0007mom tomorrow at 5pm", reminder("call mom", ny(2026, 3, 6, 17, 0))},
+        {"call\u007Fmom\u009B tomorrow", reminder("call mom", ny(2026, 3, 6, 9, 0))},
+        {"dentist on\u001Ffriday", reminder("dentist", ny(2026, 3, 6, 9, 0))},
+        {"call mom\u001F at 5pm", reminder("call mom", ny(2026, 3, 5, 17, 0))},
+        {"at\u001F5pm call mom", reminder("call mom", ny(2026, 3, 5, 17, 0))},
+        {"buy\u001Fmilk", todo("buy milk")},
+        {"\u0001buy milk\u0002!", todo("buy milk")},
+        {"\u001F", std::nullopt},
+        {"\u0007 \u001F", std::nullopt},
+        // Joiners inside an emoji are no control characters.
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 dinner at 5pm",
+         reminder("\U0001F468\u200D\U0001F469\u200D\U0001F467 dinner", ny(2026, 3, 5, 17, 0))},
+    });
+    // A NUL byte is a control character too.
+    EXPECT_EQ(parse(std::string("buy\0milk", 8)), todo("buy milk"));
 }
 
 TEST(QuickAddParser, KeepsWallClockTimesOnDaylightSavingDays) {

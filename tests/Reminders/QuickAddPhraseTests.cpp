@@ -1,8 +1,15 @@
+#include "Reminders/QuickAddMatching.h"
+#include "Reminders/QuickAddMentions.h"
 #include "Reminders/QuickAddParser.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unicode/locid.h>
 
 namespace bramlo {
 namespace {
@@ -96,6 +103,45 @@ TEST(QuickAddPatterns, MentionTestsUseTheirPatterns) {
     EXPECT_TRUE(QuickAddParser::mentionsDay("2026-04-15"));
     EXPECT_FALSE(QuickAddParser::mentionsDay("noon"));
     EXPECT_TRUE(QuickAddParser::matches(QuickAddParser::relativePattern(), "back in 5 min"));
+}
+
+// The parser reads "mentions a time" and "mentions a day" off a lowercased
+// phrase with quicker checks than the patterns; ICU's search with the
+// patterns is the reference they must agree with on any text.
+TEST(QuickAddPatterns, PhraseMentionsAgreeWithThePatternSearch) {
+    const std::vector<std::string> pieces{
+        "5", "12", "123", "2026", ":30", "-", "/", ":", ".", " ", "\t", "\v", "\n", "a", "p", "m", "am", "pm",
+        "a.m.", "P.M", "st", "nd", "rd", "th", "_", "x", "today", "Mon", "monday", "sept", "sep", "may", "june", "dec",
+        "this", "next", "night", "noon", "tonight", "Evening", ",", "@", "1st", "22nd", "\xC3\xA9",
+        "\xE2\x84\xAA" /* KELVIN SIGN */, "\xC5\xBF" /* LONG S */, "\xCC\x81" /* combining acute */,
+        "\xD9\xA5" /* ARABIC-INDIC FIVE */};
+    std::mt19937 random(20260306);
+    const auto check = [](const std::string& text) {
+        icu::UnicodeString phrase = icu::UnicodeString::fromUTF8(text);
+        phrase.toLower(icu::Locale::getRoot());
+        SCOPED_TRACE(text);
+        ASSERT_EQ(quick_add_mentions::mentionsTime(phrase),
+                  quick_add_matching::matchesAnywhere(QuickAddParser::timePattern(), phrase));
+        ASSERT_EQ(quick_add_mentions::mentionsDay(phrase),
+                  quick_add_matching::matchesAnywhere(QuickAddParser::dayPattern(), phrase));
+    };
+    for (const char* edge : {"5\vpm", "5\x1Cpm", "5 \t\npm", "7 a.m.x", "7 a.mx", "7a.m", "7am_", "x7pm", "_7pm", "12:30",
+                             "123:30", "1:305", "x1:30", "_1:30", "1:30_", "a:30", "noonish", "mid-night", "10/4", "x1/2y",
+                             "1-2-3", "2026-04-15x", "x2026-04-15", "2026-4-15", "1st", "01st", "123rd", "x1st", "1st_",
+                             "may_", "sept.", "tues", "this-week"}) {
+        check(edge);
+    }
+    for (int round = 0; round < 40000; ++round) {
+        std::string text;
+        for (size_t n = random() % 7; n > 0; --n) text += pieces[random() % pieces.size()];
+        check(text);
+    }
+    // Any ASCII at all, control characters included.
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text) c = static_cast<char>(random() % 128);
+        check(text);
+    }
 }
 
 } // namespace

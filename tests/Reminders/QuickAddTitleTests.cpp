@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
 
 namespace bramlo {
 namespace {
@@ -65,6 +69,30 @@ TEST(QuickAddTitle, CountsRangesInCharacters) {
     // The thumbs-up with its skin tone is one character, as is "e" with its combining accent.
     const std::string text = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD cafe\xCC\x81 tomorrow";
     EXPECT_EQ(QuickAddParser::cleanTitle(text, {{7, 15}}), "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD cafe\xCC\x81");
+}
+
+// Plain ASCII skips the break iterator; it must count characters as the break
+// iterator does, CR LF being one character.
+TEST(QuickAddText, CountsAsciiCharactersAsTheBreakIteratorDoes) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> reference(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::mt19937 random(20260307);
+    const std::string often = "\r\n \ta1!";
+    for (int round = 0; round < 5000; ++round) {
+        std::string ascii(random() % 8, ' ');
+        for (char& c : ascii) c = random() % 2 ? often[random() % often.size()] : static_cast<char>(random() % 128);
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(ascii);
+        reference->setText(text);
+        std::vector<int32_t> expected;
+        for (int32_t at = reference->first(); at != icu::BreakIterator::DONE; at = reference->next()) {
+            expected.push_back(at);
+        }
+        const QuickAddText quick(text);
+        ASSERT_EQ(quick.characterCount(), static_cast<int>(expected.size()) - 1);
+        for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(quick.utf16Offset(static_cast<int>(i)), expected[i]);
+    }
 }
 
 TEST(QuickAddTitle, NeverLeavesAGapMarkerInTheTitle) {

@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the quick-add parser and the date detector, at
 // instants and in zones picked by the first bytes, and checks what must hold
-// for any input: no crash, no sanitizer report, and sane results.
+// for any input: no crash, no sanitizer report, sane results, and the quick
+// time and day checks agreeing with the patterns.
 
 #include "Reminders/DateDetector.h"
+#include "Reminders/QuickAddMatching.h"
+#include "Reminders/QuickAddMentions.h"
 #include "Reminders/QuickAddParser.h"
 
 #include <array>
@@ -11,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include <unicode/locid.h>
 
 namespace {
 
@@ -53,6 +58,16 @@ void checkResult(const std::optional<QuickAddResult>& result) {
     require(draft.isHighPriority && std::isfinite(draft.dueDate.referenceSeconds()));
 }
 
+// The quick checks of a phrase's time and day agree with ICU's search with the patterns.
+void checkMentions(const icu::UnicodeString& text) {
+    icu::UnicodeString lower(text);
+    lower.toLower(icu::Locale::getRoot());
+    require(quick_add_mentions::mentionsTime(lower)
+            == quick_add_matching::matchesAnywhere(QuickAddParser::timePattern(), lower));
+    require(quick_add_mentions::mentionsDay(lower)
+            == quick_add_matching::matchesAnywhere(QuickAddParser::dayPattern(), lower));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
     checkResult(QuickAddParser(*calendar).parse(text, now));
-    checkDetector(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), now,
-                  *calendar);
+    const auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    checkDetector(unicode, now, *calendar);
+    checkMentions(unicode);
     return 0;
 }
