@@ -39,6 +39,16 @@ const std::array<Item, 5>& items() {
 
 } // namespace PermissionGuide
 
+namespace {
+
+// A button only where something will happen when it is pressed.
+PermissionRowState row(std::string status, bool ok, std::string button, std::function<void()> action) {
+    if (!action) return {std::move(status), ok, std::nullopt, nullptr};
+    return {std::move(status), ok, std::move(button), std::move(action)};
+}
+
+} // namespace
+
 PermissionsModel::PermissionsModel(Sources sources) : sources_(std::move(sources)) {}
 
 void PermissionsModel::refresh() {
@@ -87,9 +97,9 @@ PermissionRowState PermissionsModel::startAtLoginRow() const {
         sources_.startAtLogin ? sources_.startAtLogin() : StartAtLoginStatus::unavailable;
     switch (status) {
     case StartAtLoginStatus::enabled: return {"On", true, std::nullopt, nullptr};
-    case StartAtLoginStatus::disabled: return {"Off", false, "Turn on", sources_.turnOnStartAtLogin};
+    case StartAtLoginStatus::disabled: return row("Off", false, "Turn on", sources_.turnOnStartAtLogin);
     case StartAtLoginStatus::needsApproval:
-        return {"Needs approval", false, "Open Startup Apps", sources_.openStartupSettings};
+        return row("Needs approval", false, "Open Startup Apps", sources_.openStartupSettings);
     case StartAtLoginStatus::unavailable: break;
     }
     return {"Unavailable", false, std::nullopt, nullptr};
