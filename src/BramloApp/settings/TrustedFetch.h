@@ -1,0 +1,66 @@
+#pragma once
+
+#include "BramloApp/settings/BramloServer.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QNetworkRequest>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace bramlo {
+
+// One GET request that only ever talks to the trusted domain, over HTTPS with
+// certificate checks on: the address and every redirect hop must pass
+// BramloServer::isTrustedDownload, the body may not grow past a limit, and a
+// transfer that stalls longer than the time-out fails. Whatever the server
+// sends is handed to a sink as it arrives; the sink may refuse it.
+namespace TrustedFetch {
+
+enum class Outcome {
+    // An HTTP reply arrived whole; its status is in `status`, whatever it is.
+    replied,
+    // No connection, TLS failure, time-out, a reply cut short.
+    failed,
+    // The address or a redirect left the trusted domain or HTTPS.
+    untrusted,
+    // The body (or its announced length) passed the limit.
+    tooLarge,
+    // The sink refused the data.
+    refused,
+};
+
+struct Result {
+    Outcome outcome = Outcome::failed;
+    std::optional<int> status;
+    // The reason for logs (Qt's error text, or ours).
+    QString detail;
+};
+
+struct Limits {
+    qint64 maximumBytes = 0;
+    std::chrono::milliseconds timeout{30000};
+};
+
+// Takes each piece of the body; false stops the transfer (Outcome::refused).
+using Sink = std::function<bool(QByteArrayView)>;
+using Completion = std::function<void(const Result&)>;
+
+// Starts the request; `completion` is called exactly once, later, from the
+// event loop (also when the address is refused before any network access).
+// Stale replies are never cached.
+void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits,
+         Sink sink, Completion completion);
+
+// The same, collecting the body in memory.
+void getBody(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits,
+             std::function<void(const Result&, const QByteArray& body)> completion);
+
+} // namespace TrustedFetch
+} // namespace bramlo

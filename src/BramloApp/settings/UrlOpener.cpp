@@ -1,0 +1,11 @@
+#include "BramloApp/settings/UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace bramlo {
+
+UrlOpener desktopUrlOpener() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+} // namespace bramlo

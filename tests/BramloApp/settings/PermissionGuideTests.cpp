@@ -1,0 +1,170 @@
+// The permissions guide's rows: texts, states, actions, and where the
+// desktop's notification settings are opened from.
+
+#include "BramloApp/settings/PermissionGuide.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bramlo {
+namespace {
+
+using PermissionGuide::Kind;
+
+const PermissionGuide::Item& item(Kind kind) {
+    for (const PermissionGuide::Item& row : PermissionGuide::items()) {
+        if (row.kind == kind) return row;
+    }
+    throw std::logic_error("no such row");
+}
+
+struct Recorder {
+    int notificationProbes = 0;
+    int startAtLoginRefreshes = 0;
+    int turnOns = 0;
+    std::vector<DesktopCommand> launched;
+    NotificationAccess notifications = NotificationAccess::allowed;
+    FocusAccess focus = FocusAccess::readable;
+    StartAtLoginStatus startAtLogin = StartAtLoginStatus::disabled;
+
+    PermissionsModel::Sources sources(std::optional<DesktopCommand> settings) {
+        PermissionsModel::Sources result;
+        result.notifications = [this] {
+            ++notificationProbes;
+            return notifications;
+        };
+        result.focus = [this] { return focus; };
+        result.startAtLogin = [this] { return startAtLogin; };
+        result.refreshStartAtLogin = [this] { ++startAtLoginRefreshes; };
+        result.turnOnStartAtLogin = [this] { ++turnOns; };
+        result.openStartupSettings = [] {};
+        result.notificationSettings = std::move(settings);
+        result.launch = [this](const DesktopCommand& command) {
+            launched.push_back(command);
+            return true;
+        };
+        return result;
+    }
+};
+
+TEST(PermissionGuideTest, FiveRowsInOrderWithTheirIdentifiers) {
+    std::vector<std::string> identifiers;
+    for (const PermissionGuide::Item& row : PermissionGuide::items()) identifiers.push_back(PermissionGuide::identifier(row.kind));
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"BramloPermission-notifications", "BramloPermission-focus",
+                                                     "BramloPermission-startAtLogin", "BramloPermission-internet",
+                                                     "BramloPermission-downloads"}));
+    EXPECT_TRUE(item(Kind::internet).alwaysOn);
+    EXPECT_TRUE(item(Kind::downloads).alwaysOn);
+    EXPECT_FALSE(item(Kind::notifications).alwaysOn);
+    // No row speaks of the Mac or its disk images.
+    for (const PermissionGuide::Item& row : PermissionGuide::items()) {
+        for (const std::string_view text : {row.title, row.why}) {
+            EXPECT_EQ(text.find("Mac"), std::string_view::npos) << text;
+            EXPECT_EQ(text.find(".dmg"), std::string_view::npos) << text;
+        }
+    }
+}
+
+TEST(PermissionGuideTest, RowsFollowTheLiveStates) {
+    Recorder recorder;
+    PermissionsModel model(recorder.sources(DesktopCommand{"xfce4-notifyd-config", {}}));
+
+    // Before the first refresh nothing is known yet.
+    EXPECT_EQ(model.state(item(Kind::notifications)).status, "Not asked yet");
+    EXPECT_EQ(model.state(item(Kind::focus)).button, "Allow");
+
+    model.refresh();
+    EXPECT_EQ(recorder.startAtLoginRefreshes, 1);
+    struct Expected {
+        Kind kind;
+        std::string status;
+        bool ok;
+        std::optional<std::string> button;
+    };
+    const auto check = [&](const std::vector<Expected>& rows) {
+        for (const Expected& e : rows) {
+            const PermissionRowState state = model.state(item(e.kind));
+            EXPECT_EQ(state.status, e.status) << PermissionGuide::rawValue(e.kind);
+            EXPECT_EQ(state.ok, e.ok) << PermissionGuide::rawValue(e.kind);
+            EXPECT_EQ(state.button, e.button) << PermissionGuide::rawValue(e.kind);
+            EXPECT_EQ(static_cast<bool>(state.action), e.button.has_value()) << PermissionGuide::rawValue(e.kind);
+        }
+    };
+    check({{Kind::notifications, "Allowed", true, std::nullopt},
+           {Kind::focus, "Allowed", true, std::nullopt},
+           {Kind::startAtLogin, "Off", false, "Turn on"},
+           {Kind::internet, "Allowed", true, std::nullopt},
+           {Kind::downloads, "Allowed", true, std::nullopt}});
+
+    recorder.notifications = NotificationAccess::off;
+    recorder.focus = FocusAccess::unavailable;
+    recorder.startAtLogin = StartAtLoginStatus::enabled;
+    model.refresh(); // the program became active again
+    check({{Kind::notifications, "Off", false, "Open Settings"},
+           {Kind::focus, "Unavailable", false, std::nullopt},
+           {Kind::startAtLogin, "On", true, std::nullopt}});
+
+    recorder.startAtLogin = StartAtLoginStatus::unavailable;
+    check({{Kind::startAtLogin, "Unavailable", false, std::nullopt}});
+    recorder.startAtLogin = StartAtLoginStatus::needsApproval;
+    check({{Kind::startAtLogin, "Needs approval", false, "Open Startup Apps"}});
+}
+
+TEST(PermissionGuideTest, NoButtonWithoutSomethingToDo) {
+    Recorder recorder;
+    PermissionsModel::Sources sources = recorder.sources(std::nullopt);
+    sources.openStartupSettings = nullptr;
+    recorder.startAtLogin = StartAtLoginStatus::needsApproval;
+    PermissionsModel model(std::move(sources));
+    const PermissionRowState state = model.state(item(Kind::startAtLogin));
+    EXPECT_EQ(state.status, "Needs approval");
+    EXPECT_EQ(state.button, std::nullopt);
+}
+
+TEST(PermissionGuideTest, ButtonsDoTheirOneThing) {
+    Recorder recorder;
+    recorder.notifications = NotificationAccess::off;
+    PermissionsModel model(recorder.sources(DesktopCommand{"gnome-control-center", {"notifications"}}));
+    model.refresh();
+    model.state(item(Kind::notifications)).action();
+    EXPECT_EQ(recorder.launched, (std::vector<DesktopCommand>{{"gnome-control-center", {"notifications"}}}));
+    model.state(item(Kind::startAtLogin)).action();
+    EXPECT_EQ(recorder.turnOns, 1);
+
+    // "Allow" asks again: a server that started since is found.
+    PermissionsModel fresh(recorder.sources(std::nullopt));
+    recorder.notifications = NotificationAccess::allowed;
+    const int probes = recorder.notificationProbes;
+    fresh.state(item(Kind::notifications)).action();
+    EXPECT_EQ(recorder.notificationProbes, probes + 1);
+    EXPECT_EQ(fresh.state(item(Kind::notifications)).status, "Allowed");
+
+    // Without a known settings page the "Off" row offers nothing to open.
+    recorder.notifications = NotificationAccess::off;
+    fresh.refresh();
+    EXPECT_EQ(fresh.state(item(Kind::notifications)).button, std::nullopt);
+}
+
+TEST(DesktopSettingsTest, KnownDesktopsWithTheirSettingsInstalled) {
+    const auto installed = [](std::vector<std::string> programs) {
+        return [programs](std::string_view program) {
+            return std::find(programs.begin(), programs.end(), program) != programs.end();
+        };
+    };
+    const auto all = installed({"gnome-control-center", "systemsettings", "systemsettings5", "xfce4-notifyd-config"});
+    EXPECT_EQ(DesktopSettings::notifications("ubuntu:GNOME", all),
+              (DesktopCommand{"gnome-control-center", {"notifications"}}));
+    EXPECT_EQ(DesktopSettings::notifications("KDE", all), (DesktopCommand{"systemsettings", {"kcm_notifications"}}));
+    EXPECT_EQ(DesktopSettings::notifications("KDE", installed({"systemsettings5"})),
+              (DesktopCommand{"systemsettings5", {"kcm_notifications"}}));
+    EXPECT_EQ(DesktopSettings::notifications("XFCE", all), (DesktopCommand{"xfce4-notifyd-config", {}}));
+    EXPECT_EQ(DesktopSettings::notifications("GNOME", installed({})), std::nullopt);
+    EXPECT_EQ(DesktopSettings::notifications("MATE", all), std::nullopt);
+    EXPECT_EQ(DesktopSettings::notifications("", all), std::nullopt);
+    EXPECT_EQ(DesktopSettings::notifications("GNOME-Flashback", all), std::nullopt);
+}
+
+} // namespace
+} // namespace bramlo
