@@ -3,6 +3,7 @@
 #include "Persistence/DataFileFixture.h"
 #include "TestSupport/FailingFileSystem.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/Unprivileged.h"
 #include "TestSupport/Reminders.h"
 
 #include <gmock/gmock.h>
@@ -343,34 +344,8 @@ TEST_F(JSONFileStoreTest, AFailedWriteThrowsAndTheChangeStaysForTheNextWrite) {
     }
 }
 
-// Runs `check` as an unprivileged user: permission bits don't stop root, and the
-// tests run as root on CI. The child reports a failure as its exit text.
-std::string runWithoutPrivileges(const std::filesystem::path& folder, const std::function<std::string()>& check) {
-    if (::geteuid() != 0) return check();
-    constexpr uid_t nobody = 65534;
-    if (::chown(folder.c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string failure = (::setgid(nobody) == 0 && ::setuid(nobody) == 0) ? check() : "couldn't become nobody";
-        [[maybe_unused]] auto written = ::write(pipeEnds[1], failure.data(), failure.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the unprivileged check crashed";
-    return failure;
-}
-
 TEST_F(JSONFileStoreTest, AReadOnlyFolderMakesTheWriteThrowWithThePathAndReason) {
-    const std::string failure = runWithoutPrivileges(folder.path(), [&]() -> std::string {
+    const std::string failure = testing::runWithoutPrivileges(folder.path(), [&]() -> std::string {
         auto store = open();
         std::filesystem::permissions(folder.path(), std::filesystem::perms(0500));
         try {

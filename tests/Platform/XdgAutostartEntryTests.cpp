@@ -4,6 +4,7 @@
 #include "Platform/linux/LaunchAtLogin.h"
 #include "Support/PosixFileSystem.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -206,38 +207,9 @@ TEST_F(AutostartTest, WithoutAConfigurationFolderStartAtLoginIsUnavailable) {
     EXPECT_THAT(launch.lastError(), ::testing::Optional(::testing::HasSubstr("isn't available")));
 }
 
-// Runs `check` as an unprivileged user: permission bits don't stop root, and the
-// tests run as root on CI. The child reports a failure as its exit text.
-std::string runWithoutPrivileges(const std::filesystem::path& folder, const std::function<std::string()>& check) {
-    if (::geteuid() != 0) return check();
-    constexpr uid_t nobody = 65534;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (::chown(entry.path().c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";
-    }
-    if (::chown(folder.c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string failure = (::setgid(nobody) == 0 && ::setuid(nobody) == 0) ? check() : "couldn't become nobody";
-        [[maybe_unused]] auto written = ::write(pipeEnds[1], failure.data(), failure.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, std::size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the unprivileged check crashed";
-    return failure;
-}
-
 TEST_F(AutostartTest, AFolderThatCannotBeWrittenGivesTheReasonAndKeepsTheStatus) {
     std::filesystem::create_directories(entryFile.parent_path());
-    const std::string failure = runWithoutPrivileges(folder.path(), [&]() -> std::string {
+    const std::string failure = testing::runWithoutPrivileges(folder.path(), [&]() -> std::string {
         std::filesystem::permissions(entryFile.parent_path(), std::filesystem::perms(0500));
         LaunchAtLogin launch(true, entry());
         launch.set(true);
