@@ -179,11 +179,10 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
       }) {
     setObjectName(QStringLiteral("BramloMenuPanel"));
     setAccessibleName(QStringLiteral("Bramlo"));
-    setFixedWidth(width);
+    setFixedWidth(panelWidth);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->setSizeConstraint(QLayout::SetFixedSize);
 
     layout_->addWidget(buildHeader());
     layout_->addWidget(buildQuickAdd());

@@ -39,7 +39,7 @@ class MenuPanelView final : public GlassSurface {
     Q_OBJECT
 
 public:
-    static constexpr int width = 352;
+    static constexpr int panelWidth = 352;
 
     struct Callbacks {
         std::function<void()> onSettings;

@@ -47,7 +47,8 @@ Size MenuPanelWindow::contentFittingSize() {
     if (!content_) return {};
     content_->ensurePolished();
     if (content_->layout() != nullptr) content_->layout()->activate();
-    const QSize size = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+    // The content's own fixed width (the view's 352 px) wins over what its layout would like.
+    const QSize size = content_->sizeHint().expandedTo(content_->minimumSize()).boundedTo(content_->maximumSize());
     return {double(size.width()), double(size.height())};
 }
 
