@@ -17,7 +17,11 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    viewport()->setObjectName(QStringLiteral("BramloListsViewport"));
+    content_->setObjectName(QStringLiteral("BramloListsContent"));
+    // By name, so that the rows' menus keep their own backgrounds.
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                 "#BramloListsViewport, #BramloListsContent { background: transparent; }"
                                  "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
                                  "QScrollBar::handle:vertical { background: rgba(127,127,127,0.45);"
                                  " border-radius: 3px; min-height: 24px; }"

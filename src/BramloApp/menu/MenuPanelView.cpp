@@ -366,6 +366,8 @@ void MenuPanelView::updatePreview(const QString& text) {
         for (const auto& spec : specs) {
             auto* chip = new BramloChip(QString::fromStdString(spec.text), QString::fromStdString(spec.symbol),
                                         chipTint(spec.tint), chipsHolder_);
+            // Only the time's chip gives way (with an ellipsis) when the three do not fit.
+            if (!chips_.empty()) chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             chipsHolder_->layout()->addWidget(chip);
             chips_.push_back(chip);
         }

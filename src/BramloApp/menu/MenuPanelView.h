@@ -11,6 +11,7 @@
 #include "BramloApp/core/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 #include "BramloApp/menu/ReminderEditorDraft.h"
+#include "BramloApp/menu/ReminderEditorView.h"
 #include "BuddyCore/BuddyCharacter.h"
 #include "DesignSystem/GlassSurface.h"
 #include "DesignSystem/SpringAnimator.h"
@@ -32,7 +33,6 @@ class IconButton;
 class MenuLists;
 class PanelText;
 class QuickAddField;
-class ReminderEditorView;
 class SummaryLine;
 
 class MenuPanelView final : public GlassSurface {

@@ -127,9 +127,10 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     date_ = new QDateTimeEdit(toQDateTime(draft_.date), this);
     date_->setAccessibleName(QStringLiteral("When"));
     date_->setCalendarPopup(true);
-    const QLocale locale;
-    date_->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QStringLiteral("  ") +
-                            locale.timeFormat(QLocale::ShortFormat));
+    // Compact: weekday, day and month, and the time in the locale's 12- or 24-hour style, no seconds.
+    const bool twelveHour = QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"),
+                                                                                       Qt::CaseInsensitive);
+    date_->setDisplayFormat(twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"));
     date_->setFont(bramloFont(12));
     connect(date_, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { draft_.date = fromQDateTime(value); });

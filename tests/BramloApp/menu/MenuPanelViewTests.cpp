@@ -9,6 +9,7 @@
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloSectionHeader.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "MenuTestModel.h"
 #include "TestSupport/RenderTestApp.h"
 #include "TestSupport/Reminders.h"
@@ -41,6 +42,7 @@ struct MenuPanelViewTest : ::testing::Test {
 
     MenuPanelView& makeView() {
         testing::ensureRenderTestApp();
+    installQtArtworkDecoder();
         view = std::make_unique<MenuPanelView>(data.model, dav, Personality::playful,
                                                MenuPanelView::Callbacks{{}, {}, {}, [this] { ++resizes; }},
                                                data.clock());
