@@ -17,7 +17,8 @@ BramloChip::BramloChip(const QString& text, std::optional<QString> systemImage, 
     installBramloAccessibility();
     if (systemImage) symbol_ = symbolNamed(systemImage->toStdString());
     setFont(bramloFont(textPixelSize, QFont::Medium));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Given less room than it asks for, a chip shortens its text with an ellipsis rather than overflow.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(text);
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
@@ -44,7 +45,20 @@ void BramloChip::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font());
     const double baseline = (bounds.height() + metrics.capHeight()) / 2;
     painter.setPen(ink);
-    drawTabularText(painter, QPointF(x, baseline), text_, font());
+    const double room = bounds.width() - x - horizontalPadding;
+    if (tabularTextWidth(text_, font()) <= room + 0.5) {
+        drawTabularText(painter, QPointF(x, baseline), text_, font());
+    } else {
+        painter.setFont(font());
+        painter.drawText(QPointF(x, baseline), metrics.elidedText(text_, Qt::ElideRight, room));
+    }
+}
+
+QSize BramloChip::minimumSizeHint() const {
+    // The symbol and an ellipsis' worth of text.
+    double width = 2 * horizontalPadding + QFontMetricsF(font()).horizontalAdvance(QStringLiteral("\u2026")) * 3;
+    if (symbol_) width += symbolSizeForFont(symbolPixelSize) + spacing;
+    return {std::min(static_cast<int>(std::ceil(width)), sizeHint().width()), capsuleHeight};
 }
 
 } // namespace bramlo

@@ -1,0 +1,152 @@
+#include "BramloApp/menu/MenuLists.h"
+
+#include "BramloApp/menu/MenuPanelText.h"
+#include "DesignSystem/BramloSectionHeader.h"
+#include "DesignSystem/BramloTheme.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace bramlo {
+
+MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget* parent)
+    : QScrollArea(parent), model_(model), clock_(std::move(clock)), onEdit_(std::move(onEdit)),
+      content_(new QWidget), dropIndicator_(nullptr) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setObjectName(QStringLiteral("BramloListsViewport"));
+    content_->setObjectName(QStringLiteral("BramloListsContent"));
+    // By name, so that the rows' menus keep their own backgrounds.
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                 "#BramloListsViewport, #BramloListsContent { background: transparent; }"
+                                 "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+                                 "QScrollBar::handle:vertical { background: rgba(127,127,127,0.45);"
+                                 " border-radius: 3px; min-height: 24px; }"
+                                 "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                 "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(0);
+    setWidget(content_);
+    dropIndicator_ = new QWidget(content_);
+    dropIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dropIndicator_->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
+                                      .arg(BramloTheme::teal().name()));
+    dropIndicator_->hide();
+    rebuild();
+}
+
+QWidget* MenuLists::sectionHeader(BramloSectionHeader* header, int topPadding, int height) {
+    auto* wrapper = new QWidget(content_);
+    auto* layout = new QVBoxLayout(wrapper);
+    layout->setContentsMargins(10, topPadding, 10, 0);
+    layout->addWidget(header, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    wrapper->setFixedHeight(height);
+    return wrapper;
+}
+
+void MenuLists::clearRows() {
+    for (QWidget* widget : built_) {
+        widget->hide();
+        content_->layout()->removeWidget(widget);
+        // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
+        widget->deleteLater();
+    }
+    built_.clear();
+    reminderRows_.clear();
+    todoRows_.clear();
+    emptyRows_.clear();
+}
+
+void MenuLists::rebuild() {
+    clearRows();
+    auto* layout = static_cast<QVBoxLayout*>(content_->layout());
+    const auto& overdue = model_.overdue().value();
+    const auto& upcoming = model_.upcoming().value();
+    const auto& todos = model_.todos().value();
+    auto add = [&](QWidget* widget) {
+        layout->addWidget(widget);
+        built_.push_back(widget);
+    };
+
+    remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),
+                                               static_cast<long long>(overdue.size() + upcoming.size()));
+    add(sectionHeader(remindersHeader_, 6, 28));
+    if (overdue.empty() && upcoming.empty()) {
+        auto* empty = new EmptyRow(QString::fromUtf8(MenuPanelText::emptyRemindersText), content_);
+        empty->setFixedHeight(MenuPanelText::reminderRowHeight);
+        emptyRows_.push_back(empty);
+        add(empty);
+    }
+    auto addReminder = [&](const Reminder& reminder, bool isOverdue) {
+        auto* row = new ReminderRow(reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_,
+                                    content_);
+        row->setFixedHeight(MenuPanelText::reminderRowHeight);
+        reminderRows_.push_back(row);
+        add(row);
+    };
+    for (const Reminder& reminder : overdue) addReminder(reminder, true);
+    const std::size_t shown = std::min(upcoming.size(), MenuPanelText::shownUpcoming);
+    for (std::size_t i = 0; i < shown; ++i) addReminder(upcoming[i], false);
+
+    todosHeader_ = new BramloSectionHeader(QStringLiteral("Todos"), static_cast<long long>(std::count_if(
+                                               todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; })));
+    add(sectionHeader(todosHeader_, 10, 32));
+    if (todos.empty()) {
+        auto* empty = new EmptyRow(QString::fromUtf8(MenuPanelText::emptyTodosText), content_);
+        empty->setFixedHeight(MenuPanelText::todoRowHeight);
+        emptyRows_.push_back(empty);
+        add(empty);
+    }
+    TodoRow::DragHandler drag{
+        [this](TodoRow*) { dropIndicator_->show(); },
+        [this](TodoRow* row, QPoint global) { dragMoved(row, global); },
+        [this](TodoRow* row, QPoint global) { dragFinished(row, global); },
+    };
+    for (const Todo& todo : todos) {
+        auto* row = new TodoRow(todo, model_, clock_, drag, content_);
+        row->setFixedHeight(MenuPanelText::todoRowHeight);
+        todoRows_.push_back(row);
+        add(row);
+    }
+    layout->addStretch(0);
+    setFixedHeight(MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size()));
+    dropIndicator_->raise();
+}
+
+std::size_t MenuLists::dropOffset(QPoint globalPosition) const {
+    const int y = content_->mapFromGlobal(globalPosition).y();
+    std::size_t offset = 0;
+    for (const TodoRow* row : todoRows_)
+        if (row->geometry().center().y() < y) ++offset;
+    return offset;
+}
+
+void MenuLists::dragMoved(TodoRow*, QPoint globalPosition) {
+    const std::size_t offset = dropOffset(globalPosition);
+    if (todoRows_.empty()) return;
+    const int y = offset < todoRows_.size() ? todoRows_[offset]->geometry().top()
+                                            : todoRows_.back()->geometry().bottom() + 1;
+    dropIndicator_->setGeometry(12, y - 1, content_->width() - 24, 2);
+    dropIndicator_->show();
+    dropIndicator_->raise();
+    ensureVisible(0, y, 0, 24);
+}
+
+void MenuLists::dragFinished(TodoRow* row, QPoint globalPosition) {
+    dropIndicator_->hide();
+    const auto from = std::find(todoRows_.begin(), todoRows_.end(), row);
+    if (from == todoRows_.end()) return;
+    const auto fromOffset = std::size_t(from - todoRows_.begin());
+    const std::size_t to = dropOffset(globalPosition);
+    // Dropping a row just above or below itself leaves it where it is.
+    if (to == fromOffset || to == fromOffset + 1) return;
+    model_.moveTodos({fromOffset}, static_cast<std::ptrdiff_t>(to));
+}
+
+} // namespace bramlo

@@ -1,0 +1,59 @@
+#pragma once
+
+// The Reminders and Todos sections of the panel: the overdue reminders and
+// the first 8 upcoming ones, then every to-do, each section with its counting
+// header and, when it has nothing, its empty row. The list keeps a height
+// computed from the counts and scrolls beyond 420 px. To-dos are reordered by
+// dragging a row; the drop reaches the model as one move.
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/menu/MenuRows.h"
+
+#include <QScrollArea>
+
+#include <functional>
+#include <vector>
+
+namespace bramlo {
+
+class BramloSectionHeader;
+
+class MenuLists final : public QScrollArea {
+    Q_OBJECT
+
+public:
+    using EditAction = std::function<void(const Reminder&)>;
+
+    MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget* parent = nullptr);
+
+    // Rebuilds every row from the model's lists.
+    void rebuild();
+
+    const std::vector<ReminderRow*>& reminderRows() const { return reminderRows_; }
+    const std::vector<TodoRow*>& todoRows() const { return todoRows_; }
+    const std::vector<EmptyRow*>& emptyRows() const { return emptyRows_; }
+    BramloSectionHeader* remindersHeader() const { return remindersHeader_; }
+    BramloSectionHeader* todosHeader() const { return todosHeader_; }
+    // The to-do offset a drop at this global position lands on.
+    std::size_t dropOffset(QPoint globalPosition) const;
+
+private:
+    void clearRows();
+    QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
+    void dragMoved(TodoRow* row, QPoint globalPosition);
+    void dragFinished(TodoRow* row, QPoint globalPosition);
+
+    AppModel& model_;
+    RowClock clock_;
+    EditAction onEdit_;
+    QWidget* content_;
+    BramloSectionHeader* remindersHeader_ = nullptr;
+    BramloSectionHeader* todosHeader_ = nullptr;
+    std::vector<QWidget*> built_;
+    std::vector<ReminderRow*> reminderRows_;
+    std::vector<TodoRow*> todoRows_;
+    std::vector<EmptyRow*> emptyRows_;
+    QWidget* dropIndicator_;
+};
+
+} // namespace bramlo

@@ -1,0 +1,142 @@
+#include "BramloApp/menu/MenuPanelControls.h"
+
+#include "DesignSystem/BramloFont.h"
+#include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SystemColors.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace bramlo {
+
+QColor primaryWash(double opacity) { return SystemColors::primary().resolved(opacity); }
+
+PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)
+    : QWidget(parent), text_(text), color_(std::move(color)) {
+    setFont(bramloFont(pixelSize, weight));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void PanelText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void PanelText::setColor(AppearanceColor color) {
+    color_ = std::move(color);
+    update();
+}
+
+void PanelText::setStrikeOut(bool on) {
+    QFont f = font();
+    f.setStrikeOut(on);
+    setFont(f);
+    update();
+}
+
+void PanelText::setTabularDigits(bool on) {
+    tabular_ = on;
+    updateGeometry();
+    update();
+}
+
+QSize PanelText::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const double width = tabular_ ? tabularTextWidth(text_, font()) : metrics.horizontalAdvance(text_);
+    return {int(std::ceil(width)) + 1, int(std::ceil(metrics.height()))};
+}
+
+QSize PanelText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void PanelText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(color_.resolved());
+    painter.setFont(font());
+    const QFontMetricsF metrics(font());
+    const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    const double natural = tabular_ ? tabularTextWidth(text_, font()) : metrics.horizontalAdvance(text_);
+    if (natural <= width()) {
+        if (tabular_) {
+            drawTabularText(painter, QPointF(0, baseline), text_, font());
+        } else {
+            painter.drawText(QPointF(0, baseline), text_);
+        }
+        return;
+    }
+    painter.drawText(QPointF(0, baseline), metrics.elidedText(text_, Qt::ElideRight, width()));
+}
+
+IconButton::IconButton(BramloSymbol symbol, const QString& title, Style style, QWidget* parent)
+    : QAbstractButton(parent), symbol_(symbol), style_(style) {
+    setToolTip(title);
+    setAccessibleName(title);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(style_.size);
+}
+
+void IconButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    hovering_ = true;
+    update();
+}
+
+void IconButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    hovering_ = false;
+    update();
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const double opacity = hovering_ ? std::max(style_.hoverOpacity, style_.restOpacity) : style_.restOpacity;
+    if (opacity > 0) {
+        QPainterPath shape;
+        if (style_.shape == Shape::circle) {
+            const double side = std::min(box.width(), box.height());
+            shape.addEllipse(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side));
+        } else {
+            shape = continuousRoundedRect(box, style_.cornerRadius);
+        }
+        painter.fillPath(shape, primaryWash(isDown() ? opacity * 1.6 : opacity));
+    }
+    const double side = symbolSizeForFont(style_.symbolPixelSize);
+    const QRectF symbolBox(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    const QColor ink = style_.primaryInk ? SystemColors::primary().resolved() : SystemColors::secondary().resolved();
+    paintSymbol(painter, symbol_, symbolBox, ink, style_.weight);
+}
+
+SymbolView::SymbolView(BramloSymbol symbol, int fontPixelSize, QFont::Weight weight, AppearanceColor color,
+                       QWidget* parent)
+    : QWidget(parent), symbol_(symbol), fontPixelSize_(fontPixelSize), weight_(weight), color_(std::move(color)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setColor(AppearanceColor color) {
+    color_ = std::move(color);
+    update();
+}
+
+QSize SymbolView::sizeHint() const {
+    const int side = int(std::ceil(symbolSizeForFont(fontPixelSize_)));
+    return {side, side};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = symbolSizeForFont(fontPixelSize_);
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    paintSymbol(painter, symbol_, box, color_.resolved(), weight_);
+}
+
+} // namespace bramlo

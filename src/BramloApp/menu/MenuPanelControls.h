@@ -1,0 +1,106 @@
+#pragma once
+
+// The small pieces the panel's views are made of: painted text in one of the
+// theme's colours, and the round or rounded icon buttons of the header, the
+// rows and the footer with their faint hover fill.
+
+#include "DesignSystem/AppearanceColor.h"
+#include "DesignSystem/BramloSymbol.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QWidget>
+
+namespace bramlo {
+
+// One line of text, elided at the end when it does not fit. Digits can keep
+// one width so that counts do not jiggle as they change.
+class PanelText : public QWidget {
+    Q_OBJECT
+
+public:
+    PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color,
+              QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    const AppearanceColor& color() const { return color_; }
+    void setColor(AppearanceColor color);
+    void setStrikeOut(bool on);
+    void setTabularDigits(bool on);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    AppearanceColor color_;
+    bool tabular_ = false;
+};
+
+// An icon button: the symbol centred in its box, on a shape filled with the
+// primary colour at `hoverOpacity` while the pointer is over it (or always at
+// `restOpacity`). The title is its tooltip and its accessible name.
+class IconButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Shape { circle, roundedRect };
+
+    struct Style {
+        QSize size{28, 26};
+        Shape shape = Shape::roundedRect;
+        double cornerRadius = 7;
+        int symbolPixelSize = 12;
+        QFont::Weight weight = QFont::Medium;
+        double restOpacity = 0;
+        double hoverOpacity = 0.08;
+        bool primaryInk = false; // the symbol in the primary colour instead of the secondary
+    };
+
+    IconButton(BramloSymbol symbol, const QString& title, Style style, QWidget* parent = nullptr);
+
+    BramloSymbol symbol() const { return symbol_; }
+    bool isHovering() const { return hovering_; }
+
+    QSize sizeHint() const override { return style_.size; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    BramloSymbol symbol_;
+    Style style_;
+    bool hovering_ = false;
+};
+
+// One symbol in a colour, at the size that suits text of `fontPixelSize`.
+class SymbolView : public QWidget {
+    Q_OBJECT
+
+public:
+    SymbolView(BramloSymbol symbol, int fontPixelSize, QFont::Weight weight, AppearanceColor color,
+               QWidget* parent = nullptr);
+    BramloSymbol symbol() const { return symbol_; }
+    void setColor(AppearanceColor color);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BramloSymbol symbol_;
+    int fontPixelSize_;
+    QFont::Weight weight_;
+    AppearanceColor color_;
+};
+
+// The fill of a hovered row or field: the primary colour at a low opacity.
+QColor primaryWash(double opacity);
+
+} // namespace bramlo

@@ -1,0 +1,69 @@
+#include "BramloApp/menu/MenuPanelPlacement.h"
+
+#include <algorithm>
+
+namespace bramlo::MenuPanelPlacement {
+namespace {
+
+// Closed intersection, so that a pointer's zero-sized rectangle on a screen's
+// border still counts as touching it.
+bool touches(const Rect& a, const Rect& b) {
+    return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+} // namespace
+
+std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, std::size_t primary,
+                                        const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer) {
+    if (screens.empty()) return std::nullopt;
+    if (anchor) {
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            if (touches(screens[i].frame, anchor->rect)) return i;
+    }
+    if (pointer) {
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            if (screens[i].frame.containsClosed(*pointer)) return i;
+    }
+    return primary < screens.size() ? primary : 0;
+}
+
+PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::size_t primary,
+                     const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer) {
+    const auto index = chooseScreen(screens, primary, anchor, pointer);
+    const Rect work = index ? screens[*index].workArea : fallbackWorkArea;
+    const Rect screen = index ? screens[*index].frame : fallbackWorkArea;
+    // An anchor on no screen is no help: the panel goes to the top right of the chosen one.
+    const bool anchored = anchor && index && touches(screen, anchor->rect);
+
+    double x = 0;
+    double y = 0;
+    PanelEdge fixed = PanelEdge::top;
+    if (anchored) {
+        const Rect& a = anchor->rect;
+        x = a.midX() - size.width / 2;
+        if (a.midY() > screen.midY()) {
+            fixed = PanelEdge::bottom;
+            double bottom = a.minY() - anchorGap;
+            // A pointer in a bottom panel lies below the work area; stand above the panel, not over it.
+            if (anchor->kind == AnchorKind::pointer) bottom = std::min(bottom, work.maxY() - anchorGap);
+            y = bottom - size.height;
+        } else {
+            double top = a.maxY() + anchorGap;
+            if (anchor->kind == AnchorKind::pointer) top = std::max(top, work.minY() + anchorGap);
+            y = top;
+        }
+    } else {
+        x = work.maxX() - size.width - unanchoredRightInset;
+        y = work.minY() + anchorGap;
+    }
+    // The right-hand bound comes last: it wins for a panel wider than the work area.
+    x = std::min(std::max(x, work.minX() + sideInset), work.maxX() - size.width - sideInset);
+    return {Rect{x, y, size.width, size.height}, fixed};
+}
+
+Rect refit(const Rect& current, PanelEdge fixedEdge, Size size) {
+    const double y = fixedEdge == PanelEdge::top ? current.minY() : current.maxY() - size.height;
+    return Rect{current.minX(), y, size.width, size.height};
+}
+
+} // namespace bramlo::MenuPanelPlacement

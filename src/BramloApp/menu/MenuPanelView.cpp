@@ -1,0 +1,463 @@
+#include "BramloApp/menu/MenuPanelView.h"
+
+#include "BramloApp/core/ReminderFormat.h"
+#include "BramloApp/menu/MenuLists.h"
+#include "BramloApp/menu/MenuPanelControls.h"
+#include "BramloApp/menu/MenuPanelText.h"
+#include "BramloApp/menu/ReminderEditorView.h"
+#include "BuddyRender/BuddyCanvas.h"
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SystemColors.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace bramlo {
+
+// The summary line; when the counts change while the panel shows, the numbers count to their new values.
+class SummaryLine final : public PanelText {
+public:
+    explicit SummaryLine(QWidget* parent)
+        : PanelText(QString(), 15, QFont::DemiBold, SystemColors::primary(), parent),
+          counter_(BramloTheme::Motion::snappy, [this](double progress) { show(progress); }, this) {
+        setTabularDigits(true);
+    }
+
+    void setSummary(const WaitingSummary& summary) {
+        if (target_ && *target_ == summary) return;
+        if (!target_ || Appearance::shared().reduceMotion()) {
+            from_ = summary;
+            target_ = summary;
+            setText(QString::fromStdString(MenuPanelText::summaryText(summary)));
+            return;
+        }
+        from_ = shown_;
+        target_ = summary;
+        counter_.jumpTo(0);
+        counter_.animateTo(1);
+    }
+
+    QString targetText() const {
+        return target_ ? QString::fromStdString(MenuPanelText::summaryText(*target_)) : QString();
+    }
+
+private:
+    void show(double progress) {
+        const double p = std::clamp(progress, 0.0, 1.0);
+        auto between = [p](int a, int b) { return int(std::lround(a + (b - a) * p)); };
+        shown_ = WaitingSummary{between(from_.waiting, target_->waiting), between(from_.overdue, target_->overdue),
+                                target_->highPriorityOverdue};
+        setText(QString::fromStdString(MenuPanelText::summaryText(shown_)));
+    }
+
+    WaitingSummary from_{};
+    WaitingSummary shown_{};
+    std::optional<WaitingSummary> target_;
+    SpringAnimator counter_;
+};
+
+// The quick-add field's row: the sparkles, the field, the wash behind and the teal ring while focused.
+class QuickAddField final : public QWidget {
+public:
+    explicit QuickAddField(QWidget* parent)
+        : QWidget(parent), field_(new QLineEdit(this)),
+          focusRing_(BramloTheme::Motion::snappy, [this](double) { update(); }, this) {
+        setFixedHeight(34);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(10, 0, 10, 0);
+        layout->setSpacing(8);
+        layout->addWidget(new SymbolView(BramloSymbol::sparkles, 12, QFont::DemiBold, BramloTheme::tealInk(), this));
+        field_->setObjectName(QStringLiteral("BramloQuickAddField"));
+        field_->setAccessibleName(QStringLiteral("Quick add"));
+        field_->setPlaceholderText(QStringLiteral("Add a reminder or to-do\u2026"));
+        field_->setFont(bramloFont(13));
+        field_->setFrame(false);
+        field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+        field_->installEventFilter(this);
+        layout->addWidget(field_, 1);
+        applyColors();
+        connect(&Appearance::shared(), &Appearance::changed, this, [this] { applyColors(); });
+    }
+
+    QLineEdit* field() const { return field_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            focusRing_.animateTo(event->type() == QEvent::FocusIn ? 1 : 0);
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        painter.fillPath(continuousRoundedRect(box, 10), primaryWash(0.06));
+        const double ring = std::clamp(focusRing_.value(), 0.0, 1.0);
+        if (ring > 0) {
+            painter.setPen(QPen(BramloTheme::teal().toRgb().lighter(100), 1.5));
+            QColor color = BramloTheme::teal();
+            color.setAlphaF(0.75 * ring);
+            painter.setPen(QPen(color, 1.5));
+            painter.drawPath(continuousRoundedBorder(box, 10, 1.5));
+        }
+    }
+
+private:
+    void applyColors() {
+        QPalette palette = field_->palette();
+        palette.setColor(QPalette::Text, SystemColors::primary().resolved());
+        palette.setColor(QPalette::PlaceholderText, SystemColors::tertiary().resolved());
+        palette.setColor(QPalette::Highlight, BramloTheme::teal());
+        field_->setPalette(palette);
+        update();
+    }
+
+    QLineEdit* field_;
+    SpringAnimator focusRing_;
+};
+
+namespace {
+
+AppearanceColor chipTint(MenuPanelText::ChipTint tint) {
+    switch (tint) {
+    case MenuPanelText::ChipTint::tealInk: return BramloTheme::tealInk();
+    case MenuPanelText::ChipTint::coral: return BramloTheme::coral();
+    case MenuPanelText::ChipTint::secondary: break;
+    }
+    return SystemColors::secondary();
+}
+
+// The footer's wash, kept inside the card's rounded bottom corners.
+class FooterBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect card(mapFromParent(QPoint(0, 0)), parentWidget()->size());
+        painter.setClipPath(continuousRoundedRect(QRectF(card), GlassSurfaceRadius));
+        painter.fillRect(rect(), primaryWash(0.035));
+    }
+
+private:
+    static constexpr double GlassSurfaceRadius = BramloTheme::Radius::panel;
+};
+
+} // namespace
+
+RowClock MenuPanelView::currentClock() {
+    return RowClock{[] { return Date::now(); }, ZonedCalendar::current(), ReminderFormat::userLocale()};
+}
+
+MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Personality personality,
+                             Callbacks callbacks, RowClock clock, QWidget* parent)
+    : GlassSurface(BramloTheme::Radius::panel, std::nullopt, parent), model_(model), character_(std::move(character)),
+      personality_(personality), callbacks_(std::move(callbacks)), clock_(std::move(clock)),
+      slide_(BramloTheme::Motion::gentle, [this](double progress) {
+          if (!sliding_) return;
+          const double shift = 16 * (1 - progress);
+          auto* layout = sliding_->layout();
+          const QMargins m = layout->contentsMargins();
+          const int base = slideFromTrailing_ ? 16 : 6;
+          layout->setContentsMargins(base + int(std::lround(shift)), m.top(), std::max(0, base - int(std::lround(shift))),
+                                     m.bottom());
+          if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(sliding_->graphicsEffect()))
+              effect->setOpacity(std::clamp(progress, 0.0, 1.0));
+      }) {
+    setObjectName(QStringLiteral("BramloMenuPanel"));
+    setAccessibleName(QStringLiteral("Bramlo"));
+    setFixedWidth(panelWidth);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    layout_->addWidget(buildHeader());
+    layout_->addWidget(buildQuickAdd());
+
+    listsHolder_ = new QWidget(this);
+    auto* listsLayout = new QVBoxLayout(listsHolder_);
+    listsLayout->setContentsMargins(6, 6, 6, 0);
+    lists_ = new MenuLists(model_, clock_, [this](const Reminder& reminder) {
+        setEditing(ReminderEditorDraft::editing(reminder));
+    }, listsHolder_);
+    listsLayout->addWidget(lists_);
+    layout_->addWidget(listsHolder_);
+
+    editorHolder_ = new QWidget(this);
+    auto* editorLayout = new QVBoxLayout(editorHolder_);
+    editorLayout->setContentsMargins(16, 16, 16, 16);
+    editorHolder_->hide();
+    layout_->addWidget(editorHolder_);
+
+    layout_->addWidget(buildFooter());
+
+    observations_ = {
+        model_.overdue().observe([this] { modelListsChanged(); }),
+        model_.upcoming().observe([this] { modelListsChanged(); }),
+        model_.todos().observe([this] { modelListsChanged(); }),
+        model_.lastError().observe([this] { updateError(); }),
+    };
+    connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+MenuPanelView::~MenuPanelView() {
+    model_.overdue().unobserve(observations_[0]);
+    model_.upcoming().unobserve(observations_[1]);
+    model_.todos().unobserve(observations_[2]);
+    model_.lastError().unobserve(observations_[3]);
+}
+
+QWidget* MenuPanelView::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(16, 16, 16, 0);
+    layout->setSpacing(12);
+
+    portrait_ = new BuddyCanvas(character_, BuddyPose{}, BuddyStage::portrait(), false, std::nullopt, header);
+    portrait_->setFixedSize(40, 50);
+    layout->addWidget(portrait_);
+    updatePortrait();
+
+    auto* texts = new QWidget(header);
+    auto* textLayout = new QVBoxLayout(texts);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(1);
+    greeting_ = new PanelText(QString::fromStdString(MenuPanelText::greeting(clock_.now(), clock_.calendar)), 11,
+                              QFont::Medium, SystemColors::secondary(), texts);
+    summary_ = new SummaryLine(texts);
+    summary_->setSummary(model_.summary());
+    textLayout->addWidget(greeting_);
+    textLayout->addWidget(summary_);
+    texts->setAccessibleName(greeting_->text() + QStringLiteral(", ") + summary_->targetText());
+    layout->addWidget(texts, 1);
+
+    IconButton::Style round{QSize(28, 28), IconButton::Shape::circle, 14, 13, QFont::DemiBold, 0.07, 0.12, true};
+    plus_ = new IconButton(BramloSymbol::plus, QStringLiteral("New reminder"), round, header);
+    connect(plus_, &QAbstractButton::clicked, this, &MenuPanelView::newReminder);
+    layout->addWidget(plus_);
+    return header;
+}
+
+QWidget* MenuPanelView::buildQuickAdd() {
+    quickAddBlock_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(quickAddBlock_);
+    layout->setContentsMargins(16, 14, 16, 0);
+    layout->setSpacing(6);
+    quickField_ = new QuickAddField(quickAddBlock_);
+    layout->addWidget(quickField_);
+    connect(quickField_->field(), &QLineEdit::textChanged, this, &MenuPanelView::quickTextChanged);
+    connect(quickField_->field(), &QLineEdit::returnPressed, this, &MenuPanelView::submitQuickAdd);
+
+    preview_ = new QWidget(quickAddBlock_);
+    auto* previewLayout = new QHBoxLayout(preview_);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(6);
+    chipsHolder_ = new QWidget(preview_);
+    auto* chipsLayout = new QHBoxLayout(chipsHolder_);
+    chipsLayout->setContentsMargins(0, 0, 0, 0);
+    chipsLayout->setSpacing(6);
+    previewLayout->addWidget(chipsHolder_);
+    previewLayout->addStretch(1);
+    previewLayout->addWidget(new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(),
+                                           preview_));
+    preview_->setFixedHeight(20);
+    preview_->hide();
+    layout->addWidget(preview_);
+    return quickAddBlock_;
+}
+
+QWidget* MenuPanelView::buildFooter() {
+    auto* footer = new FooterBar(this);
+    auto* layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(4);
+    const IconButton::Style style{};
+    auto button = [&](BramloSymbol symbol, const char* title, const std::function<void()>& action) {
+        auto* b = new IconButton(symbol, QString::fromUtf8(title), style, footer);
+        b->setObjectName(QString::fromUtf8(title));
+        connect(b, &QAbstractButton::clicked, this, [action] {
+            if (action) action();
+        });
+        footerButtons_.push_back(b);
+        return b;
+    };
+    layout->addWidget(button(BramloSymbol::gearshape, "Settings", callbacks_.onSettings));
+    layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
+    layout->addStretch(1);
+    error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
+    error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(error_, 0);
+    layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
+    updateError();
+    return footer;
+}
+
+void MenuPanelView::showEvent(QShowEvent* event) {
+    GlassSurface::showEvent(event);
+    // Opening the panel is for typing: the keyboard goes to quick add (or the editor's title).
+    if (!editor_) quickField_->field()->setFocus(Qt::PopupFocusReason);
+}
+
+void MenuPanelView::modelListsChanged() {
+    lists_->rebuild();
+    summary_->setSummary(model_.summary());
+    updatePortrait();
+}
+
+void MenuPanelView::updatePortrait() {
+    if (!character_) return;
+    PoseContext context{personality_, BuddyStage::portrait(), false, 1};
+    BuddyPose pose = character_->targetPose(BuddyState::idle, 0, context);
+    if (model_.overdue()->empty()) {
+        pose.eyeSmile = 0.25;
+        pose.mouthSmile = 0.8;
+    }
+    portrait_->setPose(pose);
+}
+
+void MenuPanelView::updateError() {
+    const auto& text = model_.lastError().value();
+    error_->setText(text ? QString::fromStdString(*text) : QString());
+    error_->setToolTip(error_->text());
+    error_->setVisible(text.has_value());
+}
+
+std::optional<QString> MenuPanelView::errorText() const {
+    if (!model_.lastError().value()) return std::nullopt;
+    return error_->text();
+}
+
+QLineEdit* MenuPanelView::quickAddField() const { return quickField_->field(); }
+QString MenuPanelView::greetingText() const { return greeting_->text(); }
+QString MenuPanelView::summaryText() const { return summary_->targetText(); }
+bool MenuPanelView::isPreviewShown() const { return !preview_->isHidden(); }
+std::vector<BramloChip*> MenuPanelView::previewChips() const { return chips_; }
+
+void MenuPanelView::quickTextChanged(const QString& text) {
+    updatePreview(text);
+    const bool hasText = !text.isEmpty();
+    if (hasText != hadQuickText_) {
+        hadQuickText_ = hasText;
+        if (callbacks_.onResize) callbacks_.onResize();
+    }
+}
+
+void MenuPanelView::updatePreview(const QString& text) {
+    const std::string typed = text.toStdString();
+    const bool shows = MenuPanelText::showsPreview(typed);
+    for (BramloChip* chip : chips_) delete chip;
+    chips_.clear();
+    if (shows) {
+        const auto specs = MenuPanelText::previewChips(model_.preview(typed), clock_.now(), clock_.calendar,
+                                                       clock_.locale);
+        for (const auto& spec : specs) {
+            auto* chip = new BramloChip(QString::fromStdString(spec.text), QString::fromStdString(spec.symbol),
+                                        chipTint(spec.tint), chipsHolder_);
+            // Only the time's chip gives way (with an ellipsis) when the three do not fit.
+            if (!chips_.empty()) chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            chipsHolder_->layout()->addWidget(chip);
+            chips_.push_back(chip);
+        }
+    }
+    if (shows != !preview_->isHidden()) {
+        preview_->setVisible(shows);
+        if (shows) {
+            auto* effect = new QGraphicsOpacityEffect(preview_);
+            effect->setOpacity(0);
+            preview_->setGraphicsEffect(effect);
+            auto* fade = new SpringAnimator(BramloTheme::Motion::snappy, [effect](double v) {
+                effect->setOpacity(std::clamp(v, 0.0, 1.0));
+            }, effect);
+            connect(fade, &SpringAnimator::settled, preview_, [this] { preview_->setGraphicsEffect(nullptr); });
+            fade->animateTo(1);
+        }
+    }
+}
+
+void MenuPanelView::submitQuickAdd() {
+    const auto outcome = model_.quickAdd(quickField_->field()->text().toStdString());
+    // Nothing made (blank text, or a reminder that could not be stored): the text stays for another try.
+    if (outcome) quickField_->field()->clear();
+}
+
+void MenuPanelView::newReminder() { setEditing(ReminderEditorDraft::newReminder(clock_.now() + 3600)); }
+
+void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
+    const bool wasEditing = isEditing();
+    if (editor_) {
+        ReminderEditorView* old = editor_;
+        editor_ = nullptr;
+        old->hide();
+        editorHolder_->layout()->removeWidget(old);
+        // Later, not now: the editor's own button is what closed it.
+        old->deleteLater();
+    }
+    if (draft) {
+        editor_ = new ReminderEditorView(
+            *draft, [this](const ReminderEditorDraft& d) { save(d); },
+            [this](const ReminderEditorDraft& d) { deleteDraft(d); }, [this] { setEditing(std::nullopt); },
+            editorHolder_);
+        editorHolder_->layout()->addWidget(editor_);
+        quickAddBlock_->hide();
+        listsHolder_->hide();
+        editorHolder_->show();
+        editor_->show();
+        editor_->titleField()->setFocus(Qt::OtherFocusReason);
+        slideIn(editorHolder_, true);
+    } else {
+        editorHolder_->hide();
+        quickAddBlock_->show();
+        listsHolder_->show();
+        quickField_->field()->setFocus(Qt::OtherFocusReason);
+        slideIn(listsHolder_, false);
+    }
+    if (wasEditing != isEditing() && callbacks_.onResize) callbacks_.onResize();
+}
+
+void MenuPanelView::slideIn(QWidget* widget, bool fromTrailingEdge) {
+    if (sliding_ && sliding_ != widget) {
+        // Finish the other block's entrance where it was heading.
+        sliding_->setGraphicsEffect(nullptr);
+        const int base = slideFromTrailing_ ? 16 : 6;
+        const QMargins m = sliding_->layout()->contentsMargins();
+        sliding_->layout()->setContentsMargins(base, m.top(), base, m.bottom());
+    }
+    sliding_ = widget;
+    slideFromTrailing_ = fromTrailingEdge;
+    widget->setGraphicsEffect(new QGraphicsOpacityEffect(widget));
+    disconnect(&slide_, &SpringAnimator::settled, this, nullptr);
+    connect(&slide_, &SpringAnimator::settled, this, [this] {
+        if (sliding_) sliding_->setGraphicsEffect(nullptr);
+    });
+    slide_.jumpTo(0);
+    slide_.animateTo(1);
+}
+
+void MenuPanelView::save(const ReminderEditorDraft& draft) {
+    const auto action = ReminderEditorRules::saveAction(draft);
+    if (std::holds_alternative<ReminderEditorRules::KeepEditing>(action)) return;
+    if (const auto* add = std::get_if<ReminderEditorRules::Add>(&action)) model_.addReminder(add->draft);
+    if (const auto* update = std::get_if<ReminderEditorRules::Update>(&action)) model_.updateReminder(update->reminder);
+    // Also after a failed save: the footer shows the error.
+    setEditing(std::nullopt);
+}
+
+void MenuPanelView::deleteDraft(const ReminderEditorDraft& draft) {
+    if (draft.existing) model_.deleteReminder(draft.existing->id);
+    setEditing(std::nullopt);
+}
+
+} // namespace bramlo

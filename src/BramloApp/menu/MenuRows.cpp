@@ -1,0 +1,361 @@
+#include "BramloApp/menu/MenuRows.h"
+
+#include "BramloApp/core/ReminderFormat.h"
+#include "BramloApp/menu/MenuPanelText.h"
+#include "DesignSystem/BramloCheckbox.h"
+#include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SystemColors.h"
+#include "Reminders/RepeatRule.h"
+#include "Reminders/SnoozeOption.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace bramlo {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+// --- ListRow
+
+ListRow::ListRow(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
+    layout_->setSpacing(10);
+    // 6 px of padding inside the fill, which stands 4 px in from the list's sides and 1 px from its neighbours.
+    layout_->setContentsMargins(10, 4, 10, 4);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ListRow::setHovering(bool hovering) {
+    if (hovering == hovering_) return;
+    hovering_ = hovering;
+    if (hovering) {
+        auto* container = new QWidget(this);
+        auto* controls = new QHBoxLayout(container);
+        controls->setContentsMargins(0, 0, 0, 0);
+        controls->setSpacing(2);
+        buildHoverControls(container, controls);
+        layout_->addWidget(container);
+        hoverControls_ = container;
+    } else if (hoverControls_) {
+        // Later, not now: the pointer may be leaving because of a click on one of them.
+        hoverControls_->hide();
+        layout_->removeWidget(hoverControls_);
+        hoverControls_->deleteLater();
+        hoverControls_ = nullptr;
+    }
+    update();
+}
+
+void ListRow::popUp(QMenu* menu, QWidget* anchor) {
+    openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
+    openMenu_ = menu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (!underMouse()) setHovering(false);
+    });
+    menu->popup(globalPosition);
+}
+
+void ListRow::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setHovering(true);
+}
+
+void ListRow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    // An open menu keeps the row's controls: the menu grabbed the pointer, it did not leave.
+    if (openMenu_ && openMenu_->isVisible()) return;
+    setHovering(false);
+}
+
+void ListRow::paintEvent(QPaintEvent*) {
+    if (!hovering_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(continuousRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), cornerRadius), primaryWash(0.06));
+}
+
+// --- ReminderRow
+
+ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& model, std::function<void()> onEdit,
+                         const RowClock& clock, QWidget* parent)
+    : ListRow(parent), reminder_(reminder), isOverdue_(isOverdue), model_(model), onEdit_(std::move(onEdit)) {
+    installMenuRowAccessibility();
+    when_ = QString::fromStdString(ReminderFormat::when(reminder, clock.now(), clock.calendar, clock.locale));
+    const Uuid id = reminder.id;
+    AppModel* target = &model;
+    // Never shown ticked: completing takes the reminder off the list.
+    checkbox_ = new BramloCheckbox(false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); },
+                                   this);
+    rowLayout()->addWidget(checkbox_);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(4);
+    if (reminder.isHighPriority) {
+        auto* mark = new SymbolView(BramloSymbol::exclamationmark, 10, QFont::Black, BramloTheme::coral(), this);
+        mark->setAccessibleName(QStringLiteral("High priority"));
+        first->addWidget(mark);
+    }
+    first->addWidget(new PanelText(QString::fromStdString(reminder.title), 13, QFont::Medium,
+                                   SystemColors::primary(), this),
+                     1);
+    lines->addLayout(first);
+
+    auto* second = new QHBoxLayout;
+    second->setSpacing(4);
+    auto* when = new PanelText(when_, 11, QFont::Normal,
+                               isOverdue ? BramloTheme::coral() : SystemColors::secondary(), this);
+    when->setTabularDigits(true);
+    when->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    second->addWidget(when);
+    if (reminder.repeatRule != RepeatRule::none) {
+        auto* repeat = new SymbolView(BramloSymbol::repeat, 11, QFont::Normal, SystemColors::secondary(), this);
+        repeat->setAccessibleName(qs(repeat_rule::displayName(reminder.repeatRule)));
+        second->addWidget(repeat);
+    }
+    second->addStretch(1);
+    lines->addLayout(second);
+    rowLayout()->addLayout(lines, 1);
+    setAccessibleName(accessibleSummary());
+}
+
+QString ReminderRow::whenText() const { return when_; }
+
+QString ReminderRow::accessibleSummary() const {
+    QStringList parts;
+    if (reminder_.isHighPriority) parts << QStringLiteral("High priority");
+    parts << QString::fromStdString(reminder_.title) << when_;
+    if (reminder_.repeatRule != RepeatRule::none) parts << qs(repeat_rule::displayName(reminder_.repeatRule));
+    return parts.join(QStringLiteral(", "));
+}
+
+void ReminderRow::addSnoozeItems(QMenu* menu) {
+    AppModel* target = &model_;
+    const Uuid id = reminder_.id;
+    for (const SnoozeOption option : snooze_option::allCases)
+        menu->addAction(qs(snooze_option::title(option)), [target, id, option] { target->snooze(id, option); });
+}
+
+void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
+    const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
+    snooze->setObjectName(QStringLiteral("Snooze"));
+    connect(snooze, &QAbstractButton::clicked, this, [this, snooze] {
+        auto* menu = new QMenu(this);
+        addSnoozeItems(menu);
+        popUp(menu, snooze);
+    });
+    auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
+    trash->setObjectName(QStringLiteral("Delete"));
+    AppModel* target = &model_;
+    const Uuid id = reminder_.id;
+    connect(trash, &QAbstractButton::clicked, this, [target, id] { target->deleteReminder(id); });
+    layout->addWidget(snooze);
+    layout->addWidget(trash);
+}
+
+QMenu* ReminderRow::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    AppModel* target = &model_;
+    const Uuid id = reminder_.id;
+    menu->addAction(QStringLiteral("Edit\u2026"), this, [this] { onEdit_(); });
+    menu->addAction(QStringLiteral("Done"), [target, id] { target->complete(id); });
+    addSnoozeItems(menu->addMenu(QStringLiteral("Snooze")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Delete"), [target, id] { target->deleteReminder(id); });
+    return menu;
+}
+
+void ReminderRow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu();
+    openMenuAt(menu, event->globalPos());
+}
+
+void ReminderRow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) onEdit_();
+}
+
+// --- TodoRow
+
+TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag, QWidget* parent)
+    : ListRow(parent), todo_(todo), model_(model), clock_(clock), drag_(std::move(drag)) {
+    installMenuRowAccessibility();
+    AppModel* target = &model;
+    const Uuid id = todo.id;
+    checkbox_ = new BramloCheckbox(todo.isDone, QString::fromStdString(todo.title), [target, id] {
+        target->toggleTodo(id);
+    }, this);
+    rowLayout()->addWidget(checkbox_);
+    auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
+                                todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
+    title->setStrikeOut(todo.isDone);
+    // The title gives way to the chip and the controls, not the other way round.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rowLayout()->addWidget(title, 1);
+    if (todo.dueDate && !todo.isDone) {
+        const Date now = clock.now();
+        chipText_ = QString::fromStdString(MenuPanelText::dayText(*todo.dueDate, now, clock.calendar, clock.locale));
+        chipOverdue_ = todo.isOverdue(now, clock.calendar);
+        rowLayout()->addWidget(new BramloChip(chipText_, std::nullopt,
+                                              chipOverdue_ ? BramloTheme::coral() : SystemColors::secondary(), this));
+    }
+    if (todo.isDone) {
+        // Dims the content; the hover fill is painted by the row itself and keeps its strength.
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            auto* effect = new QGraphicsOpacityEffect(child);
+            effect->setOpacity(0.7);
+            child->setGraphicsEffect(effect);
+        }
+    }
+    setAccessibleName(accessibleSummary());
+}
+
+QString TodoRow::accessibleSummary() const {
+    QStringList parts{QString::fromStdString(todo_.title)};
+    if (todo_.isDone) parts << QStringLiteral("done");
+    if (!chipText_.isEmpty()) parts << chipText_;
+    return parts.join(QStringLiteral(", "));
+}
+
+void TodoRow::deleteTodo() { model_.deleteTodo(todo_.id); }
+
+QMenu* TodoRow::makeDueDateMenu() {
+    auto* menu = new QMenu(this);
+    AppModel* target = &model_;
+    const Uuid id = todo_.id;
+    const RowClock clock = clock_;
+    menu->addAction(QStringLiteral("Today"), [target, id, clock] { target->setTodoDueDate(id, clock.now()); });
+    menu->addAction(QStringLiteral("Tomorrow"), [target, id, clock] {
+        target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 1));
+    });
+    menu->addAction(QStringLiteral("Next week"), [target, id, clock] {
+        target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 7));
+    });
+    if (todo_.dueDate) {
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("No due date"), [target, id] { target->setTodoDueDate(id, std::nullopt); });
+    }
+    return menu;
+}
+
+void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
+    const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
+    calendar->setObjectName(QStringLiteral("Due date"));
+    connect(calendar, &QAbstractButton::clicked, this, [this, calendar] { popUp(makeDueDateMenu(), calendar); });
+    auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
+    trash->setObjectName(QStringLiteral("Delete"));
+    connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
+    layout->addWidget(calendar);
+    layout->addWidget(trash);
+}
+
+QMenu* TodoRow::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    AppModel* target = &model_;
+    const Uuid id = todo_.id;
+    menu->addAction(todo_.isDone ? QStringLiteral("Mark as not done") : QStringLiteral("Mark as done"),
+                    [target, id] { target->toggleTodo(id); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Delete"), [target, id] { target->deleteTodo(id); });
+    return menu;
+}
+
+void TodoRow::contextMenuEvent(QContextMenuEvent* event) { openMenuAt(makeContextMenu(), event->globalPos()); }
+
+void TodoRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressAt_ = event->globalPosition().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void TodoRow::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressAt_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!dragging_ && (global - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        if (drag_.started) drag_.started(this);
+    }
+    if (dragging_ && drag_.moved) drag_.moved(this, global);
+}
+
+void TodoRow::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasDragging = dragging_;
+    pressAt_.reset();
+    dragging_ = false;
+    if (wasDragging && drag_.finished) drag_.finished(this, event->globalPosition().toPoint());
+}
+
+// --- EmptyRow
+
+EmptyRow::EmptyRow(const QString& text, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 3, 6, 3);
+    layout->addWidget(new PanelText(text, 12, QFont::Normal, SystemColors::secondary(), this), 1);
+    setAccessibleName(text);
+}
+
+QString EmptyRow::text() const { return accessibleName(); }
+
+// --- Accessibility
+
+namespace {
+
+class RowAccessible final : public QAccessibleWidget {
+public:
+    RowAccessible(QWidget* row, QString action) : QAccessibleWidget(row, QAccessible::ListItem), action_(action) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    // One element: the checkbox and the texts are read as the row.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QStringList actionNames() const override { return {action_}; }
+    void doAction(const QString& action) override {
+        if (action != action_) return;
+        if (auto* reminder = qobject_cast<ReminderRow*>(widget())) reminder->edit();
+        if (auto* todo = qobject_cast<TodoRow*>(widget())) todo->deleteTodo();
+    }
+
+private:
+    QString action_;
+};
+
+QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
+    if (className == QLatin1String(ReminderRow::staticMetaObject.className()))
+        return new RowAccessible(widget, QStringLiteral("Edit"));
+    if (className == QLatin1String(TodoRow::staticMetaObject.className()))
+        return new RowAccessible(widget, QStringLiteral("Delete"));
+    return nullptr;
+}
+
+} // namespace
+
+void installMenuRowAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(rowAccessibleFactory);
+}
+
+} // namespace bramlo

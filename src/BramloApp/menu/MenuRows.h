@@ -1,0 +1,153 @@
+#pragma once
+
+// The rows of the panel's lists: one open reminder, one to-do, the line of an
+// empty section. Rows change nothing themselves: every action goes to the
+// model, whose refreshed lists rebuild them. The snooze, due-date and delete
+// controls exist only while the pointer is over a row; the context menus offer
+// the same at any time.
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/menu/MenuPanelControls.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include <unicode/locid.h>
+
+class QHBoxLayout;
+class QMenu;
+
+namespace bramlo {
+
+class BramloCheckbox;
+
+// What the rows need to phrase times: the current date, the calendar and the locale.
+struct RowClock {
+    std::function<Date()> now;
+    ZonedCalendar calendar;
+    icu::Locale locale;
+};
+
+// The hover fill, the pointer tracking and the hover-only controls shared by both rows.
+class ListRow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double cornerRadius = 12;
+
+    bool isHovering() const { return hovering_; }
+    // The hover-only controls, present only while hovering.
+    QWidget* hoverControls() const { return hoverControls_; }
+    void setHovering(bool hovering);
+
+protected:
+    explicit ListRow(QWidget* parent);
+    // Adds the hover-only controls to the container.
+    virtual void buildHoverControls(QWidget* container, QHBoxLayout* layout) = 0;
+    QHBoxLayout* rowLayout() const { return layout_; }
+    // A menu of this row, shown below `anchor` (or at the pointer); it keeps
+    // the row hovered while it is open.
+    void popUp(QMenu* menu, QWidget* anchor);
+    void openMenuAt(QMenu* menu, QPoint globalPosition);
+
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QHBoxLayout* layout_;
+    bool hovering_ = false;
+    QPointer<QWidget> hoverControls_;
+    QPointer<QMenu> openMenu_;
+};
+
+class ReminderRow final : public ListRow {
+    Q_OBJECT
+
+public:
+    ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& model, std::function<void()> onEdit,
+                const RowClock& clock, QWidget* parent = nullptr);
+
+    const Reminder& reminder() const { return reminder_; }
+    bool isOverdue() const { return isOverdue_; }
+    BramloCheckbox* checkbox() const { return checkbox_; }
+    QString whenText() const;
+    // The one line a screen reader speaks for the row.
+    QString accessibleSummary() const;
+    void edit() { onEdit_(); }
+    QMenu* makeContextMenu();
+
+protected:
+    void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void addSnoozeItems(QMenu* menu);
+
+    Reminder reminder_;
+    bool isOverdue_;
+    AppModel& model_;
+    std::function<void()> onEdit_;
+    QString when_;
+    BramloCheckbox* checkbox_ = nullptr;
+};
+
+class TodoRow final : public ListRow {
+    Q_OBJECT
+
+public:
+    // Dragging a row reorders the to-dos; the list that holds the rows follows the drag.
+    struct DragHandler {
+        std::function<void(TodoRow*)> started;
+        std::function<void(TodoRow*, QPoint globalPosition)> moved;
+        std::function<void(TodoRow*, QPoint globalPosition)> finished;
+    };
+
+    TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {},
+            QWidget* parent = nullptr);
+
+    const Todo& todo() const { return todo_; }
+    BramloCheckbox* checkbox() const { return checkbox_; }
+    // The due chip's text, empty when there is no chip.
+    QString chipText() const { return chipText_; }
+    bool chipIsOverdue() const { return chipOverdue_; }
+    QString accessibleSummary() const;
+    void deleteTodo();
+    QMenu* makeContextMenu();
+    QMenu* makeDueDateMenu();
+
+protected:
+    void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Todo todo_;
+    AppModel& model_;
+    RowClock clock_;
+    DragHandler drag_;
+    QString chipText_;
+    bool chipOverdue_ = false;
+    BramloCheckbox* checkbox_ = nullptr;
+    std::optional<QPoint> pressAt_;
+    bool dragging_ = false;
+};
+
+// "No reminders yet…", "Nothing to do…".
+class EmptyRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EmptyRow(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+};
+
+// Teaches Qt's accessibility the rows' one-element reading and their "Edit" and "Delete" actions.
+void installMenuRowAccessibility();
+
+} // namespace bramlo

@@ -1,0 +1,264 @@
+#include "BramloApp/menu/ReminderEditorView.h"
+
+#include "BramloApp/menu/MenuPanelControls.h"
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloPillButton.h"
+#include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SystemColors.h"
+#include "Reminders/RepeatRule.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace bramlo {
+namespace {
+
+QDateTime toQDateTime(Date date) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(date.unixSeconds() * 1000.0)));
+}
+
+Date fromQDateTime(const QDateTime& dateTime) {
+    return Date::fromUnixSeconds(double(dateTime.toMSecsSinceEpoch()) / 1000.0);
+}
+
+QString cssColor(const QColor& color) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'f', 3));
+}
+
+// The rounded wash behind the title and note fields.
+class FieldFrame final : public QWidget {
+public:
+    FieldFrame(QWidget* field, QWidget* parent) : QWidget(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->addWidget(field);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(continuousRoundedRect(QRectF(rect()), 10), primaryWash(0.06));
+    }
+};
+
+} // namespace
+
+BramloSwitch::BramloSwitch(bool on, QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setChecked(on);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+void BramloSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isChecked() ? BramloTheme::teal() : SystemColors::primary().resolved(0.16));
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double knob = track.height() - 4;
+    const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(BramloTheme::teal(), 1.5));
+        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), track.height() / 2 + 1, track.height() / 2 + 1);
+    }
+}
+
+ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Draft&)> onSave,
+                                       std::function<void(const Draft&)> onDelete, std::function<void()> onCancel,
+                                       QWidget* parent)
+    : QWidget(parent), draft_(std::move(draft)), onSave_(std::move(onSave)), onDelete_(std::move(onDelete)),
+      onCancel_(std::move(onCancel)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    layout->addWidget(new PanelText(draft_.existing ? QStringLiteral("Edit reminder") : QStringLiteral("New reminder"),
+                                    13, QFont::Bold, SystemColors::primary(), this));
+
+    title_ = new QLineEdit(QString::fromStdString(draft_.title), this);
+    title_->setObjectName(QStringLiteral("BramloEditorTitle"));
+    title_->setPlaceholderText(QStringLiteral("Title"));
+    title_->setAccessibleName(QStringLiteral("Title"));
+    title_->setFont(bramloFont(14, QFont::Medium));
+    title_->setFrame(false);
+    connect(title_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        draft_.title = text.toStdString();
+        save_->setEnabled(ReminderEditorRules::canSave(draft_.title));
+    });
+    connect(title_, &QLineEdit::returnPressed, this, &ReminderEditorView::save);
+    layout->addWidget(new FieldFrame(title_, this));
+
+    note_ = new QPlainTextEdit(QString::fromStdString(draft_.note), this);
+    note_->setPlaceholderText(QStringLiteral("Note (optional)"));
+    note_->setAccessibleName(QStringLiteral("Note"));
+    note_->setFont(bramloFont(12));
+    note_->setFrameShape(QFrame::NoFrame);
+    note_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note_->document()->setDocumentMargin(0);
+    note_->setTabChangesFocus(true);
+    note_->installEventFilter(this);
+    connect(note_, &QPlainTextEdit::textChanged, this, [this] {
+        draft_.note = note_->toPlainText().toStdString();
+        fitNoteHeight();
+    });
+    layout->addWidget(new FieldFrame(note_, this));
+
+    date_ = new QDateTimeEdit(toQDateTime(draft_.date), this);
+    date_->setAccessibleName(QStringLiteral("When"));
+    date_->setCalendarPopup(true);
+    // Compact: weekday, day and month, and the time in the locale's 12- or 24-hour style, no seconds.
+    const bool twelveHour = QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"),
+                                                                                       Qt::CaseInsensitive);
+    date_->setDisplayFormat(twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"));
+    date_->setFont(bramloFont(12));
+    connect(date_, &QDateTimeEdit::dateTimeChanged, this,
+            [this](const QDateTime& value) { draft_.date = fromQDateTime(value); });
+    layout->addWidget(labelledRow(QStringLiteral("When"), "alarm", date_));
+
+    repeat_ = new QComboBox(this);
+    repeat_->setAccessibleName(QStringLiteral("Repeat"));
+    repeat_->setFont(bramloFont(12));
+    for (const RepeatRule rule : repeat_rule::allCases) {
+        const auto name = repeat_rule::displayName(rule);
+        repeat_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())), int(rule));
+    }
+    repeat_->setCurrentIndex(repeat_->findData(int(draft_.repeatRule)));
+    repeat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(repeat_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { draft_.repeatRule = RepeatRule(repeat_->itemData(index).toInt()); });
+    layout->addWidget(labelledRow(QStringLiteral("Repeat"), "repeat", repeat_));
+
+    auto* priority = new QWidget(this);
+    auto* priorityLayout = new QHBoxLayout(priority);
+    priorityLayout->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(new PanelText(QStringLiteral("High priority"), 12, QFont::Medium, SystemColors::primary(), this));
+    texts->addWidget(new PanelText(QStringLiteral("Bramlo still peeks for it in Focus mode."), 10, QFont::Normal,
+                                   SystemColors::secondary(), this));
+    priorityLayout->addLayout(texts, 1);
+    highPriority_ = new BramloSwitch(draft_.isHighPriority, this);
+    highPriority_->setAccessibleName(QStringLiteral("High priority"));
+    connect(highPriority_, &QAbstractButton::toggled, this, [this](bool on) { draft_.isHighPriority = on; });
+    priorityLayout->addWidget(highPriority_, 0, Qt::AlignVCenter);
+    layout->addWidget(priority);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    // The pills keep a margin for the prominent one's shadow; the row gives it back so the edges line up.
+    const QMargins shadow = BramloPillButton::shadowMargins();
+    buttons->setContentsMargins(-shadow.left(), -shadow.top(), -shadow.right(), -shadow.bottom());
+    if (draft_.existing) {
+        delete_ = new BramloPillButton(QStringLiteral("Delete"), false, this);
+        connect(delete_, &QAbstractButton::clicked, this, [this] { onDelete_(draft_); });
+        buttons->addWidget(delete_);
+    }
+    buttons->addStretch(1);
+    cancel_ = new BramloPillButton(QStringLiteral("Cancel"), false, this);
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { onCancel_(); });
+    buttons->addWidget(cancel_);
+    save_ = new BramloPillButton(QStringLiteral("Save"), true, this);
+    save_->setEnabled(ReminderEditorRules::canSave(draft_.title));
+    connect(save_, &QAbstractButton::clicked, this, &ReminderEditorView::save);
+    buttons->addWidget(save_);
+    layout->addLayout(buttons);
+
+    applyStyle();
+    connect(&Appearance::shared(), &Appearance::changed, this, &ReminderEditorView::applyStyle);
+    fitNoteHeight();
+}
+
+QWidget* ReminderEditorView::labelledRow(const QString& title, const char* symbol, QWidget* control) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (const auto known = symbolNamed(symbol))
+        layout->addWidget(new SymbolView(*known, 12, QFont::Medium, SystemColors::primary(), row));
+    layout->addWidget(new PanelText(title, 12, QFont::Medium, SystemColors::primary(), row));
+    layout->addStretch(1);
+    layout->addWidget(control);
+    return row;
+}
+
+void ReminderEditorView::save() {
+    if (!save_->isEnabled()) return;
+    onSave_(draft_);
+}
+
+void ReminderEditorView::fitNoteHeight() {
+    // One to three lines; beyond that the note scrolls.
+    const QFontMetrics metrics(note_->font());
+    int lines = 0;
+    for (QTextBlock block = note_->document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() != nullptr ? block.layout()->lineCount() : 1);
+    lines = std::clamp(lines, 1, 3);
+    note_->setFixedHeight(lines * metrics.lineSpacing() + 2);
+    note_->setVerticalScrollBarPolicy(lines >= 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ReminderEditorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    title_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ReminderEditorView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == note_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Return saves from the note too; Shift+Return starts a new line.
+        if (isReturn && !(key->modifiers() & Qt::ShiftModifier)) {
+            save();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReminderEditorView::applyStyle() {
+    const QColor text = SystemColors::primary().resolved();
+    const QColor placeholder = SystemColors::tertiary().resolved();
+    const QColor wash = SystemColors::primary().resolved(0.06);
+    const QColor selection = BramloTheme::teal();
+    for (QWidget* field : {static_cast<QWidget*>(title_), static_cast<QWidget*>(note_)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::PlaceholderText, placeholder);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Highlight, selection);
+        field->setPalette(palette);
+        field->setAutoFillBackground(false);
+    }
+    title_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    const QString controls = QStringLiteral(
+        "QDateTimeEdit, QComboBox { background: %1; color: %2; border: none; border-radius: 7px;"
+        " padding: 3px 8px; min-height: 20px; }"
+        "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
+        .arg(cssColor(wash), cssColor(text));
+    date_->setStyleSheet(controls);
+    repeat_->setStyleSheet(controls);
+}
+
+} // namespace bramlo

@@ -1,0 +1,118 @@
+// The panel's controller offscreen: placement from the anchor, refit, the key
+// handler, and content built afresh on every opening.
+#include "BramloApp/menu/MenuPanelController.h"
+
+#include "BramloApp/menu/MenuPanelView.h"
+#include "BramloApp/menu/ReminderEditorView.h"
+#include "MenuTestModel.h"
+#include "TestSupport/RenderTestApp.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace bramlo {
+namespace {
+
+struct MenuPanelControllerTest : ::testing::Test {
+    testing::MenuTestModel data;
+    std::optional<Rect> anchor;
+    int built = 0;
+    std::unique_ptr<MenuPanelController> controller;
+
+    void SetUp() override {
+        testing::ensureRenderTestApp();
+        MenuPanelController::Desktop desktop{
+            [] {
+                return std::vector<ScreenArea>{{{0, 0, 1920, 1080}, {0, 28, 1920, 1052}}};
+            },
+            [] { return std::size_t(0); },
+            [] { return std::optional<Point>(); },
+        };
+        controller = std::make_unique<MenuPanelController>(
+            [this] { return anchor; },
+            [this]() -> QWidget* {
+                ++built;
+                return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
+                                         MenuPanelView::Callbacks{{}, {}, {}, [this] { controller->refit(); }},
+                                         data.clock());
+            },
+            desktop);
+    }
+
+    MenuPanelView* view() const { return static_cast<MenuPanelView*>(controller->content()); }
+};
+
+TEST_F(MenuPanelControllerTest, OpensUnderATopIconAndRefitsDownwards) {
+    anchor = Rect{1000, 2, 24, 24};
+    controller->open();
+    ASSERT_TRUE(controller->isOpen());
+    EXPECT_EQ(controller->panel().objectName(), "BramloMenuPanelWindow");
+    const Rect frame = controller->panel().contentFrame();
+    EXPECT_EQ(frame.y, 32);
+    EXPECT_EQ(frame.width, 352);
+    EXPECT_EQ(frame.midX(), 1012);
+    EXPECT_EQ(controller->fixedEdge(), PanelEdge::top);
+
+    view()->newReminder(); // taller content; the view asks for a refit
+    const Rect editing = controller->panel().contentFrame();
+    EXPECT_EQ(editing.y, 32);
+    EXPECT_NE(editing.height, frame.height);
+    EXPECT_EQ(editing.height, view()->sizeHint().height());
+}
+
+TEST_F(MenuPanelControllerTest, OpensAboveABottomIconAndRefitsUpwards) {
+    anchor = Rect{1000, 1056, 24, 24};
+    controller->open();
+    const Rect frame = controller->panel().contentFrame();
+    EXPECT_EQ(controller->fixedEdge(), PanelEdge::bottom);
+    EXPECT_EQ(frame.maxY(), 1056 - 6);
+    view()->newReminder();
+    const Rect editing = controller->panel().contentFrame();
+    EXPECT_EQ(editing.maxY(), 1050);
+    EXPECT_NE(editing.height, frame.height);
+}
+
+TEST_F(MenuPanelControllerTest, RefitOnAClosedPanelChangesNothing) {
+    controller->refit();
+    EXPECT_FALSE(controller->isOpen());
+    EXPECT_EQ(controller->content(), nullptr);
+}
+
+TEST_F(MenuPanelControllerTest, EveryOpeningBuildsFreshContentAndOneKeyHandler) {
+    controller->open();
+    view()->quickAddField()->setText("half typed");
+    controller->open(); // already open: rebuilt and re-placed
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(controller->keyMonitorCount(), 1);
+    EXPECT_EQ(view()->quickAddField()->text(), "");
+
+    view()->newReminder();
+    controller->close();
+    EXPECT_EQ(controller->keyMonitorCount(), 0);
+    EXPECT_EQ(controller->content(), nullptr);
+    controller->toggle();
+    EXPECT_EQ(built, 3);
+    EXPECT_FALSE(view()->isEditing());
+    EXPECT_EQ(view()->quickAddField()->text(), "");
+    controller->toggle();
+    EXPECT_FALSE(controller->isOpen());
+}
+
+TEST_F(MenuPanelControllerTest, EscapeClosesTheWholePanelEvenFromTheEditor) {
+    controller->open();
+    view()->newReminder();
+    QApplication::processEvents();
+    ASSERT_TRUE(controller->isOpen());
+    QWidget* title = view()->editor()->titleField();
+    QTest::keyClick(title, Qt::Key_Escape);
+    EXPECT_FALSE(controller->isOpen());
+    EXPECT_EQ(controller->content(), nullptr);
+    EXPECT_EQ(controller->keyMonitorCount(), 0);
+}
+
+} // namespace
+} // namespace bramlo

@@ -1,0 +1,111 @@
+// Pictures of the panel to look at: light and dark, lists empty and full, the
+// editor open. Written to the build folder; with BRAMLO_UPDATE_SCREENSHOTS=1
+// into the committed screenshots folder too.
+#include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/menu/MenuLists.h"
+#include "BramloApp/menu/MenuPanelView.h"
+
+#include "DesignSystem/Appearance.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "MenuTestModel.h"
+#include "TestSupport/RenderTestApp.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace bramlo {
+namespace {
+
+enum class Fill { empty, full, editor };
+
+void fillUp(testing::MenuTestModel& data) {
+    data.addReminder("Call the dentist", -25 * 60, true);
+    data.addReminder("Stretch", 30 * 60, false, RepeatRule::daily);
+    data.addReminder("Standup notes", 4 * 3600);
+    data.addReminder("Water the plants", 26 * 3600, false, RepeatRule::weekly);
+    data.addTodo("Buy oat milk", data.now);
+    data.addTodo("File the tax return", data.now - 86400);
+    const auto done = data.addTodo("Book train tickets");
+    data.model.toggleTodo(done.id);
+    data.addTodo("Reply to Sam");
+}
+
+QImage shoot(ColorScheme scheme, Fill fill) {
+    Appearance::shared().setColorSchemePreference(scheme);
+    testing::MenuTestModel data;
+    if (fill != Fill::empty) fillUp(data);
+    MenuPanelController* controller = nullptr;
+    MenuPanelController::Desktop desktop{
+        [] { return std::vector<ScreenArea>{{{0, 0, 600, 900}, {0, 0, 600, 900}}}; },
+        [] { return std::size_t(0); },
+        [] { return std::optional<Point>(); },
+    };
+    MenuPanelController panel(
+        [] { return std::optional<Rect>(Rect{300, 0, 24, 24}); },
+        [&]() -> QWidget* {
+            return new MenuPanelView(data.model, BuddyRoster::registry().resolve(std::string_view("dav")),
+                                     Personality::playful,
+                                     MenuPanelView::Callbacks{{}, {}, {}, [&] { controller->refit(); }},
+                                     data.clock());
+        },
+        desktop);
+    controller = &panel;
+    panel.open();
+    auto* view = static_cast<MenuPanelView*>(panel.content());
+    if (fill == Fill::editor) {
+        view->lists()->reminderRows()[1]->edit();
+    } else if (fill == Fill::full) {
+        view->quickAddField()->setText("stretch every day at 8am");
+        panel.refit();
+        // The pointer over the second reminder shows its hover controls.
+        auto* row = view->lists()->reminderRows()[1];
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(row, &enter);
+    }
+    QElapsedTimer settle; // let the springs come to rest
+    settle.start();
+    while (settle.elapsed() < 800) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QImage window = panel.panel().grab().toImage();
+    // On a plain desktop-like backdrop, so the glass has something to sit on.
+    QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    QLinearGradient backdrop(0, 0, picture.width(), picture.height());
+    backdrop.setColorAt(0, scheme == ColorScheme::dark ? QColor(40, 52, 70) : QColor(196, 214, 230));
+    backdrop.setColorAt(1, scheme == ColorScheme::dark ? QColor(60, 40, 60) : QColor(232, 214, 200));
+    painter.fillRect(picture.rect(), backdrop);
+    painter.drawImage(0, 0, window);
+    painter.end();
+    panel.close();
+    return picture;
+}
+
+TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
+    testing::ensureRenderTestApp();
+    installQtArtworkDecoder();
+    const QDir output(QStringLiteral(BRAMLO_MENU_OUTPUT_DIR));
+    QDir().mkpath(output.path());
+    const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const auto fill : {Fill::empty, Fill::full, Fill::editor}) {
+            const QImage picture = shoot(scheme, fill);
+            ASSERT_FALSE(picture.isNull());
+            const QString name = QStringLiteral("menu-panel-%1-%2.png")
+                                     .arg(scheme == ColorScheme::dark ? "dark" : "light")
+                                     .arg(fill == Fill::empty ? "empty" : fill == Fill::full ? "full" : "editor");
+            EXPECT_TRUE(picture.save(output.filePath(name)));
+            if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
+        }
+    }
+    Appearance::shared().setColorSchemePreference(std::nullopt);
+}
+
+} // namespace
+} // namespace bramlo
