@@ -8,6 +8,7 @@
 #include "Persistence/InMemoryStore.h"
 #include "TestSupport/Dates.h"
 #include "TestSupport/NullSchedulers.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 namespace bramlo::testing {
 
 struct MenuTestModel {
+    // The model reads days and quick-add times in the system zone, the rows in
+    // the clock's: both UTC here, whatever zone the suite runs in.
+    ScopedTimeZone zone{"UTC"};
     Date now = utc(2026, 3, 6, 10, 7, 30); // a Friday morning
     std::shared_ptr<InMemoryStore> store = std::make_shared<InMemoryStore>(std::vector<Reminder>{},
                                                                            std::vector<Todo>{});
