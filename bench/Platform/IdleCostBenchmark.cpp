@@ -41,7 +41,7 @@ void BM_IdleServices(benchmark::State& state) {
     QCoreApplication app(argc, argv);
     bramlo::DesktopAppearance appearance;
     bramlo::SystemMonitor monitor(appearance);
-    bramlo::NotificationService notifications({.enabled = true, .notifyProgram = "/bin/true", .requestFolder = {}});
+    bramlo::NotificationService notifications({.enabled = true, .notifyProgram = "/bin/true", .requestFolder = {}, .answerFolder = {}});
     // Let start-up answers arrive before measuring.
     QTimer::singleShot(500, &app, &QCoreApplication::quit);
     app.exec();

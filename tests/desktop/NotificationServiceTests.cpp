@@ -29,7 +29,7 @@ Reminder reminder(std::string title, std::optional<std::string> note) {
 }
 
 NotificationService::Options options() {
-    return {.enabled = true, .notifyProgram = BRAMLO_NOTIFY_PROGRAM, .requestFolder = {}};
+    return {.enabled = true, .notifyProgram = BRAMLO_NOTIFY_PROGRAM, .requestFolder = {}, .answerFolder = {}};
 }
 
 SafetyNetRequest request(const std::string& title, double secondsAhead) {
@@ -153,7 +153,7 @@ TEST(NotificationServiceTest, AFiredTimerPostsTheRequestAndALaunchRemovesWhatAnE
 TEST(NotificationServiceTest, ADisabledServiceLeavesEverythingAlone) {
     NotificationService earlier(options());
     earlier.replacePending({request("Keep", 3600)});
-    NotificationService disabled({.enabled = false, .notifyProgram = {}, .requestFolder = {}});
+    NotificationService disabled({.enabled = false, .notifyProgram = {}, .requestFolder = {}, .answerFolder = {}});
     disabled.notify(reminder("x", std::nullopt), false);
     disabled.replacePending({});
     disabled.removeAllPending();

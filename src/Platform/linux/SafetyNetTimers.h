@@ -16,7 +16,9 @@ namespace bramlo {
 // file (0600, in a 0700 folder).
 class SafetyNetTimers {
 public:
-    SafetyNetTimers(std::string notifyProgram, std::string requestFolder);
+    // `answerFolder` is where the notify program records the user's answer
+    // (empty: it doesn't wait for one).
+    SafetyNetTimers(std::string notifyProgram, std::string requestFolder, std::string answerFolder = {});
 
     // Whether a user manager answered the last call.
     bool isAvailable();
@@ -37,11 +39,19 @@ private:
 
     std::string program_;
     std::string folder_;
+    std::string answerFolder_;
     std::optional<bool> available_;
 };
 
-// Writes and reads the request file of one pending notification.
-bool writeRequestFile(const std::string& path, const notification::Content& content);
-std::optional<notification::Content> readRequestFile(const std::string& path);
+// What the notify program finds in the request file of one pending notification.
+struct PendingRequest {
+    notification::Content content;
+    std::string answerFolder; // empty: nobody waits for the answer
+};
+
+// Writes the request file (0600, whole or not at all). Reading is strict: a
+// file of another shape, or whose reminder id isn't a UUID, gives nothing.
+bool writeRequestFile(const std::string& path, const PendingRequest& request);
+std::optional<PendingRequest> readRequestFile(const std::string& path);
 
 } // namespace bramlo

@@ -31,6 +31,11 @@ void startSystemd();
 //   Set(s namespace, s key, v value)   stores and emits SettingChanged
 void startPortal();
 
+// org.freedesktop.ScreenSaver on the session bus (the lock where logind gives
+// none); control org.bramlo.FakeScreenSaver:
+//   SetActive(b)             GetActive's answer, announced by ActiveChanged
+void startScreenSaver();
+
 // org.freedesktop.login1 on the system bus; control org.bramlo.FakeLogind:
 //   PrepareForSleep(b)       emits the signal
 //   SetLocked(b)             the session's LockedHint, announced by PropertiesChanged
