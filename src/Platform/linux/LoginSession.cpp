@@ -48,7 +48,11 @@ bool LoginSession::watchLogind() {
         return false;
     }
     QDBusMessage reply = call(bus, login1, managerPath, managerInterface, "GetSessionByPID", {uint(getpid())});
-    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown") {
+    // Without auto-start the bus answers NameHasNoOwner, with it ServiceUnknown.
+    const bool missing = reply.type() == QDBusMessage::ErrorMessage &&
+                         (reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+                          reply.errorName() == "org.freedesktop.DBus.Error.NameHasNoOwner");
+    if (missing) {
         platform::logOnce(Log::app(), "logind", "logind isn't running; sleep and wake won't be seen");
         return false;
     }
