@@ -46,9 +46,16 @@ SafetyNetRequest request(const std::string& title, double secondsAhead) {
     return {SafetyNetPlan::identifier(id), id, Date::now() + secondsAhead, title, "a body", false};
 }
 
-QString timerOf(const SafetyNetRequest& request) {
-    return QString::fromStdString("bramlo-notify-" + request.identifier + ".timer");
+// The names of a request's units of one kind ("timer", "service"): its identifier and a tag.
+QStringList unitsOf(const QJsonObject& listed, const SafetyNetRequest& request, const QString& kind) {
+    const QString prefix = QString::fromStdString("bramlo-notify-" + request.identifier + "-");
+    QStringList names;
+    for (const QString& name : listed.keys())
+        if (name.startsWith(prefix) && name.endsWith("." + kind)) names.append(name);
+    return names;
 }
+
+QString timerOf(const SafetyNetRequest& request) { return unitsOf(units(), request, "timer").value(0); }
 
 // Fires a timer without waiting: the notify program it runs waits for the
 // answer, and the fake answers Fire only once the program has ended.
@@ -160,25 +167,28 @@ TEST(NotificationServiceTest, SafetyNetTimersAreReplacedTrimmedAndRemoved) {
     const SafetyNetRequest a = request("Dentist <3pm>", 3600), b = request("Bins", 7200);
     service.replacePending({a, b});
     QJsonObject listed = units();
-    const std::string timerA = "bramlo-notify-" + a.identifier + ".timer";
-    const std::string timerB = "bramlo-notify-" + b.identifier + ".timer";
-    ASSERT_TRUE(listed.contains(QString::fromStdString(timerA)));
-    ASSERT_TRUE(listed.contains(QString::fromStdString(timerB)));
-    const QJsonObject timer = listed[QString::fromStdString(timerA)][u"properties"].toObject();
+    ASSERT_EQ(unitsOf(listed, a, "timer").size(), 1);
+    ASSERT_EQ(unitsOf(listed, b, "timer").size(), 1);
+    const QString timerA = unitsOf(listed, a, "timer")[0];
+    const QString timerB = unitsOf(listed, b, "timer")[0];
+    const QJsonObject timer = listed[timerA][u"properties"].toObject();
     EXPECT_EQ(timer["RemainAfterElapse"].toBool(), false);
     ASSERT_EQ(timer["TimersCalendar"][0][0].toString(), "OnCalendar");
     EXPECT_TRUE(timer["TimersCalendar"][0][1].toString().endsWith(" UTC"));
     // Nothing the user typed reaches the unit: only our program and the request file.
     const QString unitText = QJsonDocument(listed).toJson();
     EXPECT_FALSE(unitText.contains("Dentist"));
-    const QJsonArray exec = listed[QString::fromStdString("bramlo-notify-" + a.identifier + ".service")][u"properties"]
+    const QJsonArray exec = listed[unitsOf(listed, a, "service").value(0)][u"properties"]
                                   ["ExecStart"][0].toArray();
     EXPECT_EQ(exec[0].toString(), BRAMLO_NOTIFY_PROGRAM);
 
     service.replacePending({b});
     listed = units();
-    EXPECT_FALSE(listed.contains(QString::fromStdString(timerA)));
-    EXPECT_TRUE(listed.contains(QString::fromStdString(timerB)));
+    EXPECT_FALSE(listed.contains(timerA));
+    EXPECT_TRUE(unitsOf(listed, a, "service").isEmpty());
+    // Added again, which replaces it: one timer, under a fresh name.
+    EXPECT_EQ(unitsOf(listed, b, "timer").size(), 1);
+    EXPECT_EQ(listed.size(), 2);
     EXPECT_EQ(service.scheduled(), std::set<std::string>{b.identifier});
 
     service.removeAllPending();
@@ -242,6 +252,24 @@ TEST(NotificationServiceTest, AnAnswerGivenWhileBramloIsNotRunningReachesTheNext
     testing::spin(100);
     EXPECT_EQ(answers, (Answers{{pending.reminderID, NotificationService::Action::snooze}}));
     EXPECT_TRUE(answerFiles().empty());
+}
+
+TEST(NotificationServiceTest, AReminderCanBePendingAgainWhileItsLastNotificationWaitsForAnAnswer) {
+    NotificationService service(options());
+    const SafetyNetRequest first = request("Daily walk", 3600);
+    service.replacePending({first});
+    QDBusPendingCall fired = fire(first);
+    const auto id = postedID("Daily walk");
+    ASSERT_TRUE(id);
+    // The repeating reminder's next occurrence, planned while the last one's notification is still up.
+    SafetyNetRequest next = first;
+    next.date = first.date + 86400;
+    service.replacePending({next});
+    EXPECT_EQ(unitsOf(units(), next, "timer").size(), 1);
+    EXPECT_EQ(service.inProcessPendingCount(), 0u);
+    invokeAction(*id, "BRAMLO_DONE");
+    EXPECT_EQ(exitStatus(fired), 0);
+    EXPECT_EQ(unitsOf(units(), next, "timer").size(), 1);
 }
 
 TEST(NotificationServiceTest, ARunningServiceHearsAnswersToNotificationsItDidNotPost) {

@@ -200,10 +200,6 @@ std::string SafetyNetTimers::calendarSpec(Date date) {
     return text;
 }
 
-std::string SafetyNetTimers::requestPath(const std::string& identifier) const {
-    return folder_ + "/" + unitStem(identifier) + ".json";
-}
-
 bool SafetyNetTimers::isAvailable() {
     if (!available_) {
         const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*"}});
@@ -214,14 +210,14 @@ bool SafetyNetTimers::isAvailable() {
 
 bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const notification::Content& content) {
     if (!isAvailable()) return false;
+    cancel(identifier);
     ::mkdir(folder_.c_str(), 0700);
-    const std::string file = requestPath(identifier);
+    const std::string stem = unitStem(identifier) + "-" + Uuid::random().string().substr(24);
+    const std::string file = folder_ + "/" + stem + ".json";
     if (!writeRequestFile(file, PendingRequest{content, answerFolder_})) {
         platform::logOnce(Log::reminders(), "request-file", "can't write pending notifications into " + folder_);
         return false;
     }
-    const std::string stem = unitStem(identifier);
-    stopUnit(stem + ".timer");
     const QString program = QString::fromStdString(program_);
     const QList<Property> timer{
         property("Description", QStringLiteral("Bramlo reminder")),
@@ -251,29 +247,38 @@ void SafetyNetTimers::stopUnit(const std::string& unit) {
 }
 
 void SafetyNetTimers::cancel(const std::string& identifier) {
-    ::unlink(requestPath(identifier).c_str());
-    if (isAvailable()) stopUnit(unitStem(identifier) + ".timer");
+    const std::string stem = unitStem(identifier) + "-";
+    removeRequestFiles(stem);
+    if (isAvailable())
+        for (const std::string& timer : unitsMatching(QString::fromStdString(stem + "*.timer"))) stopUnit(timer);
+}
+
+std::vector<std::string> SafetyNetTimers::unitsMatching(const QString& pattern) {
+    std::vector<std::string> units;
+    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{pattern}});
+    if (reply.type() != QDBusMessage::ReplyMessage) return units;
+    QList<UnitRow> rows;
+    reply.arguments().value(0).value<QDBusArgument>() >> rows;
+    for (const UnitRow& row : rows) units.push_back(row.name.toStdString());
+    return units;
 }
 
 std::vector<std::string> SafetyNetTimers::listedTimers() {
-    std::vector<std::string> timers;
-    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*.timer"}});
-    if (reply.type() != QDBusMessage::ReplyMessage) return timers;
-    QList<UnitRow> rows;
-    reply.arguments().value(0).value<QDBusArgument>() >> rows;
-    for (const UnitRow& row : rows) timers.push_back(row.name.toStdString());
-    return timers;
+    return unitsMatching(QString::fromStdString(unitPrefix + "*.timer"));
 }
 
 void SafetyNetTimers::cancelAll() {
     if (isAvailable())
         for (const std::string& timer : listedTimers()) stopUnit(timer);
-    // Request files of timers that fired or vanished with an earlier session.
-    const std::string pattern = folder_ + "/" + unitPrefix;
+    // Also the request files of timers that fired or vanished with an earlier session.
+    removeRequestFiles(unitPrefix);
+}
+
+void SafetyNetTimers::removeRequestFiles(const std::string& prefix) {
     if (DIR* dir = ::opendir(folder_.c_str())) {
         while (dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.rfind(unitPrefix, 0) == 0) ::unlink((folder_ + "/" + name).c_str());
+            if (name.starts_with(prefix)) ::unlink((folder_ + "/" + name).c_str());
         }
         ::closedir(dir);
     }

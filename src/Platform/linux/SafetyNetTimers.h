@@ -13,7 +13,10 @@ namespace bramlo {
 // timer starts a service that runs our notify program on a request file, so the
 // notification comes even when the program isn't running. Only our program's
 // path and the request file's path ever reach the unit; the text stays in the
-// file (0600, in a 0700 folder).
+// file (0600, in a 0700 folder). A request's units are named from its
+// identifier plus a fresh tag ("bramlo-notify-<identifier>-<tag>.timer"), so
+// they can be listed and replaced, and a new timer never collides with the
+// service of an earlier one that still waits for the user's answer.
 class SafetyNetTimers {
 public:
     // `answerFolder` is where the notify program records the user's answer
@@ -29,13 +32,15 @@ public:
     std::vector<std::string> listedTimers();
     void cancelAll();
 
+    // "bramlo-notify-" and the identifier with anything but letters, digits, "." and "-" escaped.
     static std::string unitStem(const std::string& identifier);
     // "2024-05-01 13:45:30 UTC": the whole second at or after the date.
     static std::string calendarSpec(Date date);
-    std::string requestPath(const std::string& identifier) const;
 
 private:
+    std::vector<std::string> unitsMatching(const QString& pattern);
     void stopUnit(const std::string& unit);
+    void removeRequestFiles(const std::string& prefix);
 
     std::string program_;
     std::string folder_;

@@ -138,13 +138,21 @@ private:
         manager_->reply(call, {QVariant::fromValue(nextJob())});
     }
 
+    // As systemd does: a service that runs outlives the unloading of its timer.
     void unload(const QString& name) {
-        for (const QJsonValue& aux : units_.value(name)[u"aux"].toArray()) units_.remove(aux.toString());
+        for (const QJsonValue& aux : units_.value(name)[u"aux"].toArray())
+            if (!running_.contains(aux.toString())) units_.remove(aux.toString());
         units_.remove(name);
     }
 
     void stop(const QDBusMessage& call) {
         const QString name = call.arguments().value(0).toString();
+        if (QProcess* process = running_.value(name)) {
+            // Stopping a running service ends its process; the unit goes once it has.
+            process->terminate();
+            manager_->reply(call, {QVariant::fromValue(nextJob())});
+            return;
+        }
         if (!units_.contains(name)) {
             manager_->fail(call, "org.freedesktop.systemd1.NoSuchUnit", "Unit " + name + " not loaded.");
             return;
@@ -193,7 +201,9 @@ private:
         auto* process = new QProcess();
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         QDBusMessage pending = call;
-        QObject::connect(process, &QProcess::finished, process, [this, process, pending, timer](int code) {
+        QObject::connect(process, &QProcess::finished, process, [this, process, pending, timer, service](int code) {
+            running_.remove(service);
+            units_.remove(service);
             const QJsonValue remain = units_.value(timer)[u"properties"][u"RemainAfterElapse"];
             if (remain.isBool() && !remain.toBool()) {
                 unload(timer);
@@ -205,11 +215,13 @@ private:
             control_->reply(pending, {process->exitStatus() == QProcess::NormalExit ? code : -1});
             process->deleteLater();
         });
-        QObject::connect(process, &QProcess::errorOccurred, process, [this, process, pending](QProcess::ProcessError error) {
+        QObject::connect(process, &QProcess::errorOccurred, process, [this, process, pending, service](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart) return;
+            running_.remove(service);
             control_->fail(pending, "org.bramlo.Error", "Could not run: " + process->errorString());
             process->deleteLater();
         });
+        running_.insert(service, process);
         process->start(command[0].toString(), arguments);
     }
 
@@ -217,6 +229,7 @@ private:
     FakeObject* manager_;
     FakeObject* control_;
     QJsonObject units_;
+    QMap<QString, QProcess*> running_; // services whose command runs, by unit name
     uint jobs_ = 0;
 };
 

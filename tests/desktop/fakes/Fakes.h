@@ -24,6 +24,9 @@ void startWatcher();
 //   Units() -> s             JSON object: unit name -> {properties, aux}
 //   Fire(s timer) -> i       runs the ExecStart of the timer's service, then unloads both;
 //                            answers with the exit status once the command has finished
+//                            (-1 when it was killed). While it runs, the service stays
+//                            loaded even when its timer is stopped, and StopUnit of the
+//                            service ends the command with SIGTERM.
 // (Run a test without this fake to see the program with no user manager.)
 void startSystemd();
 
