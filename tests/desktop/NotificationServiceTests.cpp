@@ -272,6 +272,26 @@ TEST(NotificationServiceTest, AReminderCanBePendingAgainWhileItsLastNotification
     EXPECT_EQ(unitsOf(units(), next, "timer").size(), 1);
 }
 
+TEST(NotificationServiceTest, RemovingADeliveredNotificationAlsoWithdrawsOneTheSafetyNetPosted) {
+    const SafetyNetRequest pending = request("Take pills", 3600), other = request("Other", 3600);
+    {
+        NotificationService earlier(options());
+        earlier.replacePending({pending, other});
+    }
+    QDBusPendingCall fired = fire(pending);
+    const auto id = postedID("Take pills");
+    ASSERT_TRUE(id);
+    // The next launch presents the reminder itself, which withdraws its notification.
+    NotificationService next(options());
+    next.removeDelivered({other.identifier});
+    next.removeDelivered({pending.identifier});
+    EXPECT_EQ(exitStatus(fired), 0);
+    const QJsonObject closed = calls().last().toObject();
+    EXPECT_EQ(closed, (QJsonObject{{"method", "CloseNotification"}, {"id", double(*id)}}));
+    EXPECT_EQ(calls().size(), 2);
+    EXPECT_TRUE(answerFiles().empty());
+}
+
 TEST(NotificationServiceTest, ARunningServiceHearsAnswersToNotificationsItDidNotPost) {
     NotificationService service(options());
     Answers answers;

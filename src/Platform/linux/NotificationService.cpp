@@ -146,6 +146,8 @@ void NotificationService::removeAllPending() {
 void NotificationService::removeDelivered(const std::vector<std::string>& identifiers) {
     if (!options_.enabled || identifiers.empty()) return;
     for (const std::string& identifier : identifiers) {
+        // One the safety net posted, maybe while Bramlo wasn't running.
+        timers_->withdrawDelivered(identifier);
         const auto posted = posted_.find(identifier);
         if (posted == posted_.end()) continue;
         QDBusConnection::sessionBus().asyncCall(serverCall("CloseNotification", {posted->second.serverID}));

@@ -7,12 +7,26 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bramlo {
 
 namespace {
 constexpr int callTimeoutMs = 5000;
+
+// SIGTERM reaches the event loop through a pipe: a signal handler may only write.
+int terminatePipe[2] = {-1, -1};
+
+void onTerminateSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(terminatePipe[1], &byte, 1);
+}
 
 QDBusMessage serverCall(const QString& member, const QVariantList& arguments = {}) {
     QDBusMessage message = QDBusMessage::createMethodCall(notification::serverService, notification::serverPath,
@@ -26,6 +40,12 @@ PendingNotificationPoster::PendingNotificationPoster(PendingRequest request, std
     : request_(std::move(request)), answerWait_(answerWait), bus_(QDBusConnection::sessionBus()) {}
 
 bool PendingNotificationPoster::post() {
+    // From the start, so a stop that comes while posting still withdraws the notification.
+    if (terminatePipe[0] >= 0 || ::pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onTerminateSignal;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
     // Listening before posting, so an answer given at once can't slip by.
     if (!request_.answerFolder.empty()) {
         bus_.connect(notification::serverService, notification::serverPath, notification::serverService,
@@ -53,6 +73,11 @@ PendingNotificationPoster::Outcome PendingNotificationPoster::waitForAnswer() {
 
     QDBusServiceWatcher serverWatch(server_, bus_, QDBusServiceWatcher::WatchForUnregistration);
     connect(&serverWatch, &QDBusServiceWatcher::serviceUnregistered, this, &PendingNotificationPoster::onServerGone);
+    std::unique_ptr<QSocketNotifier> terminate;
+    if (terminatePipe[0] >= 0) {
+        terminate = std::make_unique<QSocketNotifier>(terminatePipe[0], QSocketNotifier::Read);
+        connect(terminate.get(), &QSocketNotifier::activated, this, &PendingNotificationPoster::onTerminate);
+    }
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, this, [this] { finish(Outcome::timedOut); });
@@ -94,6 +119,13 @@ void PendingNotificationPoster::onNotificationClosed(const QDBusMessage& signal)
 
 void PendingNotificationPoster::onServerGone() {
     if (!outcome_) finish(Outcome::serverGone);
+}
+
+void PendingNotificationPoster::onTerminate() {
+    if (outcome_) return;
+    // Withdrawn: the notification goes too, so nobody answers a reminder that moved on.
+    bus_.call(serverCall("CloseNotification", {*notificationID_}), QDBus::Block, callTimeoutMs);
+    finish(Outcome::withdrawn);
 }
 
 void PendingNotificationPoster::finish(Outcome outcome) { outcome_ = outcome; }

@@ -17,12 +17,13 @@ namespace bramlo {
 // What bramlo-notify does when a pending notification's timer fires: posts
 // the notification, then waits (at most `answerWait`) for the user's answer
 // to it and records the answer for Bramlo, which may not be running. The
-// wait ends with the answer, with the notification closing, or when the
-// notification server goes away.
+// wait ends with the answer, with the notification closing, when the
+// notification server goes away, or with SIGTERM (Bramlo withdrawing the
+// notification by stopping the service), which closes the notification first.
 class PendingNotificationPoster : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { answered, closed, serverGone, timedOut, noWait, recordFailed };
+    enum class Outcome { answered, closed, withdrawn, serverGone, timedOut, noWait, recordFailed };
 
     PendingNotificationPoster(PendingRequest request, std::chrono::milliseconds answerWait);
 
@@ -40,6 +41,7 @@ private slots:
     void onActionInvoked(const QDBusMessage& signal);
     void onNotificationClosed(const QDBusMessage& signal);
     void onServerGone();
+    void onTerminate();
 
 private:
     bool fromOurNotification(const QDBusMessage& signal) const;

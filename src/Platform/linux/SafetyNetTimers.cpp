@@ -253,13 +253,21 @@ void SafetyNetTimers::cancel(const std::string& identifier) {
         for (const std::string& timer : unitsMatching(QString::fromStdString(stem + "*.timer"))) stopUnit(timer);
 }
 
-std::vector<std::string> SafetyNetTimers::unitsMatching(const QString& pattern) {
+void SafetyNetTimers::withdrawDelivered(const std::string& identifier) {
+    if (!isAvailable()) return;
+    const QString services = QString::fromStdString(unitStem(identifier) + "-*.service");
+    for (const std::string& service : unitsMatching(services, true)) stopUnit(service);
+}
+
+std::vector<std::string> SafetyNetTimers::unitsMatching(const QString& pattern, bool onlyRunning) {
     std::vector<std::string> units;
     const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{pattern}});
     if (reply.type() != QDBusMessage::ReplyMessage) return units;
     QList<UnitRow> rows;
     reply.arguments().value(0).value<QDBusArgument>() >> rows;
-    for (const UnitRow& row : rows) units.push_back(row.name.toStdString());
+    for (const UnitRow& row : rows)
+        if (!onlyRunning || row.activeState == "active" || row.activeState == "activating")
+            units.push_back(row.name.toStdString());
     return units;
 }
 

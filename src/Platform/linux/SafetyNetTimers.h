@@ -28,6 +28,9 @@ public:
     // Replaces any timer of the identifier. False when no manager took it.
     bool schedule(const std::string& identifier, Date date, const notification::Content& content);
     void cancel(const std::string& identifier);
+    // Stops the notify programs of the identifier that still wait for an
+    // answer; each closes its notification as it ends.
+    void withdrawDelivered(const std::string& identifier);
     // Every timer of ours, from this run or an earlier one.
     std::vector<std::string> listedTimers();
     void cancelAll();
@@ -38,7 +41,7 @@ public:
     static std::string calendarSpec(Date date);
 
 private:
-    std::vector<std::string> unitsMatching(const QString& pattern);
+    std::vector<std::string> unitsMatching(const QString& pattern, bool onlyRunning = false);
     void stopUnit(const std::string& unit);
     void removeRequestFiles(const std::string& prefix);
 

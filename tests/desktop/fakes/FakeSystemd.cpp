@@ -172,8 +172,9 @@ private:
             row.name = it.key();
             row.description = it.value()[u"properties"][u"Description"].toString();
             row.loadState = "loaded";
-            row.activeState = timer ? "active" : "inactive";
-            row.subState = timer ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting") : "dead";
+            const bool running = running_.contains(it.key());
+            row.activeState = timer || running ? "active" : "inactive";
+            row.subState = timer ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting") : running ? "running" : "dead";
             row.path = QDBusObjectPath("/org/freedesktop/systemd1/unit/" + QString(it.key()).replace(QRegularExpression("[^A-Za-z0-9]"), "_"));
             row.jobPath = QDBusObjectPath("/");
             rows.append(row);
