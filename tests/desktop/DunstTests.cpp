@@ -61,7 +61,8 @@ TEST(DunstTest, TakesOurNotificationsWithTheirActionsAndHintsAndClosesThemOnRemo
     NotificationService service({.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {},
                                  .answerFolder = {}});
     service.refreshAuthorization();
-    ASSERT_TRUE(waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));
     EXPECT_EQ(service.authorization(), NotificationService::Authorization::authorized);
 
     // dunst without a configuration reads no markup: the note must reach it as typed.

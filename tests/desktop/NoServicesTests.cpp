@@ -62,7 +62,8 @@ TEST(NoServicesTest, TheNotificationServiceDegradesQuietly) {
     NotificationService service({.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {},
                                  .answerFolder = {}});
     service.refreshAuthorization();
-    ASSERT_TRUE(waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));
     EXPECT_EQ(service.authorization(), NotificationService::Authorization::denied);
 
     const Reminder reminder(Uuid::random(), "Call Ana", std::nullopt, Date::now(), TimeZone::utc(), RepeatRule::none,

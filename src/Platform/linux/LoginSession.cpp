@@ -88,7 +88,8 @@ void LoginSession::watchScreenSaver() {
     if (active.type() == QDBusMessage::ReplyMessage) {
         locked_ = active.arguments().value(0).toBool();
     } else {
-        platform::logOnce(Log::app(), "lock", "neither logind nor a screen saver tells the screen lock; it counts as unlocked");
+        platform::logOnce(Log::app(), "lock",
+                          "neither logind nor a screen saver tells the screen lock; it counts as unlocked");
     }
 }
 

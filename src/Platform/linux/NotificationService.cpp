@@ -95,16 +95,19 @@ void NotificationService::post(const std::string& identifier, const std::string&
     const notification::Content content{title, body, reminderID.string(), passive};
     QDBusMessage notify = serverCall("Notify", notification::notifyArguments(content, serverReadsMarkup(), replaces));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        QDBusPendingReply<uint> reply = *call;
-        if (reply.isError()) {
-            platform::logOnce(Log::reminders(), "notify", "no notification server took a reminder: " + reply.error().message().toStdString());
-            return;
-        }
-        serverName_ = reply.reply().service();
-        posted_[identifier] = Posted{reply.value(), reminderID};
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    platform::logOnce(Log::reminders(), "notify",
+                                      "no notification server took a reminder: " +
+                                          reply.error().message().toStdString());
+                    return;
+                }
+                serverName_ = reply.reply().service();
+                posted_[identifier] = Posted{reply.value(), reminderID};
+            });
 }
 
 void NotificationService::notify(const Reminder& reminder, bool passive) {
@@ -190,7 +193,8 @@ void NotificationService::watchAnswers() {
     answerWatch_ = new QFileSystemWatcher(this);
     // Without a watch, an unknown notification's answer still makes the service look.
     if (answerWatch_->addPath(QString::fromStdString(options_.answerFolder)))
-        connect(answerWatch_, &QFileSystemWatcher::directoryChanged, this, &NotificationService::deliverRecordedAnswers);
+        connect(answerWatch_, &QFileSystemWatcher::directoryChanged, this,
+                &NotificationService::deliverRecordedAnswers);
 }
 
 void NotificationService::deliverRecordedAnswers() {

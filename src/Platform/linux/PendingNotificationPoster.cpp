@@ -57,8 +57,8 @@ bool PendingNotificationPoster::post() {
     // Escaped text is the safe guess when the server doesn't say.
     const bool markup = capabilities.type() != QDBusMessage::ReplyMessage ||
                         notification::readsMarkup(capabilities.arguments().value(0).toStringList());
-    const QDBusMessage reply = bus_.call(serverCall("Notify", notification::notifyArguments(request_.content, markup, 0)),
-                                         QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = bus_.call(
+        serverCall("Notify", notification::notifyArguments(request_.content, markup, 0)), QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         error_ = reply.errorMessage().toStdString();
         return false;

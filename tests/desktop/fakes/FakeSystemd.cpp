@@ -216,12 +216,13 @@ private:
             control_->reply(pending, {process->exitStatus() == QProcess::NormalExit ? code : -1});
             process->deleteLater();
         });
-        QObject::connect(process, &QProcess::errorOccurred, process, [this, process, pending, service](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart) return;
-            running_.remove(service);
-            control_->fail(pending, "org.bramlo.Error", "Could not run: " + process->errorString());
-            process->deleteLater();
-        });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [this, process, pending, service](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart) return;
+                             running_.remove(service);
+                             control_->fail(pending, "org.bramlo.Error", "Could not run: " + process->errorString());
+                             process->deleteLater();
+                         });
         running_.insert(service, process);
         process->start(command[0].toString(), arguments);
     }
