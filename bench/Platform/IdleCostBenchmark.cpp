@@ -8,6 +8,7 @@
 #include "Platform/linux/DesktopAppearance.h"
 #include "Platform/linux/NotificationService.h"
 #include "Platform/linux/SystemMonitor.h"
+#include "Reminders/SafetyNetPlan.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -41,7 +42,13 @@ void BM_IdleServices(benchmark::State& state) {
     QCoreApplication app(argc, argv);
     bramlo::DesktopAppearance appearance;
     bramlo::SystemMonitor monitor(appearance);
-    bramlo::NotificationService notifications({.enabled = true, .notifyProgram = "/bin/true", .requestFolder = {}});
+    bramlo::NotificationService notifications(
+        {.enabled = true, .notifyProgram = "/bin/true", .requestFolder = {}, .answerFolder = {}});
+    // One pending notification hours ahead: with no user manager the process
+    // itself holds it on its wall-clock alarm (run without the systemd fake to see that).
+    const bramlo::Uuid id = bramlo::Uuid::random();
+    notifications.replacePending({{bramlo::SafetyNetPlan::identifier(id), id, bramlo::Date::now() + 6 * 3600.0,
+                                   "Later", "body", false}});
     // Let start-up answers arrive before measuring.
     QTimer::singleShot(500, &app, &QCoreApplication::quit);
     app.exec();

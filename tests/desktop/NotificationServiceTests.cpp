@@ -1,12 +1,21 @@
 #include "DesktopTest.h"
 
+#include "Platform/linux/NotificationAnswers.h"
 #include "Platform/linux/NotificationService.h"
+#include "Platform/linux/SafetyNetTimers.h"
 #include "Reminders/SafetyNetPlan.h"
+#include "TestSupport/RecordingLogSink.h"
+#include "TestSupport/TemporaryFolder.h"
 
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace bramlo {
 namespace {
@@ -29,13 +38,68 @@ Reminder reminder(std::string title, std::optional<std::string> note) {
 }
 
 NotificationService::Options options() {
-    return {.enabled = true, .notifyProgram = BRAMLO_NOTIFY_PROGRAM, .requestFolder = {}};
+    return {.enabled = true, .notifyProgram = BRAMLO_NOTIFY_PROGRAM, .requestFolder = {}, .answerFolder = {}};
 }
 
 SafetyNetRequest request(const std::string& title, double secondsAhead) {
     const Uuid id = Uuid::random();
     return {SafetyNetPlan::identifier(id), id, Date::now() + secondsAhead, title, "a body", false};
 }
+
+// The names of a request's units of one kind ("timer", "service"): its identifier and a tag.
+QStringList unitsOf(const QJsonObject& listed, const SafetyNetRequest& request, const QString& kind) {
+    const QString prefix = QString::fromStdString("bramlo-notify-" + request.identifier + "-");
+    QStringList names;
+    for (const QString& name : listed.keys())
+        if (name.startsWith(prefix) && name.endsWith("." + kind)) names.append(name);
+    return names;
+}
+
+QString timerOf(const SafetyNetRequest& request) { return unitsOf(units(), request, "timer").value(0); }
+
+// Fires a timer without waiting: the notify program it runs waits for the
+// answer, and the fake answers Fire only once the program has ended.
+QDBusPendingCall fire(const SafetyNetRequest& request) {
+    QDBusMessage call = QDBusMessage::createMethodCall(systemd, "/org/bramlo/Control", systemdControl, "Fire");
+    call.setArguments({timerOf(request)});
+    return QDBusConnection::sessionBus().asyncCall(call, 20000);
+}
+
+// The notify program's exit status, once it has ended.
+int exitStatus(QDBusPendingCall& fired) {
+    if (!waitUntil([&] { return fired.isFinished(); }, 20000)) return -100;
+    QDBusPendingReply<int> reply = fired;
+    return reply.isError() ? -200 : reply.value();
+}
+
+// The server's id of the notification whose summary is `title`, once it was posted.
+std::optional<uint> postedID(const std::string& title) {
+    std::optional<uint> id;
+    waitUntil([&] {
+        for (const QJsonValue& call : calls())
+            if (call[u"method"] == "Notify" && call[u"summary"].toString().toStdString() == title)
+                id = uint(call[u"id"].toInt());
+        return id.has_value();
+    });
+    return id;
+}
+
+void invokeAction(uint id, const char* key) {
+    control(QDBusConnection::sessionBus(), server, serverControl, "InvokeAction", {id, QString(key)});
+}
+
+// Where a pending notification's answer lands when Bramlo isn't running.
+std::filesystem::path answerFolder() { return *notification::AnswerBox::defaultFolder(); }
+
+std::vector<std::filesystem::path> answerFiles() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(answerFolder(), ignored))
+        files.push_back(entry.path());
+    return files;
+}
+
+using Answers = std::vector<std::pair<Uuid, std::optional<NotificationService::Action>>>;
 
 TEST(NotificationServiceTest, PostsTheReminderWithActionsAndHints) {
     NotificationService service(options());
@@ -103,25 +167,28 @@ TEST(NotificationServiceTest, SafetyNetTimersAreReplacedTrimmedAndRemoved) {
     const SafetyNetRequest a = request("Dentist <3pm>", 3600), b = request("Bins", 7200);
     service.replacePending({a, b});
     QJsonObject listed = units();
-    const std::string timerA = "bramlo-notify-" + a.identifier + ".timer";
-    const std::string timerB = "bramlo-notify-" + b.identifier + ".timer";
-    ASSERT_TRUE(listed.contains(QString::fromStdString(timerA)));
-    ASSERT_TRUE(listed.contains(QString::fromStdString(timerB)));
-    const QJsonObject timer = listed[QString::fromStdString(timerA)][u"properties"].toObject();
+    ASSERT_EQ(unitsOf(listed, a, "timer").size(), 1);
+    ASSERT_EQ(unitsOf(listed, b, "timer").size(), 1);
+    const QString timerA = unitsOf(listed, a, "timer")[0];
+    const QString timerB = unitsOf(listed, b, "timer")[0];
+    const QJsonObject timer = listed[timerA][u"properties"].toObject();
     EXPECT_EQ(timer["RemainAfterElapse"].toBool(), false);
     ASSERT_EQ(timer["TimersCalendar"][0][0].toString(), "OnCalendar");
     EXPECT_TRUE(timer["TimersCalendar"][0][1].toString().endsWith(" UTC"));
     // Nothing the user typed reaches the unit: only our program and the request file.
     const QString unitText = QJsonDocument(listed).toJson();
     EXPECT_FALSE(unitText.contains("Dentist"));
-    const QJsonArray exec = listed[QString::fromStdString("bramlo-notify-" + a.identifier + ".service")][u"properties"]
+    const QJsonArray exec = listed[unitsOf(listed, a, "service").value(0)][u"properties"]
                                   ["ExecStart"][0].toArray();
     EXPECT_EQ(exec[0].toString(), BRAMLO_NOTIFY_PROGRAM);
 
     service.replacePending({b});
     listed = units();
-    EXPECT_FALSE(listed.contains(QString::fromStdString(timerA)));
-    EXPECT_TRUE(listed.contains(QString::fromStdString(timerB)));
+    EXPECT_FALSE(listed.contains(timerA));
+    EXPECT_TRUE(unitsOf(listed, a, "service").isEmpty());
+    // Added again, which replaces it: one timer, under a fresh name.
+    EXPECT_EQ(unitsOf(listed, b, "timer").size(), 1);
+    EXPECT_EQ(listed.size(), 2);
     EXPECT_EQ(service.scheduled(), std::set<std::string>{b.identifier});
 
     service.removeAllPending();
@@ -138,22 +205,181 @@ TEST(NotificationServiceTest, AFiredTimerPostsTheRequestAndALaunchRemovesWhatAnE
     }
     const QJsonObject listed = units();
     EXPECT_EQ(listed.size(), 4); // two timers, two services
-    const QVariantList fired = control(QDBusConnection::sessionBus(), systemd, systemdControl, "Fire",
-                                       {QString::fromStdString("bramlo-notify-" + a.identifier + ".timer")});
-    EXPECT_EQ(fired.value(0).toInt(), 0);
-    ASSERT_EQ(calls().size(), 1);
-    EXPECT_EQ(calls()[0][u"summary"].toString(), "Dentist <3pm>");
+    QDBusPendingCall fired = fire(a);
+    const auto id = postedID("Dentist <3pm>");
+    ASSERT_TRUE(id);
     EXPECT_EQ(calls()[0][u"body"].toString(), "a body");
+    // Dismissed without an answer: the program ends and records nothing.
+    control(QDBusConnection::sessionBus(), server, serverControl, "Close", {*id, 2u});
+    EXPECT_EQ(exitStatus(fired), 0);
+    EXPECT_TRUE(answerFiles().empty());
     EXPECT_EQ(units().size(), 2); // the fired timer is gone, the other waits
 
     NotificationService next(options());
     EXPECT_TRUE(units().isEmpty());
 }
 
+TEST(NotificationServiceTest, AnAnswerGivenWhileBramloIsNotRunningReachesTheNextLaunch) {
+    const SafetyNetRequest pending = request("Stretch", 3600);
+    {
+        NotificationService earlier(options());
+        earlier.replacePending({pending});
+    } // Bramlo quits; its timer stays with the user manager.
+    QDBusPendingCall fired = fire(pending);
+    const auto id = postedID("Stretch");
+    ASSERT_TRUE(id);
+    // An answer to another notification of the server is not ours.
+    invokeAction(*id + 1000, "BRAMLO_DONE");
+    invokeAction(*id, "BRAMLO_SNOOZE_15");
+    ASSERT_EQ(exitStatus(fired), 0);
+
+    const auto files = answerFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(bramlo::testing::modeOf(files[0]), 0600u);
+    EXPECT_EQ(bramlo::testing::modeOf(answerFolder()), 0700u);
+    const auto recorded = notification::AnswerBox::parse(bramlo::testing::readFile(files[0]));
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->reminderID, pending.reminderID);
+    EXPECT_EQ(recorded->actionKey, "BRAMLO_SNOOZE_15");
+
+    // As the controller does: the callback is set after the service is made, before the event loop turns.
+    NotificationService next(options());
+    Answers answers;
+    next.onResponse = [&](const Uuid& reminder, std::optional<NotificationService::Action> action) {
+        answers.emplace_back(reminder, action);
+    };
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+    testing::spin(100);
+    EXPECT_EQ(answers, (Answers{{pending.reminderID, NotificationService::Action::snooze}}));
+    EXPECT_TRUE(answerFiles().empty());
+}
+
+TEST(NotificationServiceTest, AReminderCanBePendingAgainWhileItsLastNotificationWaitsForAnAnswer) {
+    NotificationService service(options());
+    const SafetyNetRequest first = request("Daily walk", 3600);
+    service.replacePending({first});
+    QDBusPendingCall fired = fire(first);
+    const auto id = postedID("Daily walk");
+    ASSERT_TRUE(id);
+    // The repeating reminder's next occurrence, planned while the last one's notification is still up.
+    SafetyNetRequest next = first;
+    next.date = first.date + 86400;
+    service.replacePending({next});
+    EXPECT_EQ(unitsOf(units(), next, "timer").size(), 1);
+    EXPECT_EQ(service.inProcessPendingCount(), 0u);
+    invokeAction(*id, "BRAMLO_DONE");
+    EXPECT_EQ(exitStatus(fired), 0);
+    EXPECT_EQ(unitsOf(units(), next, "timer").size(), 1);
+}
+
+TEST(NotificationServiceTest, RemovingADeliveredNotificationAlsoWithdrawsOneTheSafetyNetPosted) {
+    const SafetyNetRequest pending = request("Take pills", 3600), other = request("Other", 3600);
+    {
+        NotificationService earlier(options());
+        earlier.replacePending({pending, other});
+    }
+    QDBusPendingCall fired = fire(pending);
+    const auto id = postedID("Take pills");
+    ASSERT_TRUE(id);
+    // The next launch presents the reminder itself, which withdraws its notification.
+    NotificationService next(options());
+    next.removeDelivered({other.identifier});
+    next.removeDelivered({pending.identifier});
+    EXPECT_EQ(exitStatus(fired), 0);
+    const QJsonObject closed = calls().last().toObject();
+    EXPECT_EQ(closed, (QJsonObject{{"method", "CloseNotification"}, {"id", double(*id)}}));
+    EXPECT_EQ(calls().size(), 2);
+    EXPECT_TRUE(answerFiles().empty());
+}
+
+TEST(NotificationServiceTest, ARunningServiceHearsAnswersToNotificationsItDidNotPost) {
+    NotificationService service(options());
+    Answers answers;
+    service.onResponse = [&](const Uuid& reminder, std::optional<NotificationService::Action> action) {
+        answers.emplace_back(reminder, action);
+    };
+    const SafetyNetRequest done = request("Done one", 3600), clicked = request("Clicked one", 7200);
+    service.replacePending({done, clicked});
+    for (const auto& [pending, key] : {std::pair{done, "BRAMLO_DONE"}, std::pair{clicked, "default"}}) {
+        QDBusPendingCall fired = fire(pending);
+        const auto id = postedID(pending.title);
+        ASSERT_TRUE(id);
+        invokeAction(*id, key);
+        ASSERT_EQ(exitStatus(fired), 0);
+    }
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    testing::spin(100);
+    EXPECT_EQ(answers, (Answers{{done.reminderID, NotificationService::Action::done},
+                                {clicked.reminderID, std::nullopt}}));
+    EXPECT_TRUE(answerFiles().empty());
+}
+
+TEST(NotificationServiceTest, RecordedAnswersWaitForOnResponseAndDamagedOnesAreNeverTrusted) {
+    bramlo::testing::ScopedLogRecording log;
+    const notification::AnswerBox box(answerFolder());
+    const Uuid first = Uuid::random(), second = Uuid::random();
+    box.record({second, "BRAMLO_DONE", Date::now()});
+    box.record({first, "default", Date::now() - 60});
+    const std::filesystem::path damaged = answerFolder() / ("answer-" + Uuid::random().string() + ".json");
+    bramlo::testing::writeFile(damaged, R"({"reminderID":"x","action":"BRAMLO_DONE","answeredAt":1})");
+
+    {
+        NotificationService unwired(options()); // nobody to hand them to: they wait
+        testing::spin(100);
+    }
+    EXPECT_EQ(answerFiles().size(), 3u);
+
+    NotificationService service(options());
+    Answers answers;
+    service.onResponse = [&](const Uuid& reminder, std::optional<NotificationService::Action> action) {
+        answers.emplace_back(reminder, action);
+    };
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    testing::spin(100);
+    EXPECT_EQ(answers, (Answers{{first, std::nullopt}, {second, NotificationService::Action::done}}));
+    const auto left = answerFiles();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0].filename().string().find(".corrupt-"), std::string::npos);
+    ASSERT_EQ(log.sink->lines.size(), 1u);
+    EXPECT_EQ(log.sink->lines[0], "reminders error: A damaged notification answer was set aside as " +
+                                      left[0].filename().string());
+}
+
+TEST(NotificationServiceTest, TheNotifyProgramEndsOnItsOwnAndRefusesWhatIsNotARequest) {
+    bramlo::testing::TemporaryFolder folder;
+    const auto run = [](const QStringList& arguments) {
+        QProcess program;
+        program.start(BRAMLO_NOTIFY_PROGRAM, arguments);
+        if (!program.waitForFinished(20000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    };
+    const std::string path = (folder / "request.json").string();
+    const Uuid reminder = Uuid::random();
+    ASSERT_TRUE(writeRequestFile(path, {{"Unanswered", "b", reminder.string(), false}, answerFolder().string()}));
+    // Nobody answers: the wait ends at its limit, the request is used up and nothing is recorded.
+    EXPECT_EQ(run({"--notify", QString::fromStdString(path), "--answer-within", "0"}), 0);
+    EXPECT_EQ(calls().size(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(answerFiles().empty());
+
+    bramlo::testing::writeFile(path, R"({"title":"t","body":"b","reminderID":"not a uuid","passive":false})");
+    EXPECT_EQ(run({"--notify", QString::fromStdString(path)}), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--notify"}, QStringList{"--post", "x"},
+                                         QStringList{"--notify", "x", "--answer-within", "soon"},
+                                         QStringList{"--notify", "x", "--answer-within", "-1"}})
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+    EXPECT_EQ(calls().size(), 1);
+}
+
 TEST(NotificationServiceTest, ADisabledServiceLeavesEverythingAlone) {
     NotificationService earlier(options());
     earlier.replacePending({request("Keep", 3600)});
-    NotificationService disabled({.enabled = false, .notifyProgram = {}, .requestFolder = {}});
+    NotificationService disabled({.enabled = false, .notifyProgram = {}, .requestFolder = {}, .answerFolder = {}});
     disabled.notify(reminder("x", std::nullopt), false);
     disabled.replacePending({});
     disabled.removeAllPending();

@@ -6,6 +6,8 @@
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -235,6 +237,30 @@ TEST_F(SystemMonitorTest, FocusIsUnknownWhenTheServerHasNoInhibitedProperty) {
     testing::spin(200);
     EXPECT_FALSE(monitor->focusStatusKnown());
     EXPECT_FALSE(monitor->systemFocusActive());
+}
+
+TEST_F(SystemMonitorTest, AChangeOfTheScreensReachesOnScreensChangeOnce) {
+    auto monitor = makeMonitor();
+    int changes = 0;
+    monitor->onScreensChange = [&] { ++changes; };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    // Xvfb can't be resized here (no RandR client), so the screen's signals
+    // stand in for one change, as Qt sends them: size, work area, virtual desktop.
+    const QRect geometry = screen->geometry().adjusted(0, 0, -100, -100);
+    emit screen->geometryChanged(geometry);
+    emit screen->availableGeometryChanged(geometry.adjusted(0, 24, 0, 0));
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    testing::spin(50);
+    EXPECT_EQ(changes, 1);
+
+    emit screen->logicalDotsPerInchChanged(192);
+    ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
+
+    monitor->stop();
+    emit screen->geometryChanged(geometry);
+    testing::spin(50);
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace

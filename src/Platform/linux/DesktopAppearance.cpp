@@ -33,7 +33,8 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
     qDBusRegisterMetaType<SettingsMap>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        platform::logOnce("portal", "no session bus; Reduce Motion stays off and there is no dark preference");
+        platform::logOnce(Log::app(), "portal",
+                          "no session bus; Reduce Motion stays off and there is no dark preference");
         settled_ = true;
         return;
     }
@@ -46,8 +47,9 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
         call->deleteLater();
         QDBusPendingReply<SettingsMap> reply = *call;
         if (reply.isError()) {
-            platform::logOnce("portal", "no desktop portal settings (" + reply.error().message().toStdString() +
-                                            "); Reduce Motion stays off and there is no dark preference");
+            platform::logOnce(Log::app(), "portal",
+                              "no desktop portal settings (" + reply.error().message().toStdString() +
+                                  "); Reduce Motion stays off and there is no dark preference");
         } else {
             const SettingsMap settings = reply.value();
             for (auto space = settings.begin(); space != settings.end(); ++space)

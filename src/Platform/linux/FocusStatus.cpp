@@ -33,7 +33,9 @@ void FocusStatus::read() {
         const QVariant value = reply.isError() ? QVariant() : reply.value().variant();
         known_ = value.metaType().id() == QMetaType::Bool;
         inhibited_ = known_ && value.toBool();
-        if (!known_) platform::logOnce("focus", "the notification server doesn't tell do-not-disturb; Focus is unknown");
+        if (!known_)
+            platform::logOnce(Log::app(), "focus",
+                              "the notification server doesn't tell do-not-disturb; Focus is unknown");
     });
 }
 

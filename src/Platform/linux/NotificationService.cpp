@@ -1,12 +1,16 @@
 #include "Platform/linux/NotificationService.h"
 
+#include "Platform/linux/InProcessSafetyNet.h"
+#include "Platform/linux/NotificationAnswers.h"
 #include "Platform/linux/NotificationContent.h"
 #include "Platform/linux/PlatformLog.h"
 #include "Platform/linux/SafetyNetTimers.h"
+#include "Support/PosixFileSystem.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +30,9 @@ QDBusMessage serverCall(const QString& member, const QVariantList& arguments = {
     return message;
 }
 
+// bramlo-notify records an answer a moment after the server announces it.
+constexpr std::chrono::milliseconds answerRecordingGrace{1000};
+
 std::string defaultRequestFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return std::string(runtime && *runtime ? runtime : "/tmp") + "/bramlo-safety-net";
@@ -36,7 +43,15 @@ std::string defaultRequestFolder() {
 NotificationService::NotificationService(Options options) : options_(std::move(options)) {
     if (!options_.enabled) return;
     if (options_.requestFolder.empty()) options_.requestFolder = defaultRequestFolder();
-    timers_ = std::make_unique<SafetyNetTimers>(options_.notifyProgram, options_.requestFolder);
+    if (options_.answerFolder.empty()) {
+        if (const auto folder = notification::AnswerBox::defaultFolder()) options_.answerFolder = folder->string();
+    }
+    watchAnswers();
+    timers_ = std::make_unique<SafetyNetTimers>(options_.notifyProgram, options_.requestFolder,
+                                                answers_ ? options_.answerFolder : std::string());
+    inProcess_ = std::make_unique<InProcessSafetyNet>([this](const SafetyNetRequest& request) {
+        post(request.identifier, request.title, request.body, request.reminderID, request.isPassive);
+    });
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(notification::serverService, notification::serverPath, notification::serverService, "ActionInvoked",
                 this, SLOT(onActionInvoked(QDBusMessage)));
@@ -44,6 +59,8 @@ NotificationService::NotificationService(Options options) : options_(std::move(o
                 "NotificationClosed", this, SLOT(onNotificationClosed(QDBusMessage)));
     // Every launch starts with an empty safety net, which the engine's first plan refills.
     removeAllPending();
+    // Answers given while Bramlo wasn't running, once the owner has set onResponse.
+    QTimer::singleShot(0, this, &NotificationService::deliverRecordedAnswers);
 }
 
 NotificationService::~NotificationService() = default;
@@ -78,20 +95,24 @@ void NotificationService::post(const std::string& identifier, const std::string&
     const notification::Content content{title, body, reminderID.string(), passive};
     QDBusMessage notify = serverCall("Notify", notification::notifyArguments(content, serverReadsMarkup(), replaces));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        QDBusPendingReply<uint> reply = *call;
-        if (reply.isError()) {
-            platform::logOnce("notify", "no notification server took a reminder: " + reply.error().message().toStdString());
-            return;
-        }
-        serverName_ = reply.reply().service();
-        posted_[identifier] = Posted{reply.value(), reminderID};
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    platform::logOnce(Log::reminders(), "notify",
+                                      "no notification server took a reminder: " +
+                                          reply.error().message().toStdString());
+                    return;
+                }
+                serverName_ = reply.reply().service();
+                posted_[identifier] = Posted{reply.value(), reminderID};
+            });
 }
 
 void NotificationService::notify(const Reminder& reminder, bool passive) {
     if (!options_.enabled) return;
+    Log::reminders().info("System notification (passive: %{bool}d)", passive);
     const std::string identifier = SafetyNetPlan::identifier(reminder.id);
     const std::string body = reminder.note && !reminder.note->empty() ? *reminder.note
                                                                       : std::string(SafetyNetPlan::defaultBody);
@@ -121,14 +142,15 @@ void NotificationService::removePending(const std::vector<std::string>& identifi
 void NotificationService::removeAllPending() {
     if (!options_.enabled) return;
     scheduled_.clear();
-    for (auto& [identifier, timer] : inProcess_) delete timer;
-    inProcess_.clear();
+    inProcess_->cancelAll();
     timers_->cancelAll();
 }
 
 void NotificationService::removeDelivered(const std::vector<std::string>& identifiers) {
     if (!options_.enabled || identifiers.empty()) return;
     for (const std::string& identifier : identifiers) {
+        // One the safety net posted, maybe while Bramlo wasn't running.
+        timers_->withdrawDelivered(identifier);
         const auto posted = posted_.find(identifier);
         if (posted == posted_.end()) continue;
         QDBusConnection::sessionBus().asyncCall(serverCall("CloseNotification", {posted->second.serverID}));
@@ -136,46 +158,74 @@ void NotificationService::removeDelivered(const std::vector<std::string>& identi
     }
 }
 
+std::size_t NotificationService::inProcessPendingCount() const { return inProcess_ ? inProcess_->size() : 0; }
+
 void NotificationService::schedule(const SafetyNetRequest& request) {
     const notification::Content content{request.title, request.body, request.reminderID.string(), request.isPassive};
     if (timers_->schedule(request.identifier, request.date, content)) return;
     // No user manager: this process keeps the request while it runs.
-    platform::logOnce("safety-net", "no systemd user manager; pending notifications last only while Bramlo runs");
-    delete inProcess_[request.identifier];
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    const double delay = std::max(0.0, request.date - Date::now());
-    timer->setInterval(std::chrono::milliseconds(static_cast<long long>(std::min(delay, 2.0e6) * 1000.0)));
-    connect(timer, &QTimer::timeout, this, [this, request] {
-        inProcess_.erase(request.identifier);
-        post(request.identifier, request.title, request.body, request.reminderID, request.isPassive);
-    });
-    inProcess_[request.identifier] = timer;
-    timer->start();
+    platform::logOnce(Log::reminders(), "safety-net",
+                      "no systemd user manager; pending notifications last only while Bramlo runs");
+    if (!inProcess_->schedule(request))
+        platform::logOnce(Log::reminders(), "safety-net-timer", "no realtime timer; pending notifications are lost");
 }
 
 void NotificationService::cancel(const std::string& identifier) {
-    if (const auto timer = inProcess_.find(identifier); timer != inProcess_.end()) {
-        delete timer->second;
-        inProcess_.erase(timer);
-    }
+    inProcess_->cancel(identifier);
     timers_->cancel(identifier);
 }
 
+void NotificationService::watchAnswers() {
+    if (options_.answerFolder.empty()) {
+        platform::logOnce(Log::reminders(), "answers",
+                          "no data folder; answers to notifications shown while Bramlo isn't running are lost");
+        return;
+    }
+    try {
+        PosixFileSystem::shared()->createFolders(options_.answerFolder);
+    } catch (const std::exception& failure) {
+        platform::logOnce(Log::reminders(), "answers",
+                          std::string("answers to notifications shown while Bramlo isn't running are lost: ") +
+                              failure.what());
+        return;
+    }
+    answers_ = std::make_unique<notification::AnswerBox>(options_.answerFolder);
+    answerWatch_ = new QFileSystemWatcher(this);
+    // Without a watch, an unknown notification's answer still makes the service look.
+    if (answerWatch_->addPath(QString::fromStdString(options_.answerFolder)))
+        connect(answerWatch_, &QFileSystemWatcher::directoryChanged, this,
+                &NotificationService::deliverRecordedAnswers);
+}
+
+void NotificationService::deliverRecordedAnswers() {
+    if (!answers_ || !onResponse) return;
+    const notification::AnswerBox::Taken taken = answers_->takeAll();
+    for (const auto& aside : taken.setAside)
+        Log::reminders().error("A damaged notification answer was set aside as %{public}s", aside.filename().string());
+    for (const notification::Answer& recorded : taken.answers)
+        answer(recorded.reminderID, QString::fromStdString(recorded.actionKey));
+}
+
+void NotificationService::answer(const Uuid& reminderID, const QString& actionKey) {
+    std::optional<Action> action;
+    if (actionKey == notification::doneAction) action = Action::done;
+    else if (actionKey == notification::snoozeAction) action = Action::snooze;
+    if (onResponse) onResponse(reminderID, action);
+}
+
 void NotificationService::onActionInvoked(const QDBusMessage& signal) {
-    // Other programs' notifications share the signal; only our server's count.
-    if (signal.service() != serverName_ || signal.arguments().size() != 2) return;
+    if (signal.arguments().size() != 2) return;
     const uint serverID = signal.arguments()[0].toUInt();
-    const QString key = signal.arguments()[1].toString();
     const auto posted = std::find_if(posted_.begin(), posted_.end(),
                                      [&](const auto& entry) { return entry.second.serverID == serverID; });
-    if (posted == posted_.end()) return;
-    std::optional<Action> action;
-    if (key == notification::doneAction) action = Action::done;
-    else if (key == notification::snoozeAction) action = Action::snooze;
-    const Uuid reminderID = posted->second.reminderID;
-    if (onResponse) onResponse(reminderID, action);
+    // Other programs' notifications share the signal; only our server's count.
+    if (posted == posted_.end() || signal.service() != serverName_) {
+        // Maybe one bramlo-notify posted, which records the answer a moment later.
+        deliverRecordedAnswers();
+        QTimer::singleShot(answerRecordingGrace, this, &NotificationService::deliverRecordedAnswers);
+        return;
+    }
+    answer(posted->second.reminderID, signal.arguments()[1].toString());
 }
 
 void NotificationService::onNotificationClosed(const QDBusMessage& signal) {

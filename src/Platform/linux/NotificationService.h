@@ -13,15 +13,23 @@
 #include <set>
 #include <string>
 
-class QTimer;
+class QFileSystemWatcher;
 
 namespace bramlo {
 
+class InProcessSafetyNet;
 class SafetyNetTimers;
+namespace notification {
+class AnswerBox;
+}
 
 // Desktop notifications of reminders over org.freedesktop.Notifications, and
 // the safety net of pending ones (systemd user timers, else timers of this
-// process). A disabled service does nothing at all.
+// process). A pending notification posted while Bramlo wasn't running is
+// answered to bramlo-notify, which records the answer in a folder; the
+// service hands such answers to `onResponse` on the first turn of the event
+// loop after it is made, and whenever one is recorded while it runs. A
+// disabled service does nothing at all.
 class NotificationService : public QObject, public SafetyNetScheduling, public SystemNotifying {
     Q_OBJECT
 public:
@@ -33,6 +41,7 @@ public:
         bool enabled = true;
         std::string notifyProgram;  // our program that posts a pending request
         std::string requestFolder;  // empty: $XDG_RUNTIME_DIR/bramlo-safety-net
+        std::string answerFolder;   // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
     };
 
     explicit NotificationService(Options options);
@@ -53,7 +62,10 @@ public:
 
     const std::set<std::string>& scheduled() const { return scheduled_; }
     // The pending requests run by this process because no user manager answered.
-    std::size_t inProcessPendingCount() const { return inProcess_.size(); }
+    std::size_t inProcessPendingCount() const;
+    // Hands the recorded answers to `onResponse`, oldest first; they wait
+    // while `onResponse` is unset.
+    void deliverRecordedAnswers();
 
 private slots:
     void onActionInvoked(const QDBusMessage& signal);
@@ -69,6 +81,8 @@ private:
     bool serverReadsMarkup();
     void schedule(const SafetyNetRequest& request);
     void cancel(const std::string& identifier);
+    void watchAnswers();
+    void answer(const Uuid& reminderID, const QString& actionKey);
 
     Options options_;
     Authorization authorization_ = Authorization::notDetermined;
@@ -77,7 +91,9 @@ private:
     QString serverName_; // the unique name of the server that took our notifications
     std::map<std::string, Posted> posted_; // by request identifier
     std::unique_ptr<SafetyNetTimers> timers_;
-    std::map<std::string, QTimer*> inProcess_;
+    std::unique_ptr<InProcessSafetyNet> inProcess_;
+    std::unique_ptr<notification::AnswerBox> answers_;
+    QFileSystemWatcher* answerWatch_ = nullptr;
 };
 
 } // namespace bramlo

@@ -1,17 +1,27 @@
 #include "Platform/linux/PlatformLog.h"
 
-#include <cstdio>
 #include <mutex>
 #include <set>
 
 namespace bramlo::platform {
+namespace {
 
-void logOnce(const std::string& key, const std::string& message) {
-    static std::mutex mutex;
-    static std::set<std::string> said;
+std::mutex mutex;
+std::set<std::string> said;
+
+} // namespace
+
+void logOnce(const Logger& logger, const std::string& key, const std::string& message) {
+    {
+        std::lock_guard lock(mutex);
+        if (!said.insert(key).second) return;
+    }
+    logger.info("%{public}s", message);
+}
+
+void forgetWhatWasSaid() {
     std::lock_guard lock(mutex);
-    if (!said.insert(key).second) return;
-    std::fprintf(stderr, "Bramlo: %s\n", message.c_str());
+    said.clear();
 }
 
 } // namespace bramlo::platform

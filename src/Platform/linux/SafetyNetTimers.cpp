@@ -1,6 +1,7 @@
 #include "Platform/linux/SafetyNetTimers.h"
 
 #include "Platform/linux/PlatformLog.h"
+#include "Support/Uuid.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -10,6 +11,7 @@
 #include <QDBusVariant>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 
 #include <cctype>
 #include <cmath>
@@ -170,8 +172,8 @@ bool managerMissing(const QDBusMessage& reply) {
 
 } // namespace
 
-SafetyNetTimers::SafetyNetTimers(std::string notifyProgram, std::string requestFolder)
-    : program_(std::move(notifyProgram)), folder_(std::move(requestFolder)) {
+SafetyNetTimers::SafetyNetTimers(std::string notifyProgram, std::string requestFolder, std::string answerFolder)
+    : program_(std::move(notifyProgram)), folder_(std::move(requestFolder)), answerFolder_(std::move(answerFolder)) {
     registerTypes();
 }
 
@@ -198,10 +200,6 @@ std::string SafetyNetTimers::calendarSpec(Date date) {
     return text;
 }
 
-std::string SafetyNetTimers::requestPath(const std::string& identifier) const {
-    return folder_ + "/" + unitStem(identifier) + ".json";
-}
-
 bool SafetyNetTimers::isAvailable() {
     if (!available_) {
         const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*"}});
@@ -212,14 +210,14 @@ bool SafetyNetTimers::isAvailable() {
 
 bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const notification::Content& content) {
     if (!isAvailable()) return false;
+    cancel(identifier);
     ::mkdir(folder_.c_str(), 0700);
-    const std::string file = requestPath(identifier);
-    if (!writeRequestFile(file, content)) {
-        platform::logOnce("request-file", "can't write pending notifications into " + folder_);
+    const std::string stem = unitStem(identifier) + "-" + Uuid::random().string().substr(24);
+    const std::string file = folder_ + "/" + stem + ".json";
+    if (!writeRequestFile(file, PendingRequest{content, answerFolder_})) {
+        platform::logOnce(Log::reminders(), "request-file", "can't write pending notifications into " + folder_);
         return false;
     }
-    const std::string stem = unitStem(identifier);
-    stopUnit(stem + ".timer");
     const QString program = QString::fromStdString(program_);
     const QList<Property> timer{
         property("Description", QStringLiteral("Bramlo reminder")),
@@ -236,7 +234,7 @@ bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const n
                                                                  QVariant::fromValue(timer), QVariant::fromValue(aux)});
     if (reply.type() == QDBusMessage::ErrorMessage) {
         available_ = !managerMissing(reply);
-        platform::logOnce("timer-" + reply.errorName().toStdString(),
+        platform::logOnce(Log::reminders(), "timer-" + reply.errorName().toStdString(),
                           "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
         ::unlink(file.c_str());
         return false;
@@ -249,42 +247,61 @@ void SafetyNetTimers::stopUnit(const std::string& unit) {
 }
 
 void SafetyNetTimers::cancel(const std::string& identifier) {
-    ::unlink(requestPath(identifier).c_str());
-    if (isAvailable()) stopUnit(unitStem(identifier) + ".timer");
+    const std::string stem = unitStem(identifier) + "-";
+    removeRequestFiles(stem);
+    if (isAvailable())
+        for (const std::string& timer : unitsMatching(QString::fromStdString(stem + "*.timer"))) stopUnit(timer);
+}
+
+void SafetyNetTimers::withdrawDelivered(const std::string& identifier) {
+    if (!isAvailable()) return;
+    const QString services = QString::fromStdString(unitStem(identifier) + "-*.service");
+    for (const std::string& service : unitsMatching(services, true)) stopUnit(service);
+}
+
+std::vector<std::string> SafetyNetTimers::unitsMatching(const QString& pattern, bool onlyRunning) {
+    std::vector<std::string> units;
+    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{pattern}});
+    if (reply.type() != QDBusMessage::ReplyMessage) return units;
+    QList<UnitRow> rows;
+    reply.arguments().value(0).value<QDBusArgument>() >> rows;
+    for (const UnitRow& row : rows)
+        if (!onlyRunning || row.activeState == "active" || row.activeState == "activating")
+            units.push_back(row.name.toStdString());
+    return units;
 }
 
 std::vector<std::string> SafetyNetTimers::listedTimers() {
-    std::vector<std::string> timers;
-    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{"bramlo-notify-*.timer"}});
-    if (reply.type() != QDBusMessage::ReplyMessage) return timers;
-    QList<UnitRow> rows;
-    reply.arguments().value(0).value<QDBusArgument>() >> rows;
-    for (const UnitRow& row : rows) timers.push_back(row.name.toStdString());
-    return timers;
+    return unitsMatching(QString::fromStdString(unitPrefix + "*.timer"));
 }
 
 void SafetyNetTimers::cancelAll() {
     if (isAvailable())
         for (const std::string& timer : listedTimers()) stopUnit(timer);
-    // Request files of timers that fired or vanished with an earlier session.
-    const std::string pattern = folder_ + "/" + unitPrefix;
+    // Also the request files of timers that fired or vanished with an earlier session.
+    removeRequestFiles(unitPrefix);
+}
+
+void SafetyNetTimers::removeRequestFiles(const std::string& prefix) {
     if (DIR* dir = ::opendir(folder_.c_str())) {
         while (dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.rfind(unitPrefix, 0) == 0) ::unlink((folder_ + "/" + name).c_str());
+            if (name.starts_with(prefix)) ::unlink((folder_ + "/" + name).c_str());
         }
         ::closedir(dir);
     }
 }
 
-bool writeRequestFile(const std::string& path, const notification::Content& content) {
-    const QByteArray json = QJsonDocument(QJsonObject{{"title", QString::fromStdString(content.title)},
-                                                      {"body", QString::fromStdString(content.body)},
-                                                      {"reminderID", QString::fromStdString(content.reminderID)},
-                                                      {"passive", content.passive}})
-                                .toJson(QJsonDocument::Compact);
+bool writeRequestFile(const std::string& path, const PendingRequest& request) {
+    const notification::Content& content = request.content;
+    QJsonObject object{{"title", QString::fromStdString(content.title)},
+                       {"body", QString::fromStdString(content.body)},
+                       {"reminderID", QString::fromStdString(content.reminderID)},
+                       {"passive", content.passive}};
+    if (!request.answerFolder.empty()) object.insert("answers", QString::fromStdString(request.answerFolder));
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
     const std::string temporary = path + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size() && ::fsync(fd) == 0;
     ::close(fd);
@@ -295,18 +312,31 @@ bool writeRequestFile(const std::string& path, const notification::Content& cont
     return true;
 }
 
-std::optional<notification::Content> readRequestFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<PendingRequest> readRequestFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
+    struct stat info {};
     QByteArray bytes;
-    char buffer[4096];
-    ssize_t length;
-    while ((length = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, length);
+    // A request is a title and a note; a megabyte is far beyond any.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= (1 << 20)) {
+        char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, length);
+    }
     ::close(fd);
-    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
-    if (!json["title"].isString() || !json["reminderID"].isString()) return std::nullopt;
-    return notification::Content{json["title"].toString().toStdString(), json["body"].toString().toStdString(),
-                                 json["reminderID"].toString().toStdString(), json["passive"].toBool()};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject json = document.object();
+    const QJsonValue answers = json["answers"];
+    if (!json["title"].isString() || !json["body"].isString() || !json["reminderID"].isString() ||
+        !json["passive"].isBool() || !(answers.isUndefined() || answers.isString()))
+        return std::nullopt;
+    const auto reminderID = Uuid::parse(json["reminderID"].toString().toStdString());
+    if (!reminderID) return std::nullopt;
+    return PendingRequest{{json["title"].toString().toStdString(), json["body"].toString().toStdString(),
+                           reminderID->string(), json["passive"].toBool()},
+                          answers.toString().toStdString()};
 }
 
 } // namespace bramlo

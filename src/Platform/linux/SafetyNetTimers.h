@@ -13,35 +13,53 @@ namespace bramlo {
 // timer starts a service that runs our notify program on a request file, so the
 // notification comes even when the program isn't running. Only our program's
 // path and the request file's path ever reach the unit; the text stays in the
-// file (0600, in a 0700 folder).
+// file (0600, in a 0700 folder). A request's units are named from its
+// identifier plus a fresh tag ("bramlo-notify-<identifier>-<tag>.timer"), so
+// they can be listed and replaced, and a new timer never collides with the
+// service of an earlier one that still waits for the user's answer.
 class SafetyNetTimers {
 public:
-    SafetyNetTimers(std::string notifyProgram, std::string requestFolder);
+    // `answerFolder` is where the notify program records the user's answer
+    // (empty: it doesn't wait for one).
+    SafetyNetTimers(std::string notifyProgram, std::string requestFolder, std::string answerFolder = {});
 
     // Whether a user manager answered the last call.
     bool isAvailable();
     // Replaces any timer of the identifier. False when no manager took it.
     bool schedule(const std::string& identifier, Date date, const notification::Content& content);
     void cancel(const std::string& identifier);
+    // Stops the notify programs of the identifier that still wait for an
+    // answer; each closes its notification as it ends.
+    void withdrawDelivered(const std::string& identifier);
     // Every timer of ours, from this run or an earlier one.
     std::vector<std::string> listedTimers();
     void cancelAll();
 
+    // "bramlo-notify-" and the identifier with anything but letters, digits, "." and "-" escaped.
     static std::string unitStem(const std::string& identifier);
     // "2024-05-01 13:45:30 UTC": the whole second at or after the date.
     static std::string calendarSpec(Date date);
-    std::string requestPath(const std::string& identifier) const;
 
 private:
+    std::vector<std::string> unitsMatching(const QString& pattern, bool onlyRunning = false);
     void stopUnit(const std::string& unit);
+    void removeRequestFiles(const std::string& prefix);
 
     std::string program_;
     std::string folder_;
+    std::string answerFolder_;
     std::optional<bool> available_;
 };
 
-// Writes and reads the request file of one pending notification.
-bool writeRequestFile(const std::string& path, const notification::Content& content);
-std::optional<notification::Content> readRequestFile(const std::string& path);
+// What the notify program finds in the request file of one pending notification.
+struct PendingRequest {
+    notification::Content content;
+    std::string answerFolder; // empty: nobody waits for the answer
+};
+
+// Writes the request file (0600, whole or not at all). Reading is strict: a
+// file of another shape, or whose reminder id isn't a UUID, gives nothing.
+bool writeRequestFile(const std::string& path, const PendingRequest& request);
+std::optional<PendingRequest> readRequestFile(const std::string& path);
 
 } // namespace bramlo

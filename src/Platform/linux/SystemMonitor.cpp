@@ -7,6 +7,8 @@
 #include "Platform/linux/TimeZoneWatch.h"
 #include "Platform/linux/WallClockWatch.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdlib>
@@ -35,8 +37,9 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
     reduceMotionConnection_ = connect(&appearance_, &DesktopAppearance::reduceMotionChanged, this, [this](bool reduce) {
         if (onReduceMotionChange && !stopped_) onReduceMotionChange(reduce);
     });
+    watchScreens();
     if (!options_.idleTime->seconds())
-        platform::logOnce("idle", "no X screen-saver extension; idle time counts as zero");
+        platform::logOnce(Log::app(), "idle", "no X screen-saver extension; idle time counts as zero");
 }
 
 SystemMonitor::~SystemMonitor() = default;
@@ -79,6 +82,36 @@ void SystemMonitor::stop() {
     stopped_ = true;
     setWaitingForUser(false);
     disconnect(reduceMotionConnection_);
+}
+
+void SystemMonitor::watchScreens() {
+    // A program without a GUI application has no screens to watch.
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!application) return;
+    connect(application, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        screensChanged();
+    });
+    connect(application, &QGuiApplication::screenRemoved, this, &SystemMonitor::screensChanged);
+    connect(application, &QGuiApplication::primaryScreenChanged, this, &SystemMonitor::screensChanged);
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+}
+
+void SystemMonitor::watchScreen(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, &SystemMonitor::screensChanged);
+    connect(screen, &QScreen::availableGeometryChanged, this, &SystemMonitor::screensChanged);
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &SystemMonitor::screensChanged);
+}
+
+void SystemMonitor::screensChanged() {
+    // One change of the screens comes as several signals (geometry, available
+    // area, the virtual desktop): the callback hears of it once.
+    if (screensChangePending_) return;
+    screensChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        screensChangePending_ = false;
+        call(onScreensChange);
+    });
 }
 
 void SystemMonitor::timeZoneChanged() {

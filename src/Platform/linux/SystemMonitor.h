@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QScreen;
 class QTimer;
 
 namespace bramlo {
@@ -22,7 +23,8 @@ class WallClockWatch;
 // The Linux system monitor: logind for sleep, wake and the lock, the X server
 // for idle time, the time-zone file, a realtime timer for clock steps and
 // midnight, the desktop portal for Reduce Motion, the notification server for
-// do-not-disturb. Whatever is missing falls back to a quiet default.
+// do-not-disturb, the application's screens for screen changes. Whatever is
+// missing falls back to a quiet default.
 class SystemMonitor : public QObject, public SystemMonitoring {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ private:
     void call(const std::function<void()>& callback) const;
     void timeZoneChanged();
     void awayPollTick();
+    void watchScreens();
+    void watchScreen(QScreen* screen);
+    void screensChanged();
 
     DesktopAppearance& appearance_;
     Options options_;
@@ -66,6 +71,7 @@ private:
     QTimer* awayPoll_ = nullptr;
     QMetaObject::Connection reduceMotionConnection_;
     bool stopped_ = false;
+    bool screensChangePending_ = false;
 };
 
 } // namespace bramlo

@@ -33,7 +33,7 @@ WallClockWatch::WallClockWatch(std::function<void()> onDayChange, std::function<
     : onDayChange_(std::move(onDayChange)), onClockSet_(std::move(onClockSet)) {
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) {
-        platform::logOnce("wallclock", "no realtime timer; day changes and clock steps won't be noticed");
+        platform::logOnce(Log::app(), "wallclock", "no realtime timer; day changes and clock steps won't be noticed");
         return;
     }
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);

@@ -138,13 +138,21 @@ private:
         manager_->reply(call, {QVariant::fromValue(nextJob())});
     }
 
+    // As systemd does: a service that runs outlives the unloading of its timer.
     void unload(const QString& name) {
-        for (const QJsonValue& aux : units_.value(name)[u"aux"].toArray()) units_.remove(aux.toString());
+        for (const QJsonValue& aux : units_.value(name)[u"aux"].toArray())
+            if (!running_.contains(aux.toString())) units_.remove(aux.toString());
         units_.remove(name);
     }
 
     void stop(const QDBusMessage& call) {
         const QString name = call.arguments().value(0).toString();
+        if (QProcess* process = running_.value(name)) {
+            // Stopping a running service ends its process; the unit goes once it has.
+            process->terminate();
+            manager_->reply(call, {QVariant::fromValue(nextJob())});
+            return;
+        }
         if (!units_.contains(name)) {
             manager_->fail(call, "org.freedesktop.systemd1.NoSuchUnit", "Unit " + name + " not loaded.");
             return;
@@ -164,8 +172,9 @@ private:
             row.name = it.key();
             row.description = it.value()[u"properties"][u"Description"].toString();
             row.loadState = "loaded";
-            row.activeState = timer ? "active" : "inactive";
-            row.subState = timer ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting") : "dead";
+            const bool running = running_.contains(it.key());
+            row.activeState = timer || running ? "active" : "inactive";
+            row.subState = timer ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting") : running ? "running" : "dead";
             row.path = QDBusObjectPath("/org/freedesktop/systemd1/unit/" + QString(it.key()).replace(QRegularExpression("[^A-Za-z0-9]"), "_"));
             row.jobPath = QDBusObjectPath("/");
             rows.append(row);
@@ -193,7 +202,9 @@ private:
         auto* process = new QProcess();
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         QDBusMessage pending = call;
-        QObject::connect(process, &QProcess::finished, process, [this, process, pending, timer](int code) {
+        QObject::connect(process, &QProcess::finished, process, [this, process, pending, timer, service](int code) {
+            running_.remove(service);
+            units_.remove(service);
             const QJsonValue remain = units_.value(timer)[u"properties"][u"RemainAfterElapse"];
             if (remain.isBool() && !remain.toBool()) {
                 unload(timer);
@@ -205,11 +216,14 @@ private:
             control_->reply(pending, {process->exitStatus() == QProcess::NormalExit ? code : -1});
             process->deleteLater();
         });
-        QObject::connect(process, &QProcess::errorOccurred, process, [this, process, pending](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart) return;
-            control_->fail(pending, "org.bramlo.Error", "Could not run: " + process->errorString());
-            process->deleteLater();
-        });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [this, process, pending, service](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart) return;
+                             running_.remove(service);
+                             control_->fail(pending, "org.bramlo.Error", "Could not run: " + process->errorString());
+                             process->deleteLater();
+                         });
+        running_.insert(service, process);
         process->start(command[0].toString(), arguments);
     }
 
@@ -217,6 +231,7 @@ private:
     FakeObject* manager_;
     FakeObject* control_;
     QJsonObject units_;
+    QMap<QString, QProcess*> running_; // services whose command runs, by unit name
     uint jobs_ = 0;
 };
 

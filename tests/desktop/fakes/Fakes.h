@@ -24,12 +24,20 @@ void startWatcher();
 //   Units() -> s             JSON object: unit name -> {properties, aux}
 //   Fire(s timer) -> i       runs the ExecStart of the timer's service, then unloads both;
 //                            answers with the exit status once the command has finished
+//                            (-1 when it was killed). While it runs, the service stays
+//                            loaded even when its timer is stopped, and StopUnit of the
+//                            service ends the command with SIGTERM.
 // (Run a test without this fake to see the program with no user manager.)
 void startSystemd();
 
 // org.freedesktop.portal.Desktop Settings; control org.bramlo.FakePortal:
 //   Set(s namespace, s key, v value)   stores and emits SettingChanged
 void startPortal();
+
+// org.freedesktop.ScreenSaver on the session bus (the lock where logind gives
+// none); control org.bramlo.FakeScreenSaver:
+//   SetActive(b)             GetActive's answer, announced by ActiveChanged
+void startScreenSaver();
 
 // org.freedesktop.login1 on the system bus; control org.bramlo.FakeLogind:
 //   PrepareForSleep(b)       emits the signal

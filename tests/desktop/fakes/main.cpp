@@ -1,5 +1,5 @@
 // bramlo-fake-desktop SERVICE...: hosts the named fake services (notifications,
-// watcher, systemd, portal, logind) until killed. Prints "ready" once all of
+// watcher, systemd, portal, logind, screensaver) until killed. Prints "ready" once all of
 // them own their names; scripts/with-desktop waits for that line.
 
 #include "Fakes.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, void (*)()> services{
         {"notifications", bramlo::fakes::startNotifications}, {"watcher", bramlo::fakes::startWatcher},
         {"systemd", bramlo::fakes::startSystemd},             {"portal", bramlo::fakes::startPortal},
-        {"logind", bramlo::fakes::startLogind},
+        {"logind", bramlo::fakes::startLogind},         {"screensaver", bramlo::fakes::startScreenSaver},
     };
     try {
         for (int i = 1; i < argc; ++i) {
