@@ -10,31 +10,31 @@
 // no other pair of threads is ordered by them. Elsewhere they are empty.
 
 #if defined(__SANITIZE_THREAD__)
-#define BRAMLO_TSAN 1
+#define BRAMLO_TELLS_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define BRAMLO_TSAN 1
+#define BRAMLO_TELLS_TSAN 1
 #endif
 #endif
 
-#ifdef BRAMLO_TSAN
+#ifdef BRAMLO_TELLS_TSAN
 #include <sanitizer/tsan_interface.h>
 #endif
 
 namespace bramlo::ThreadHandoff {
 
 inline void sent([[maybe_unused]] const void* key) {
-#ifdef BRAMLO_TSAN
+#ifdef BRAMLO_TELLS_TSAN
     __tsan_release(const_cast<void*>(key));
 #endif
 }
 
 inline void received([[maybe_unused]] const void* key) {
-#ifdef BRAMLO_TSAN
+#ifdef BRAMLO_TELLS_TSAN
     __tsan_acquire(const_cast<void*>(key));
 #endif
 }
 
 } // namespace bramlo::ThreadHandoff
 
-#undef BRAMLO_TSAN
+#undef BRAMLO_TELLS_TSAN
