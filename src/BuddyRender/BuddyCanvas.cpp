@@ -2,11 +2,13 @@
 
 #include "BuddyRender/BuddyPainter.h"
 #include "BuddyRender/QtConversions.h"
+#include "BuddyRender/ThreadHandoff.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <utility>
@@ -134,25 +136,63 @@ void BuddyCanvas::paintAsync(QPainter& painter) {
     if (asyncGeneration_ != generation_ || asyncImage_.isNull()) requestAsyncImage();
 }
 
+// The worker's job: a copy of everything one drawing needs, and a guarded
+// pointer back to the canvas, dereferenced only on the main thread (a canvas
+// destroyed in the meantime simply never hears of its image).
+class BuddyCanvas::AsyncJob : public QRunnable {
+public:
+    AsyncJob(Drawing drawing, QPointer<BuddyCanvas> canvas, std::uint64_t generation)
+        : drawing_(std::move(drawing)), canvas_(std::move(canvas)), generation_(generation) {}
+
+    void run() override {
+        ThreadHandoff::received(this);
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  Delivery(std::move(canvas_), generation_, drawing_.render()), Qt::QueuedConnection);
+    }
+
+private:
+    // Carries the finished image back through the main thread's event queue.
+    // Qt moves it into the queued call before posting; the last move is the
+    // object the main thread calls, so each move marks its new address as
+    // handed over.
+    class Delivery {
+    public:
+        Delivery(QPointer<BuddyCanvas> canvas, std::uint64_t generation, QImage image)
+            : canvas_(std::move(canvas)), generation_(generation), image_(std::move(image)) {}
+        Delivery(Delivery&& other) noexcept
+            : canvas_(std::move(other.canvas_)), generation_(other.generation_), image_(std::move(other.image_)) {
+            ThreadHandoff::sent(this);
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        Delivery& operator=(Delivery&&) = delete;
+        ~Delivery() { ThreadHandoff::received(this); }
+
+        void operator()() {
+            ThreadHandoff::received(this);
+            if (canvas_) canvas_->receiveAsyncImage(generation_, std::move(image_));
+        }
+
+    private:
+        QPointer<BuddyCanvas> canvas_;
+        std::uint64_t generation_;
+        QImage image_;
+    };
+
+    Drawing drawing_;
+    QPointer<BuddyCanvas> canvas_;
+    std::uint64_t generation_;
+};
+
 void BuddyCanvas::requestAsyncImage() {
     // One drawing in flight at a time: when it lands the view repaints and asks
     // for the newest inputs, so a pose changing faster than the worker paints
     // never queues up stale work.
     if (asyncPending_) return;
     asyncPending_ = generation_;
-    // The worker gets copies of everything and reports back through a guarded
-    // pointer, dereferenced only on the main thread: a canvas destroyed in the
-    // meantime simply never hears of its image.
-    QThreadPool::globalInstance()->start(
-        [drawing = drawing(), self = QPointer<BuddyCanvas>(this), generation = generation_] {
-            QImage image = drawing.render();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, image = std::move(image)]() mutable {
-                    if (self) self->receiveAsyncImage(generation, std::move(image));
-                },
-                Qt::QueuedConnection);
-        });
+    auto* job = new AsyncJob(drawing(), QPointer<BuddyCanvas>(this), generation_);
+    ThreadHandoff::sent(job);
+    QThreadPool::globalInstance()->start(job); // the pool deletes the job when it has run
 }
 
 void BuddyCanvas::receiveAsyncImage(std::uint64_t generation, QImage image) {

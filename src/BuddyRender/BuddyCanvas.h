@@ -54,6 +54,7 @@ protected:
 
 private:
     struct Drawing; // what one paint needs, copied for the worker thread
+    class AsyncJob; // one asynchronous drawing on a pool thread
 
     void invalidate();
     const std::vector<BuddyPart>& currentParts();

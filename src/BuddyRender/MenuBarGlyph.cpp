@@ -1,7 +1,6 @@
 #include "BuddyRender/MenuBarGlyph.h"
 
 #include "BuddyRender/QtConversions.h"
-#include "characters/BramloCharacter/BramloCharacter.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -10,21 +9,21 @@
 
 namespace bramlo {
 
-QImage MenuBarGlyph::image(const QSizeF& size, double devicePixelRatio, const QColor& color) {
+QImage MenuBarGlyph::image(const QSizeF& size, double devicePixelRatio, const QColor& color) const {
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     const QSize pixels(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const QRectF inner = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
-    if (inner.isEmpty()) return image;
+    if (inner.isEmpty() || !shape_) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(toQPainterPath(BramloCharacter::glyph(toRect(inner)), Qt::OddEvenFill), color);
+    painter.fillPath(toQPainterPath(shape_(toRect(inner)), Qt::OddEvenFill), color);
     return image;
 }
 
-QIcon MenuBarGlyph::icon(const QColor& color) {
+QIcon MenuBarGlyph::icon(const QColor& color) const {
     QIcon icon;
     for (int side : traySizes) {
         for (double ratio : {1.0, 2.0}) {

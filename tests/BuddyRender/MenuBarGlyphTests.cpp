@@ -5,8 +5,11 @@
 #include "TestSupport/RenderTestApp.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace bramlo::testing {
 namespace {
@@ -18,13 +21,15 @@ QPoint pixelOf(double x, double y, double side, double ratio) {
     return QPoint(int((side / 2 + (x - 100) * s) * ratio), int((side / 2 + (y - 87) * s) * ratio));
 }
 
+const MenuBarGlyph bramloGlyph(&BramloCharacter::glyph);
+
 TEST(MenuBarGlyph, FillsTheHeadEvenOddAtEveryTraySize) {
     ensureRenderTestApp();
-    saveRenderOutput(MenuBarGlyph::image(QSizeF(128, 128), 1), "glyph/large-128"); // to look at
+    saveRenderOutput(bramloGlyph.image(QSizeF(128, 128), 1), "glyph/large-128"); // to look at
     for (int side : MenuBarGlyph::traySizes) {
         for (double ratio : {1.0, 2.0}) {
             SCOPED_TRACE(::testing::Message() << side << " px at " << ratio << "x");
-            const QImage image = MenuBarGlyph::image(QSizeF(side, side), ratio, Qt::black);
+            const QImage image = bramloGlyph.image(QSizeF(side, side), ratio, Qt::black);
             ASSERT_EQ(image.size(), QSize(side, side) * ratio);
             EXPECT_EQ(image.devicePixelRatio(), ratio);
             saveRenderOutput(image, QStringLiteral("glyph/%1@%2x").arg(side).arg(ratio));
@@ -41,10 +46,10 @@ TEST(MenuBarGlyph, FillsTheHeadEvenOddAtEveryTraySize) {
 
 TEST(MenuBarGlyph, TakesItsColourLikeATemplate) {
     ensureRenderTestApp();
-    const QImage white = MenuBarGlyph::image(QSizeF(22, 22), 1, Qt::white);
+    const QImage white = bramloGlyph.image(QSizeF(22, 22), 1, Qt::white);
     EXPECT_EQ(white.pixelColor(pixelOf(30, 100, 22, 1)), QColor(Qt::white));
 
-    const QIcon icon = MenuBarGlyph::icon();
+    const QIcon icon = bramloGlyph.icon();
     EXPECT_TRUE(icon.isMask()) << "a desktop that tints tray icons may recolour it";
     for (int side : MenuBarGlyph::traySizes) {
         EXPECT_EQ(icon.actualSize(QSize(side, side)), QSize(side, side));
@@ -54,9 +59,14 @@ TEST(MenuBarGlyph, TakesItsColourLikeATemplate) {
 
 TEST(MenuBarGlyph, ARectangleWithoutRoomGivesAClearImage) {
     ensureRenderTestApp();
-    const QImage tiny = MenuBarGlyph::image(QSizeF(1, 1), 1);
+    const QImage tiny = bramloGlyph.image(QSizeF(1, 1), 1);
     EXPECT_EQ(qAlpha(tiny.pixel(0, 0)), 0);
-    EXPECT_FALSE(MenuBarGlyph::image(QSizeF(18, 18), 0).isNull()) << "a bad density counts as 1";
+    EXPECT_FALSE(bramloGlyph.image(QSizeF(18, 18), 0).isNull()) << "a bad density counts as 1";
+    const QImage shapeless = MenuBarGlyph(nullptr).image(QSizeF(18, 18), 1);
+    EXPECT_EQ(shapeless.size(), QSize(18, 18));
+    EXPECT_TRUE(std::all_of(shapeless.constBits(), shapeless.constBits() + shapeless.sizeInBytes(),
+                            [](uchar byte) { return byte == 0; }))
+        << "no shape, nothing drawn";
 }
 
 } // namespace
