@@ -2,6 +2,7 @@
 #include "Platform/linux/StatusItemController.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
 #include "PlatformTestApp.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
             const QColor glyph = StatusItemBadge::glyphColour(dark);
             const QImage plain = StatusItemBadge::image(side, 1, glyph, 0);
             EXPECT_TRUE(redArea(plain).isEmpty()) << side;
-            EXPECT_EQ(plain, MenuBarGlyph::image(QSizeF(side, side), 1, glyph)) << "no count, only the glyph";
+            EXPECT_EQ(plain, MenuBarGlyph(&BramloCharacter::glyph).image(QSizeF(side, side), 1, glyph)) << "no count, only the glyph";
 
             std::optional<QRect> oneDigit;
             std::optional<QRect> twoDigits;
@@ -168,7 +169,7 @@ TEST(SymbolicIconTest, TheSvgIsTheGlyph) {
     const QImage svg(BRAMLO_SYMBOLIC_ICON_FILE, "SVG");
     ASSERT_FALSE(svg.isNull()) << "no SVG image plugin, or no icon at " BRAMLO_SYMBOLIC_ICON_FILE;
     ASSERT_EQ(svg.size(), QSize(16, 16));
-    const QImage glyph = MenuBarGlyph::image(QSizeF(16, 16), 1, Qt::black);
+    const QImage glyph = MenuBarGlyph(&BramloCharacter::glyph).image(QSizeF(16, 16), 1, Qt::black);
     int differing = 0;
     int covered = 0;
     for (int y = 0; y < 16; ++y) {

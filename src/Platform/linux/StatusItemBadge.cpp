@@ -1,6 +1,7 @@
 #include "Platform/linux/StatusItemBadge.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -80,6 +81,16 @@ QColor StatusItemBadge::glyphColour(bool darkDesktop) {
     return darkDesktop ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x2E, 0x2E, 0x2E);
 }
 
+namespace {
+
+// The tray shows Bramlo's head whichever buddy peeks.
+const MenuBarGlyph& bramloGlyph() {
+    static const MenuBarGlyph glyph(&BramloCharacter::glyph);
+    return glyph;
+}
+
+} // namespace
+
 QString StatusItemBadge::countText(int overdue) {
     if (overdue < 1) return QString();
     if (overdue > 99) return QStringLiteral("99+");
@@ -89,7 +100,7 @@ QString StatusItemBadge::countText(int overdue) {
 QImage StatusItemBadge::image(int pixels, double devicePixelRatio, const QColor& glyph, int overdue) {
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     const double side = pixels / ratio;
-    QImage image = MenuBarGlyph::image(QSizeF(side, side), ratio, glyph);
+    QImage image = bramloGlyph().image(QSizeF(side, side), ratio, glyph);
     const QString text = countText(overdue);
     if (text.isEmpty()) return image;
     QPainter painter(&image);
