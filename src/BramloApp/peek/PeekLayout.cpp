@@ -1,5 +1,6 @@
 #include "BramloApp/peek/PeekLayout.h"
 
+#include "BuddyCore/BuddyCharacter.h"
 #include "BuddyCore/PeekPlacement.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BuddyCore/BuddyCharacter.h"
 #include "BuddyCore/BuddyGeometry.h"
 #include "BuddyCore/BuddyTypes.h"
 
@@ -8,6 +7,8 @@
 #include <vector>
 
 namespace bramlo {
+
+class BuddyCharacter;
 
 // The panel's inside for one edge, in logical pixels with the origin at the
 // panel's top left: the buddy's stage below a band, the bubble's column beside
