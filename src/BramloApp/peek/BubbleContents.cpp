@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
 
 namespace bramlo {
@@ -217,7 +218,9 @@ void QuickAddField::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         QColor ring = BramloTheme::teal();
         ring.setAlphaF(0.7f);
-        painter.fillPath(continuousRoundedBorder(QRectF(rect()), 10, 1.5), ring);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(continuousRoundedBorder(QRectF(rect()), 10, 1.5));
     }
 }
 

@@ -36,9 +36,8 @@ public:
 
 } // namespace
 
-PeekPanel::PeekPanel(PeekViewModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      model_(model) {
+PeekPanel::PeekPanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("BramloPeekPanel"));
     setWindowTitle(QStringLiteral("Bramlo"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -58,7 +57,7 @@ PeekPanel::~PeekPanel() = default;
 
 void PeekPanel::setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
-void PeekPanel::setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator,
+void PeekPanel::setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
                            std::function<void()> onCharacterTap) {
     delete content_;
     content_ = new QWidget(this);
@@ -68,7 +67,7 @@ void PeekPanel::setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimat
                                            QRectF(hit.x, hit.y, hit.width, hit.height), std::move(onCharacterTap),
                                            content_);
     characterView_->setGeometry(toQRect(layout.characterFrame));
-    bubbleView_ = new PeekBubbleView(model_, layout.faceY, content_);
+    bubbleView_ = new PeekBubbleView(model, layout.faceY, content_);
     bubbleView_->onHitRegions = [this](std::vector<Rect> regions) {
         if (handlers_.bubbleRegionsChanged) handlers_.bubbleRegionsChanged(std::move(regions));
     };

@@ -21,12 +21,12 @@ class PeekCharacterView;
 // bubble side by side and lets clicks through outside its input region.
 class PeekPanel final : public QWidget, public PeekWindow {
 public:
-    explicit PeekPanel(PeekViewModel& model, QWidget* parent = nullptr);
+    explicit PeekPanel(QWidget* parent = nullptr);
     ~PeekPanel() override;
 
     void setHandlers(Handlers handlers) override;
     bool hasContent() const override { return content_ != nullptr; }
-    void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator,
+    void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
                     std::function<void()> onCharacterTap) override;
     PeekGeometry::ScreenSnapshot screens() const override;
     void setFrame(const Rect& frame) override;
@@ -52,7 +52,6 @@ protected:
 private:
     void setAcceptsFocus(bool accepts);
 
-    PeekViewModel& model_;
     Handlers handlers_;
     std::unique_ptr<FloatingPanelX11> x11_;
     QWidget* content_ = nullptr;

@@ -144,7 +144,7 @@ void PeekPanelController::present(PeekContent content, std::optional<double> tim
 void PeekPanelController::layOut(PeekEdge edge) {
     layout_ = PeekLayout::make(*character_, edge, *settings_.personality());
     bubbleRegions_.clear();
-    window_.setContent(*layout_, animator_, [this] {
+    window_.setContent(*layout_, animator_, model_, [this] {
         if (model_.onBramloTapped) model_.onBramloTapped();
     });
     window_.setFrame(PeekGeometry::panelFrame(edge, window_.screens(), layout_->panel));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BramloApp/peek/PeekLayout.h"
+#include "BramloApp/peek/PeekViewModel.h"
 #include "BuddyCore/BuddyAnimator.h"
 
 #include <functional>
@@ -30,9 +31,9 @@ public:
     virtual void setHandlers(Handlers handlers) = 0;
 
     virtual bool hasContent() const = 0;
-    // Builds the buddy and bubble views for the layout; a click on the buddy's
-    // body calls `onCharacterTap`.
-    virtual void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator,
+    // Builds the buddy and bubble views for the layout; the bubble shows the
+    // model; a click on the buddy's body calls `onCharacterTap`.
+    virtual void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
                             std::function<void()> onCharacterTap) = 0;
     // Where the screens are and where the pointer is, in Qt's coordinates.
     virtual PeekGeometry::ScreenSnapshot screens() const = 0;

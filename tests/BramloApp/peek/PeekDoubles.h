@@ -30,7 +30,8 @@ public:
 
     void setHandlers(Handlers h) override { handlers = std::move(h); }
     bool hasContent() const override { return layout.has_value(); }
-    void setContent(const PeekLayout& l, std::shared_ptr<BuddyAnimator> a, std::function<void()> tap) override {
+    void setContent(const PeekLayout& l, std::shared_ptr<BuddyAnimator> a, PeekViewModel&,
+                    std::function<void()> tap) override {
         layout = l;
         animator = std::move(a);
         onCharacterTap = std::move(tap);
