@@ -1,0 +1,214 @@
+#include "BramloApp/peek/PeekPanel.h"
+
+#include "BramloApp/peek/PeekBubbleView.h"
+#include "BramloApp/peek/PeekCharacterView.h"
+#include "Platform/linux/FloatingPanelX11.h"
+
+#include <QAccessible>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <cmath>
+
+namespace bramlo {
+namespace {
+
+QRect toQRect(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.minX()));
+    const int y0 = static_cast<int>(std::floor(r.minY()));
+    const int x1 = static_cast<int>(std::ceil(r.maxX()));
+    const int y1 = static_cast<int>(std::ceil(r.maxY()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect fromQRect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+
+// Where announcements come from: an invisible alert whose name is the text.
+class Announcer final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+} // namespace
+
+PeekPanel::PeekPanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("BramloPeekPanel"));
+    setWindowTitle(QStringLiteral("Bramlo"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setFocusPolicy(Qt::NoFocus);
+    announcer_ = new Announcer(this);
+    announcer_->setObjectName(QStringLiteral("BramloAnnouncement"));
+    announcer_->setGeometry(0, 0, 1, 1);
+    winId();
+    x11_ = std::make_unique<FloatingPanelX11>(windowHandle());
+    x11_->setInputRegion(std::vector<QRect>{});
+}
+
+PeekPanel::~PeekPanel() = default;
+
+void PeekPanel::setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+void PeekPanel::setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
+                           std::function<void()> onCharacterTap) {
+    delete content_;
+    content_ = new QWidget(this);
+    content_->setGeometry(0, 0, static_cast<int>(layout.panel.width), static_cast<int>(layout.panel.height));
+    const Rect& hit = layout.stageHitRect;
+    characterView_ = new PeekCharacterView(std::move(animator), BuddyStage::peek(layout.edge),
+                                           QRectF(hit.x, hit.y, hit.width, hit.height), std::move(onCharacterTap),
+                                           content_);
+    characterView_->setGeometry(toQRect(layout.characterFrame));
+    bubbleView_ = new PeekBubbleView(model, layout.faceY, content_);
+    bubbleView_->onHitRegions = [this](std::vector<Rect> regions) {
+        if (handlers_.bubbleRegionsChanged) handlers_.bubbleRegionsChanged(std::move(regions));
+    };
+    bubbleView_->setGeometry(toQRect(layout.bubbleFrame));
+    content_->show();
+    resize(content_->size());
+}
+
+PeekGeometry::ScreenSnapshot PeekPanel::screens() const {
+    PeekGeometry::ScreenSnapshot snapshot;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        snapshot.frames.push_back(fromQRect(screens[i]->geometry()));
+        snapshot.availableFrames.push_back(fromQRect(screens[i]->availableGeometry()));
+        if (screens[i] == QGuiApplication::primaryScreen()) snapshot.primary = i;
+    }
+    const QPoint pointer = QCursor::pos();
+    snapshot.pointer = Point{double(pointer.x()), double(pointer.y())};
+    return snapshot;
+}
+
+void PeekPanel::setFrame(const Rect& frame) { setGeometry(toQRect(frame)); }
+
+void PeekPanel::setAcceptsFocus(bool accepts) {
+    // On the platform window: QWidget::setWindowFlag would hide the panel.
+    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, !accepts);
+}
+
+void PeekPanel::orderFront(bool makeKey) {
+    if (makeKey) setAcceptsFocus(true);
+    else if (!isActiveWindow()) setAcceptsFocus(false);
+    if (!isVisible()) {
+        x11_->prepareBeforeMap();
+        show();
+    }
+    raise();
+    if (makeKey) {
+        // After the map, with a timestamp the window manager takes as recent.
+        QTimer::singleShot(0, this, [this] {
+            x11_->activate();
+            activateWindow();
+        });
+    }
+}
+
+void PeekPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] { x11_->applyAfterMap(); });
+}
+
+void PeekPanel::fadeIn(double fromOpacity, double seconds) {
+    if (fade_) {
+        fade_->stop();
+        fade_->deleteLater();
+        fade_ = nullptr;
+    }
+    if (seconds <= 0 || fromOpacity >= 1) {
+        setWindowOpacity(1);
+        return;
+    }
+    setWindowOpacity(fromOpacity);
+    fade_ = new QVariantAnimation(this);
+    fade_->setStartValue(fromOpacity);
+    fade_->setEndValue(1.0);
+    fade_->setDuration(static_cast<int>(seconds * 1000));
+    QObject::connect(fade_, &QVariantAnimation::valueChanged, this,
+                     [this](const QVariant& value) { setWindowOpacity(value.toDouble()); });
+    fade_->start();
+}
+
+void PeekPanel::setInputRegion(const std::optional<std::vector<Rect>>& rects) {
+    std::optional<std::vector<QRect>> region;
+    if (rects) {
+        region.emplace();
+        for (const Rect& r : *rects) region->push_back(toQRect(r));
+    }
+    if (region == inputRegion_) return;
+    inputRegion_ = region;
+    x11_->setInputRegion(region);
+}
+
+void PeekPanel::announce(const std::string& text) {
+    lastAnnouncement_ = QString::fromStdString(text);
+    announcer_->setAccessibleName(lastAnnouncement_);
+    QAccessibleEvent alert(announcer_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void PeekPanel::orderOut() {
+    if (fade_) fade_->stop();
+    if (isActiveWindow()) {
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+    }
+    setAcceptsFocus(false);
+    hide();
+    delete content_;
+    content_ = nullptr;
+    characterView_ = nullptr;
+    bubbleView_ = nullptr;
+}
+
+void PeekPanel::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (handlers_.pointerEntered) handlers_.pointerEntered();
+}
+
+void PeekPanel::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (handlers_.pointerLeft) handlers_.pointerLeft();
+}
+
+void PeekPanel::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && bubbleView_ &&
+        bubbleView_->pressDefaultButton()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QtPeekTimer::QtPeekTimer() : timer_(std::make_unique<QTimer>()) {
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::CoarseTimer);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        auto fire = std::move(fire_);
+        fire_ = nullptr;
+        if (fire) fire();
+    });
+}
+
+QtPeekTimer::~QtPeekTimer() = default;
+
+void QtPeekTimer::start(double seconds, std::function<void()> fire) {
+    fire_ = std::move(fire);
+    timer_->start(static_cast<int>(std::lround(seconds * 1000)));
+}
+
+void QtPeekTimer::cancel() {
+    timer_->stop();
+    fire_ = nullptr;
+}
+
+} // namespace bramlo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "BramloApp/peek/PeekViewModel.h"
+#include "BramloApp/peek/PeekWindow.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QVariantAnimation;
+
+namespace bramlo {
+
+class FloatingPanelX11;
+class PeekBubbleView;
+class PeekCharacterView;
+
+// The peek's floating window: frameless, translucent, above other windows, on
+// every desktop, out of taskbars and pagers, and shown without taking the
+// keyboard unless the controller asks for it. It hosts the buddy and the
+// bubble side by side and lets clicks through outside its input region.
+class PeekPanel final : public QWidget, public PeekWindow {
+public:
+    explicit PeekPanel(QWidget* parent = nullptr);
+    ~PeekPanel() override;
+
+    void setHandlers(Handlers handlers) override;
+    bool hasContent() const override { return content_ != nullptr; }
+    void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
+                    std::function<void()> onCharacterTap) override;
+    PeekGeometry::ScreenSnapshot screens() const override;
+    void setFrame(const Rect& frame) override;
+    void orderFront(bool makeKey) override;
+    void fadeIn(double fromOpacity, double seconds) override;
+    void setInputRegion(const std::optional<std::vector<Rect>>& rects) override;
+    void announce(const std::string& text) override;
+    void orderOut() override;
+
+    PeekCharacterView* characterView() const { return characterView_; }
+    PeekBubbleView* bubbleView() const { return bubbleView_; }
+    // The input region as last set, in logical pixels; none is the whole window.
+    const std::optional<std::vector<QRect>>& inputRegion() const { return inputRegion_; }
+    // The text of the latest announcement.
+    const QString& lastAnnouncement() const { return lastAnnouncement_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setAcceptsFocus(bool accepts);
+
+    Handlers handlers_;
+    std::unique_ptr<FloatingPanelX11> x11_;
+    QWidget* content_ = nullptr;
+    PeekCharacterView* characterView_ = nullptr;
+    PeekBubbleView* bubbleView_ = nullptr;
+    QWidget* announcer_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
+    std::optional<std::vector<QRect>> inputRegion_ = std::vector<QRect>{};
+    QString lastAnnouncement_;
+};
+
+// The controller's timer on the Qt event loop.
+class QtPeekTimer final : public PeekTimer {
+public:
+    QtPeekTimer();
+    ~QtPeekTimer() override;
+    void start(double seconds, std::function<void()> fire) override;
+    void cancel() override;
+
+private:
+    std::unique_ptr<class QTimer> timer_;
+    std::function<void()> fire_;
+};
+
+} // namespace bramlo

@@ -1,0 +1,252 @@
+#include "BramloApp/peek/PeekPanelController.h"
+
+#include "BramloApp/core/Log.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace bramlo {
+namespace {
+
+PoseContext contextFor(const AppSettings& settings, const PoseContext& previous) {
+    PoseContext context = previous;
+    context.personality = *settings.personality();
+    context.stage = BuddyStage::peek(*settings.peekEdge());
+    return context;
+}
+
+bool isRestingAfterPeekIn(BuddyState state) {
+    return state == BuddyState::idle || state == BuddyState::lookAround || state == BuddyState::wave ||
+           state == BuddyState::sleepy;
+}
+
+} // namespace
+
+PeekPanelController::PeekPanelController(SharedBuddyCharacter character, AppSettings& settings, bool reduceMotion,
+                                         PeekWindow& window, PeekTimer& timer, Environment environment)
+    : window_(window), timer_(timer), settings_(settings), environment_(std::move(environment)),
+      character_(std::move(character)) {
+    if (!character_) throw std::invalid_argument("PeekPanelController needs a character");
+    PoseContext context;
+    context.personality = *settings_.personality();
+    context.stage = BuddyStage::peek(*settings_.peekEdge());
+    context.reduceMotion = reduceMotion;
+    context.seed = 1 + environment_.random(999);
+    makeAnimator(context);
+    window_.setHandlers({
+        [this](std::vector<Rect> regions) {
+            bubbleRegions_ = std::move(regions);
+            updateInputRegion();
+        },
+        [this] { pointerEntered(); },
+        [this] { pointerLeft(); },
+    });
+}
+
+PeekPanelController::~PeekPanelController() {
+    timer_.cancel();
+    window_.setHandlers({});
+    if (animator_) animator_->onTransition = nullptr;
+}
+
+void PeekPanelController::makeAnimator(const PoseContext& context) {
+    animator_ = std::make_shared<BuddyAnimator>(character_, context, false, environment_.makeFrameClock());
+    animator_->onTransition = [this](const BuddyTransition& transition) { handle(transition); };
+}
+
+bool PeekPanelController::isBusy() const { return animator_->state() != BuddyState::hidden; }
+
+int PeekPanelController::minutesLate(const Reminder& reminder, Date now) {
+    const double seconds = now - reminder.fireDate();
+    if (seconds <= 0) return 0;
+    return static_cast<int>(std::trunc(seconds / 60));
+}
+
+std::string PeekPanelController::line(const VoiceContext& occasion, std::uint64_t seed) const {
+    return character_->voice().line(occasion, *settings_.personality(), VoiceSeed{seed});
+}
+
+std::uint64_t PeekPanelController::lineSeed() { return environment_.random(100); }
+
+void PeekPanelController::showReminder(const Reminder& reminder, int moreWaiting) {
+    currentReminder_ = reminder;
+    const int late = minutesLate(reminder, environment_.now());
+    const std::string spoken = line(VoiceContext::reminderDue(reminder.title, late), lineSeed());
+    present(PeekContent::reminder(reminder, spoken, moreWaiting), Timeouts::reminder, false);
+}
+
+void PeekPanelController::showQuickAdd() {
+    currentReminder_.reset();
+    const std::string prompt = line(VoiceContext::quickAddPrompt(), lineSeed());
+    model_.setQuickAddText("");
+    isShowingQuickAdd_ = true;
+    present(PeekContent::quickAdd(prompt), Timeouts::quickAdd, true);
+}
+
+void PeekPanelController::showSummary(const VoiceContext& occasion) {
+    currentReminder_.reset();
+    const std::string spoken = line(occasion, lineSeed());
+    if (std::holds_alternative<VoiceContext::Welcome>(occasion.occasion()))
+        present(PeekContent::welcome(spoken), std::nullopt, false);
+    else
+        present(PeekContent::summary(spoken), Timeouts::summary, false);
+}
+
+void PeekPanelController::showMissed(int count) {
+    currentReminder_.reset();
+    present(PeekContent::missed(line(VoiceContext::missedWhileAway(count), lineSeed())), Timeouts::missed, false);
+}
+
+void PeekPanelController::showHello() {
+    currentReminder_.reset();
+    present(PeekContent::message(line(VoiceContext::welcome(), 1)), Timeouts::hello, false);
+}
+
+void PeekPanelController::present(PeekContent content, std::optional<double> timeout, bool makeKey) {
+    const PeekEdge edge = *settings_.peekEdge();
+    Log::peek().info("Peek: %{public}s from %{public}s edge", content.caseName(), peek_edge::rawValue(edge));
+    const BuddyState before = animator_->state();
+
+    model_.setEdge(edge);
+    const std::string spoken = content.spokenText();
+    model_.setContent(std::move(content));
+    animator_->setContext(contextFor(settings_, animator_->context()));
+    animator_->setLateNight(isLateNight(environment_.hour(environment_.now())));
+
+    if (before == BuddyState::hidden || !window_.hasContent()) layOut(edge);
+    window_.orderFront(makeKey);
+    if (animator_->context().reduceMotion)
+        window_.fadeIn(before == BuddyState::hidden ? 0 : 1, reduceMotionFade);
+    else
+        window_.fadeIn(1, 0);
+    if (!tracking_) startTracking();
+    else updateInputRegion();
+
+    const BuddyState now = animator_->state();
+    if (now != BuddyState::hidden && now != BuddyState::peekOut) {
+        model_.setBubbleVisible(true, BubbleAnimation::bouncy);
+    } else {
+        model_.setBubbleVisible(false);
+        animator_->send(BuddyEvent::show);
+    }
+
+    window_.announce("Bramlo: " + spoken);
+
+    timer_.cancel();
+    if (timeout) {
+        timer_.start(*timeout, [this] {
+            isShowingQuickAdd_ = false;
+            animator_->send(BuddyEvent::dismiss);
+        });
+    }
+}
+
+void PeekPanelController::layOut(PeekEdge edge) {
+    layout_ = PeekLayout::make(*character_, edge, *settings_.personality());
+    bubbleRegions_.clear();
+    window_.setContent(*layout_, animator_, model_, [this] {
+        if (model_.onBramloTapped) model_.onBramloTapped();
+    });
+    window_.setFrame(PeekGeometry::panelFrame(edge, window_.screens(), layout_->panel));
+}
+
+void PeekPanelController::startTracking() {
+    tracking_ = true;
+    updateInputRegion();
+}
+
+void PeekPanelController::updateInputRegion() {
+    if (!tracking_ || !layout_ || !window_.hasContent()) return;
+    if (isShowingQuickAdd_) {
+        window_.setInputRegion(std::nullopt);
+        return;
+    }
+    window_.setInputRegion(PeekGeometry::clickableRects(bubbleRegions_, *layout_));
+}
+
+void PeekPanelController::pointerEntered() {
+    if (!tracking_ || !window_.hasContent()) return;
+    if (isShowingQuickAdd_) {
+        takesMouseEvents_ = true;
+        return;
+    }
+    if (takesMouseEvents_) return;
+    takesMouseEvents_ = true;
+    const BuddyState state = animator_->state();
+    if (state == BuddyState::idle || state == BuddyState::sleepy) animator_->send(BuddyEvent::greet);
+}
+
+void PeekPanelController::pointerLeft() {
+    if (isShowingQuickAdd_) return;
+    takesMouseEvents_ = false;
+}
+
+void PeekPanelController::react(const std::string& text, bool happy) {
+    isShowingQuickAdd_ = false;
+    model_.setContent(PeekContent::message(text));
+    timer_.cancel();
+    updateInputRegion();
+    animator_->send(happy ? BuddyEvent::done : BuddyEvent::snooze);
+}
+
+void PeekPanelController::dismiss() {
+    isShowingQuickAdd_ = false;
+    updateInputRegion();
+    animator_->send(BuddyEvent::dismiss);
+}
+
+void PeekPanelController::setCharacter(SharedBuddyCharacter character) {
+    if (!character || character->id() == character_->id()) return;
+    if (animator_->state() != BuddyState::hidden) {
+        pendingCharacter_ = std::move(character);
+        return;
+    }
+    const PoseContext context = animator_->context();
+    animator_->onTransition = nullptr;
+    character_ = std::move(character);
+    makeAnimator(context);
+}
+
+void PeekPanelController::handle(const BuddyTransition& transition) {
+    switch (transition.to) {
+    case BuddyState::idle:
+    case BuddyState::lookAround:
+    case BuddyState::wave:
+    case BuddyState::sleepy:
+        if (transition.from == BuddyState::peekIn && isRestingAfterPeekIn(transition.to) && !*model_.bubbleVisible())
+            model_.setBubbleVisible(true, animator_->context().reduceMotion ? BubbleAnimation::easeOut
+                                                                             : BubbleAnimation::bouncy);
+        break;
+    case BuddyState::peekOut:
+        model_.setBubbleVisible(false, BubbleAnimation::easeIn);
+        break;
+    case BuddyState::hidden:
+        finish();
+        break;
+    case BuddyState::peekIn:
+    case BuddyState::happy:
+    case BuddyState::sad:
+        break;
+    }
+}
+
+void PeekPanelController::finish() {
+    Log::peek().info("Bramlo left; panel ordered out");
+    timer_.cancel();
+    tracking_ = false;
+    takesMouseEvents_ = false;
+    isShowingQuickAdd_ = false;
+    currentReminder_.reset();
+    window_.setInputRegion(std::vector<Rect>{});
+    window_.orderOut();
+    layout_.reset();
+    bubbleRegions_.clear();
+    if (pendingCharacter_) {
+        SharedBuddyCharacter pending = std::move(pendingCharacter_);
+        pendingCharacter_.reset();
+        setCharacter(std::move(pending));
+    }
+    if (onFinished) onFinished();
+}
+
+} // namespace bramlo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "BramloApp/peek/PeekLayout.h"
+#include "BramloApp/peek/PeekViewModel.h"
+#include "BuddyCore/BuddyAnimator.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bramlo {
+
+// The floating window the peek controller drives: frameless, on top, on every
+// desktop, never taking focus unless asked, and letting clicks through outside
+// its input region. The production window is PeekPanel; tests use a recorder.
+class PeekWindow {
+public:
+    struct Handlers {
+        // The bubble's frames changed (none while no bubble shows), in the
+        // coordinates of the layout's bubble area.
+        std::function<void(std::vector<Rect>)> bubbleRegionsChanged;
+        // The pointer came into the window's input region, or left it.
+        std::function<void()> pointerEntered;
+        std::function<void()> pointerLeft;
+    };
+
+    virtual ~PeekWindow() = default;
+
+    virtual void setHandlers(Handlers handlers) = 0;
+
+    virtual bool hasContent() const = 0;
+    // Builds the buddy and bubble views for the layout; the bubble shows the
+    // model; a click on the buddy's body calls `onCharacterTap`.
+    virtual void setContent(const PeekLayout& layout, std::shared_ptr<BuddyAnimator> animator, PeekViewModel& model,
+                            std::function<void()> onCharacterTap) = 0;
+    // Where the screens are and where the pointer is, in Qt's coordinates.
+    virtual PeekGeometry::ScreenSnapshot screens() const = 0;
+    // The window's frame on screen, in Qt's coordinates.
+    virtual void setFrame(const Rect& frame) = 0;
+
+    // Shows the window on top of the others; `makeKey` also gives it the keyboard.
+    virtual void orderFront(bool makeKey) = 0;
+    // Fades from `fromOpacity` to opaque over `seconds`; 0 seconds is opaque at once.
+    virtual void fadeIn(double fromOpacity, double seconds) = 0;
+    // Where clicks land on the window, in panel coordinates; none means the
+    // whole window, an empty list nowhere.
+    virtual void setInputRegion(const std::optional<std::vector<Rect>>& rects) = 0;
+    // Tells assistive technology, with high priority.
+    virtual void announce(const std::string& text) = 0;
+    // Gives up the keyboard, hides and drops the views.
+    virtual void orderOut() = 0;
+};
+
+// A one-shot timer on the main loop.
+class PeekTimer {
+public:
+    virtual ~PeekTimer() = default;
+    // Replaces any pending shot.
+    virtual void start(double seconds, std::function<void()> fire) = 0;
+    virtual void cancel() = 0;
+};
+
+} // namespace bramlo

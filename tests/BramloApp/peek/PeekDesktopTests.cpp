@@ -1,0 +1,261 @@
+// The peek on a real X server under openbox with a compositor: the window where
+// it belongs on each edge, clicks passing through outside the buddy and the
+// bubble, the buddy waving at the pointer, and quick add typed with xdotool.
+// Screenshots of each peek go to the build's output folder, and over the
+// committed ones with BRAMLO_UPDATE_SCREENSHOTS=1.
+#include "BramloApp/peek/BubbleContents.h"
+#include "BramloApp/peek/PeekBubbleView.h"
+#include "BramloApp/peek/PeekCharacterView.h"
+#include "BramloApp/peek/PeekPanel.h"
+#include "BramloApp/peek/PeekPanelController.h"
+#include "BuddyCore/BuddyArtwork.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtFrameClock.h"
+#include "TestSupport/Reminders.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace bramlo {
+namespace {
+
+template <typename Predicate>
+bool waitUntil(Predicate done, int timeoutMs = 8000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void spin(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+std::string at(QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); }
+
+// A window behind the peek that counts the clicks reaching it, painted in a
+// soft desktop-like gradient so that the screenshots show the glass as a
+// person would see it.
+class Backdrop final : public QWidget {
+public:
+    int clicks = 0;
+    Backdrop() {
+        setWindowTitle(QStringLiteral("Backdrop"));
+        setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, QColor(0x9ec5e8));
+        gradient.setColorAt(0.6, QColor(0xc9b8e8));
+        gradient.setColorAt(1, QColor(0xf2c4a8));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+class PeekDesktopTest : public ::testing::Test {
+protected:
+    PeekDesktopTest() {
+        installQtArtworkDecoder();
+        BuddyArtwork::setSearchDirectories({});
+        backdrop.show();
+        waitUntil([&] { return backdrop.isVisible() && backdrop.windowHandle()->isExposed(); });
+        PeekPanelController::Environment environment{
+            [] { return std::make_unique<QtFrameClock>(); },
+            [] { return Date::now(); },
+            [](Date) { return 14; },
+            [](std::uint64_t bound) { return std::uint64_t(3) % bound; },
+        };
+        controller = std::make_unique<PeekPanelController>(registry.resolve("dav"), settings, false, panel, timer,
+                                                           std::move(environment));
+    }
+
+    PeekViewModel& model() { return controller->model(); }
+
+    // The buddy rests and the bubble has settled.
+    bool settled() {
+        return waitUntil([&] {
+            return controller->animator()->state() == BuddyState::idle && panel.bubbleView() &&
+                   *model().bubbleVisible() && !panel.bubbleView()->isAnimating() && panel.isVisible();
+        });
+    }
+
+    QImage screenshot(const QString& name) {
+        spin(300);
+        const QRect frame = panel.frameGeometry();
+        const QString file = QDir(QStringLiteral(BRAMLO_PEEK_OUTPUT_DIR)).filePath(name + ".png");
+        QDir().mkpath(QStringLiteral(BRAMLO_PEEK_OUTPUT_DIR));
+        const std::string command = "import -window root -crop " + std::to_string(frame.width() + 40) + "x" +
+                                    std::to_string(frame.height() + 40) + "+" + std::to_string(frame.x() - 20) + "+" +
+                                    std::to_string(frame.y() - 20) + " +repage '" + file.toStdString() + "'";
+        EXPECT_EQ(run(command), 0) << command;
+        if (qEnvironmentVariableIsSet("BRAMLO_UPDATE_SCREENSHOTS")) {
+            const QString committed = QDir(QStringLiteral(BRAMLO_PEEK_SCREENSHOT_DIR)).filePath(name + ".png");
+            QFile::remove(committed);
+            QFile::copy(file, committed);
+        }
+        return QImage(file);
+    }
+
+    QPoint global(QWidget* widget, QPoint local) { return widget->mapToGlobal(local); }
+
+    Reminder reminder() {
+        Reminder r = testing::reminderAt(Date::now() - 420, "UTC", RepeatRule::weekdays, "Stand-up with the team");
+        r.note = "Room 4B, bring the sprint notes";
+        return r;
+    }
+
+    testing::TemporaryFolder folder;
+    AppSettings settings{std::make_shared<SettingsStore>(folder.path() / "settings.json")};
+    BuddyRegistry registry = BuddyRoster::registry();
+    Backdrop backdrop;
+    PeekPanel panel;
+    QtPeekTimer timer;
+    std::unique_ptr<PeekPanelController> controller;
+};
+
+TEST_F(PeekDesktopTest, AReminderPeeksFromEachEdgeWhereExpectedAndClicksPassAroundIt) {
+    int done = 0;
+    model().onDone = [&] { ++done; };
+    for (const PeekEdge edge : peek_edge::allCases) {
+        SCOPED_TRACE(std::string(peek_edge::rawValue(edge)));
+        settings.setPeekEdge(edge);
+        run("xdotool mousemove 5 5");
+        controller->showReminder(reminder(), edge == PeekEdge::bottom ? 0 : 2);
+        ASSERT_TRUE(settled());
+
+        const PeekLayout layout = PeekLayout::make(*controller->character(), edge, *settings.personality());
+        const Rect expected = PeekGeometry::panelFrame(edge, panel.screens(), layout.panel);
+        ASSERT_TRUE(waitUntil([&] { return panel.geometry() == QRect(int(expected.x), int(expected.y),
+                                                                     int(expected.width), int(expected.height)); }))
+            << "at " << panel.geometry().x() << "," << panel.geometry().y();
+        screenshot(QStringLiteral("reminder-%1").arg(QString::fromUtf8(peek_edge::rawValue(edge).data())));
+
+        // Outside the buddy and the bubble, but inside the window: the click goes through.
+        const QPoint corner = global(&panel, edge == PeekEdge::left ? QPoint(panel.width() - 3, panel.height() - 3)
+                                                                    : QPoint(3, panel.height() - 3));
+        const int before = backdrop.clicks;
+        ASSERT_EQ(run("xdotool mousemove " + at(corner) + " click 1"), 0);
+        EXPECT_TRUE(waitUntil([&] { return backdrop.clicks == before + 1; })) << "the click did not pass through";
+
+        // On Done: the bubble takes it.
+        QAbstractButton* doneButton = panel.bubbleView()->content()->defaultButton();
+        ASSERT_NE(doneButton, nullptr);
+        const QPoint onDone = global(doneButton, doneButton->rect().center());
+        ASSERT_EQ(run("xdotool mousemove " + at(onDone) + " click 1"), 0);
+        EXPECT_TRUE(waitUntil([&] { return done == 1; }));
+        EXPECT_EQ(backdrop.clicks, before + 1);
+        done = 0;
+
+        controller->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return !controller->isBusy(); }));
+        EXPECT_FALSE(panel.isVisible());
+    }
+}
+
+TEST_F(PeekDesktopTest, ThePointerArrivingMakesTheRestingBuddyWaveOnce) {
+    run("xdotool mousemove 5 5");
+    controller->showSummary(VoiceContext::launchSummary(3, 1));
+    ASSERT_TRUE(settled());
+    screenshot(QStringLiteral("summary-right"));
+    int waves = 0;
+    controller->animator()->onTransition = [&, previous = controller->animator()->onTransition](
+                                               const BuddyTransition& t) {
+        if (t.to == BuddyState::wave) ++waves;
+        previous(t);
+    };
+    QWidget* body = panel.characterView()->hitArea();
+    ASSERT_EQ(run("xdotool mousemove " + at(global(body, body->rect().center())) + " sleep 0.1 mousemove_relative 5 5"),
+              0);
+    EXPECT_TRUE(waitUntil([&] { return waves == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return controller->animator()->state() == BuddyState::idle; }));
+    spin(300);
+    EXPECT_EQ(waves, 1) << "one wave per entry";
+    controller->dismiss();
+    waitUntil([&] { return !controller->isBusy(); });
+}
+
+TEST_F(PeekDesktopTest, QuickAddTakesTheKeyboardPreviewsAndSubmitsOrCancels) {
+    model().preview = [](std::string_view text) -> std::optional<QuickAddResult> {
+        if (text.empty()) return std::nullopt;
+        if (text.find("5pm") != std::string_view::npos)
+            return QuickAddResult::reminder({"call bank", std::nullopt, Date::now() + 86400, RepeatRule::none, false});
+        return QuickAddResult::todo(std::string(text));
+    };
+    std::vector<std::string> submitted;
+    int cancels = 0;
+    model().onQuickAddSubmit = [&](const std::string& text) { submitted.push_back(text); };
+    model().onCancel = [&] {
+        ++cancels;
+        controller->dismiss();
+    };
+
+    controller->showQuickAdd();
+    ASSERT_TRUE(settled());
+    auto* content = dynamic_cast<QuickAddBubbleContent*>(panel.bubbleView()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return content->field()->hasFocus() && panel.isActiveWindow(); }))
+        << "the field never got the keyboard";
+    screenshot(QStringLiteral("quickadd-empty"));
+
+    ASSERT_EQ(run("xdotool type --delay 20 'buy milk'"), 0);
+    ASSERT_TRUE(waitUntil([&] { return *model().quickAddText() == "buy milk"; }));
+    EXPECT_TRUE(waitUntil([&] { return content->findChild<QWidget*>(QStringLiteral("QuickAddSubmitHint")); }));
+    ASSERT_EQ(run("xdotool type --delay 20 ' 5pm'"), 0);
+    ASSERT_TRUE(waitUntil([&] { return *model().quickAddText() == "buy milk 5pm"; }));
+    screenshot(QStringLiteral("quickadd-typed"));
+    ASSERT_EQ(run("xdotool key Return"), 0);
+    ASSERT_TRUE(waitUntil([&] { return submitted.size() == 1; }));
+    EXPECT_EQ(submitted[0], "buy milk 5pm");
+
+    ASSERT_EQ(run("xdotool key Escape"), 0);
+    ASSERT_TRUE(waitUntil([&] { return cancels == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !controller->isBusy(); }));
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(PeekDesktopTest, TheWelcomeAndMessageBubblesAndTheAnnouncement) {
+    settings.setPeekEdge(PeekEdge::left);
+    controller->showSummary(VoiceContext::welcome());
+    ASSERT_TRUE(settled());
+    screenshot(QStringLiteral("welcome-left"));
+    EXPECT_TRUE(panel.lastAnnouncement().startsWith(QStringLiteral("Bramlo: ")));
+    EXPECT_EQ(panel.objectName(), QStringLiteral("BramloPeekPanel"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Bramlo"));
+    ASSERT_NE(panel.findChild<QWidget*>(QStringLiteral("BramloBubble")), nullptr);
+    ASSERT_NE(panel.findChild<QWidget*>(QStringLiteral("BramloCharacter")), nullptr);
+    controller->react("All set. See you soon!", true);
+    spin(400);
+    screenshot(QStringLiteral("message-left"));
+    ASSERT_TRUE(waitUntil([&] { return !controller->isBusy(); }));
+}
+
+} // namespace
+} // namespace bramlo
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

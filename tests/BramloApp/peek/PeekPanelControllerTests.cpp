@@ -1,0 +1,361 @@
+// The peek controller with a recording window, a fake timer and a fake frame
+// clock: what it shows, for how long, when the bubble appears and goes, where
+// clicks land, and how a peek ends.
+#include "BramloApp/peek/PeekPanelController.h"
+
+#include "PeekDoubles.h"
+#include "TestSupport/FakeFrameClock.h"
+#include "TestSupport/RecordingLogSink.h"
+#include "TestSupport/Reminders.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace bramlo {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeFrameClock;
+using testing::utc;
+
+class PeekPanelControllerTest : public ::testing::Test {
+protected:
+    PeekPanelControllerTest() { makeController(false); }
+
+    void makeController(bool reduceMotion) {
+        controller.reset();
+        PeekPanelController::Environment environment{
+            [this] {
+                auto made = std::make_unique<FakeFrameClock>();
+                clock = made.get();
+                return made;
+            },
+            [this] { return now; },
+            [this](Date) { return hour; },
+            [this](std::uint64_t bound) { return std::min<std::uint64_t>(nextRandom, bound - 1); },
+        };
+        controller = std::make_unique<PeekPanelController>(registry.resolve("dav"), settings, reduceMotion, window,
+                                                           timer, std::move(environment));
+        controller->onFinished = [this] { ++finished; };
+    }
+
+    PeekPanelController& peek() { return *controller; }
+    BuddyState state() const { return controller->animator()->state(); }
+
+    // Lets the buddy's own timed states run until it reaches `wanted`.
+    bool runUntil(BuddyState wanted, double seconds = 10) {
+        for (double t = 0; t < seconds && state() != wanted; t += 0.05) clock->run(0.05);
+        return state() == wanted;
+    }
+    std::string line(const VoiceContext& occasion, std::uint64_t seed = 7) const {
+        return registry.resolve("dav")->voice().line(occasion, *settings.personality(), VoiceSeed{seed});
+    }
+
+    testing::TemporaryFolder folder;
+    testing::ScopedLogRecording logs;
+    AppSettings settings{std::make_shared<SettingsStore>(folder.path() / "settings.json")};
+    BuddyRegistry registry = BuddyRoster::registry();
+    testing::RecordingPeekWindow window;
+    testing::FakePeekTimer timer;
+    FakeFrameClock* clock = nullptr;
+    Date now = utc(2026, 3, 5, 14, 0);
+    int hour = 14;
+    std::uint64_t nextRandom = 7;
+    int finished = 0;
+    std::unique_ptr<PeekPanelController> controller;
+};
+
+TEST_F(PeekPanelControllerTest, EachShowOperationPicksItsContentTimeoutAndKeyboard) {
+    Reminder reminder = testing::reminderAt(now - 300);
+    reminder.note = "Bring the blue folder";
+    struct Case {
+        std::string name;
+        std::function<void(PeekPanelController&)> show;
+        PeekContent content;
+        std::optional<double> timeout;
+        bool key;
+    };
+    const std::vector<Case> cases{
+        {"reminder", [&](auto& p) { p.showReminder(reminder, 2); },
+         PeekContent::reminder(reminder, line(VoiceContext::reminderDue("Stretch", 5)), 2), 60, false},
+        {"quickAdd", [](auto& p) { p.showQuickAdd(); }, PeekContent::quickAdd(line(VoiceContext::quickAddPrompt())),
+         120, true},
+        {"welcome", [](auto& p) { p.showSummary(VoiceContext::welcome()); },
+         PeekContent::welcome(line(VoiceContext::welcome())), std::nullopt, false},
+        {"summary", [](auto& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); },
+         PeekContent::summary(line(VoiceContext::launchSummary(3, 1))), 20, false},
+        {"missed", [](auto& p) { p.showMissed(4); }, PeekContent::missed(line(VoiceContext::missedWhileAway(4))), 45,
+         false},
+        {"hello", [](auto& p) { p.showHello(); }, PeekContent::message(line(VoiceContext::welcome(), 1)), 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        makeController(false);
+        c.show(peek());
+        EXPECT_EQ(*peek().model().content(), c.content);
+        EXPECT_EQ(timer.seconds, c.timeout);
+        ASSERT_EQ(window.orderFronts.size(), 1u);
+        EXPECT_EQ(window.orderFronts[0], c.key);
+        EXPECT_EQ(peek().currentReminder().has_value(), c.name == "reminder");
+        EXPECT_EQ(state(), BuddyState::peekIn);
+        EXPECT_TRUE(peek().isBusy());
+    }
+}
+
+TEST_F(PeekPanelControllerTest, MinutesLateCountWholeMinutesFromTheSnoozeEndOrTheDueDate) {
+    const Date due = utc(2026, 3, 5, 9, 0);
+    Reminder reminder = testing::reminderAt(due);
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due - 600), 0) << "before its time";
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due + 59), 0);
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due + 60), 1);
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due + 3599), 59);
+    reminder.snoozedUntil = due + 900;
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due + 600), 0) << "snoozed into the future";
+    EXPECT_EQ(PeekPanelController::minutesLate(reminder, due + 1020), 2);
+}
+
+TEST_F(PeekPanelControllerTest, AReminderPeekRunsFromPeekInToTheTimeoutAndEndsOrderedOut) {
+    Reminder reminder = testing::reminderAt(now);
+    peek().showReminder(reminder, 0);
+    EXPECT_EQ(window.contentBuilds, 1);
+    ASSERT_TRUE(window.frame);
+    EXPECT_FALSE(*peek().model().bubbleVisible()) << "the bubble waits for the buddy";
+    EXPECT_THAT(window.announcements, ElementsAre("Bramlo: " + line(VoiceContext::reminderDue("Stretch", 0)) + ". "));
+    EXPECT_THAT(window.fades, ElementsAre(std::pair(1.0, 0.0)));
+
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    EXPECT_TRUE(*peek().model().bubbleVisible());
+    EXPECT_EQ(peek().model().bubbleAnimation(), BubbleAnimation::bouncy);
+
+    timer.fire();
+    EXPECT_EQ(state(), BuddyState::peekOut);
+    EXPECT_FALSE(*peek().model().bubbleVisible());
+    EXPECT_EQ(peek().model().bubbleAnimation(), BubbleAnimation::easeIn);
+    EXPECT_EQ(finished, 0);
+
+    ASSERT_TRUE(runUntil(BuddyState::hidden));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(window.orderOuts, 1);
+    EXPECT_FALSE(window.hasContent());
+    EXPECT_FALSE(peek().currentReminder());
+    EXPECT_FALSE(peek().isBusy());
+    EXPECT_EQ(window.inputRegion, std::vector<Rect>{});
+    EXPECT_THAT(logs.sink->lines, ElementsAre("peek info: Peek: reminder from right edge",
+                                              "peek info: Bramlo left; panel ordered out"));
+}
+
+TEST_F(PeekPanelControllerTest, AContentShownDuringAPeekKeepsTheBuddyAndThePanelAndRestartsTheTimeout) {
+    peek().showReminder(testing::reminderAt(now), 0);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    const Rect frame = *window.frame;
+
+    peek().showMissed(2);
+    EXPECT_EQ(window.contentBuilds, 1) << "no second layout";
+    EXPECT_EQ(*window.frame, frame);
+    EXPECT_EQ(state(), BuddyState::idle);
+    EXPECT_TRUE(*peek().model().bubbleVisible());
+    EXPECT_EQ(timer.seconds, 45);
+    EXPECT_EQ(timer.starts, 2);
+    EXPECT_FALSE(peek().currentReminder()) << "only a reminder peek has a current reminder";
+}
+
+TEST_F(PeekPanelControllerTest, AContentShownWhileTheBuddyLeavesTurnsItBackWithoutANewLayout) {
+    peek().showReminder(testing::reminderAt(now), 0);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    peek().dismiss();
+    ASSERT_EQ(state(), BuddyState::peekOut);
+
+    peek().showSummary(VoiceContext::launchSummary(2, 0));
+    EXPECT_EQ(state(), BuddyState::peekIn);
+    EXPECT_FALSE(*peek().model().bubbleVisible());
+    EXPECT_EQ(window.contentBuilds, 1);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    EXPECT_TRUE(*peek().model().bubbleVisible());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(PeekPanelControllerTest, AReactionSaysItsMessageStopsTheTimerAndTheBuddyLeavesByItself) {
+    for (const bool happy : {true, false}) {
+        SCOPED_TRACE(happy);
+        window = {};
+        finished = 0;
+        makeController(false);
+        peek().showReminder(testing::reminderAt(now), 1);
+        ASSERT_TRUE(runUntil(BuddyState::idle));
+        peek().react("Nice one!", happy);
+        EXPECT_EQ(*peek().model().content(), PeekContent::message("Nice one!"));
+        EXPECT_FALSE(timer.pending);
+        EXPECT_EQ(state(), happy ? BuddyState::happy : BuddyState::sad);
+        EXPECT_TRUE(peek().currentReminder()) << "a reaction keeps the reminder until the peek ends";
+        ASSERT_TRUE(runUntil(BuddyState::hidden));
+        EXPECT_EQ(finished, 1);
+    }
+}
+
+TEST_F(PeekPanelControllerTest, ReduceMotionFadesThePanelInAndTheBubbleEasesOut) {
+    makeController(true);
+    peek().showMissed(1);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    EXPECT_EQ(peek().model().bubbleAnimation(), BubbleAnimation::easeOut);
+    peek().showMissed(2);
+    EXPECT_THAT(window.fades, ElementsAre(std::pair(0.0, 0.2), std::pair(1.0, 0.2)));
+}
+
+TEST_F(PeekPanelControllerTest, LateAtNightTheBuddyRestsSleepy) {
+    const std::vector<std::pair<int, BuddyState>> cases{
+        {22, BuddyState::idle}, {23, BuddyState::sleepy}, {0, BuddyState::sleepy},
+        {4, BuddyState::sleepy}, {5, BuddyState::idle},   {14, BuddyState::idle}};
+    for (const auto& [h, resting] : cases) {
+        SCOPED_TRACE(h);
+        window = {};
+        makeController(false);
+        hour = h;
+        peek().showMissed(1);
+        for (int i = 0; i < 200 && state() == BuddyState::peekIn; ++i) clock->run(0.05);
+        EXPECT_EQ(state(), resting);
+        EXPECT_TRUE(*peek().model().bubbleVisible());
+    }
+}
+
+TEST_F(PeekPanelControllerTest, ThePointerArrivingMakesARestingBuddyWaveOncePerEntry) {
+    peek().showReminder(testing::reminderAt(now), 0);
+    window.pointerEnters();
+    EXPECT_EQ(state(), BuddyState::peekIn) << "no wave while it slides in";
+    window.pointerLeaves();
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+
+    window.pointerEnters();
+    EXPECT_EQ(state(), BuddyState::wave);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    window.pointerEnters();
+    EXPECT_EQ(state(), BuddyState::idle) << "still inside: no second wave";
+    window.pointerLeaves();
+    EXPECT_FALSE(peek().takesMouseEvents());
+    window.pointerEnters();
+    EXPECT_EQ(state(), BuddyState::wave);
+}
+
+TEST_F(PeekPanelControllerTest, ClicksLandOnTheBubbleAndTheBuddyGrownByFourAndAnywhereInQuickAdd) {
+    peek().showReminder(testing::reminderAt(now), 0);
+    const PeekLayout layout = *window.layout;
+    const Rect body = layout.characterHitRect;
+    ASSERT_TRUE(window.inputRegion);
+    EXPECT_THAT(*window.inputRegion,
+                ElementsAre(Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
+
+    window.reportBubble({{10, 20, 327, 120}});
+    ASSERT_TRUE(window.inputRegion);
+    EXPECT_THAT(*window.inputRegion,
+                ElementsAre(Rect{layout.bubbleFrame.x + 6, 16, 335, 128},
+                            Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
+
+    peek().showQuickAdd();
+    EXPECT_FALSE(window.inputRegion) << "the whole window while the quick-add field is up";
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    window.pointerEnters();
+    EXPECT_EQ(state(), BuddyState::idle) << "quick add does not wave";
+    peek().dismiss();
+    EXPECT_TRUE(window.inputRegion);
+}
+
+TEST_F(PeekPanelControllerTest, QuickAddStartsEmptyEveryTimeAndMakesThePanelKey) {
+    peek().showQuickAdd();
+    peek().model().setQuickAddText("call bank");
+    peek().dismiss();
+    ASSERT_TRUE(runUntil(BuddyState::hidden));
+    peek().showQuickAdd();
+    EXPECT_EQ(*peek().model().quickAddText(), "");
+    EXPECT_TRUE(peek().isShowingQuickAdd());
+    EXPECT_TRUE(window.key);
+}
+
+TEST_F(PeekPanelControllerTest, ABuddyChosenDuringAPeekTakesOverWhenThePanelIsOrderedOut) {
+    const PoseContext before = peek().animator()->context();
+    peek().showHello();
+    peek().setCharacter(registry.resolve("veda"));
+    EXPECT_EQ(peek().character()->id(), "dav");
+    ASSERT_TRUE(peek().pendingCharacter());
+    timer.fire();
+    ASSERT_TRUE(runUntil(BuddyState::hidden));
+    EXPECT_EQ(peek().character()->id(), "veda");
+    EXPECT_FALSE(peek().pendingCharacter());
+    EXPECT_EQ(peek().animator()->character().id(), "veda");
+    EXPECT_EQ(peek().animator()->context().seed, before.seed);
+    EXPECT_EQ(finished, 1);
+
+    peek().setCharacter(registry.resolve("zove"));
+    EXPECT_EQ(peek().character()->id(), "zove") << "at once while hidden";
+}
+
+TEST_F(PeekPanelControllerTest, TheEdgeAndPersonalityOfTheSettingsApplyAtEachPresentation) {
+    settings.setPeekEdge(PeekEdge::left);
+    settings.setPersonality(Personality::calm);
+    peek().showMissed(1);
+    EXPECT_EQ(*peek().model().edge(), PeekEdge::left);
+    EXPECT_EQ(peek().animator()->context().stage, BuddyStage::peek(PeekEdge::left));
+    EXPECT_EQ(peek().animator()->context().personality, Personality::calm);
+    EXPECT_EQ(window.layout->edge, PeekEdge::left);
+    EXPECT_EQ(window.frame->x, 0) << "flush with the left edge";
+}
+
+TEST_F(PeekPanelControllerTest, ATapOnTheBuddyReachesTheModelsCallback) {
+    int taps = 0;
+    peek().model().onBramloTapped = [&] { ++taps; };
+    peek().showMissed(1);
+    window.onCharacterTap();
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(PeekViewModelTest, ObserversHearOnlyRealChanges) {
+    PeekViewModel model;
+    int changes = 0;
+    model.content().observe([&] { ++changes; });
+    model.edge().observe([&] { ++changes; });
+    model.bubbleVisible().observe([&] { ++changes; });
+    model.quickAddText().observe([&] { ++changes; });
+    model.startAtLogin().observe([&] { ++changes; });
+    EXPECT_EQ(*model.content(), PeekContent::message(""));
+    EXPECT_EQ(*model.edge(), PeekEdge::right);
+    EXPECT_TRUE(*model.startAtLogin());
+
+    model.setContent(PeekContent::message(""));
+    model.setEdge(PeekEdge::right);
+    model.setBubbleVisible(false, BubbleAnimation::bouncy);
+    model.setQuickAddText("");
+    model.setStartAtLogin(true);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(model.bubbleAnimation(), BubbleAnimation::none) << "an unchanged visibility keeps its animation";
+
+    model.setContent(PeekContent::summary("Hi"));
+    model.setEdge(PeekEdge::bottom);
+    model.setBubbleVisible(true, BubbleAnimation::bouncy);
+    model.setQuickAddText("x");
+    model.setStartAtLogin(false);
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(model.stage(), BuddyStage::peek(PeekEdge::bottom));
+    EXPECT_EQ(model.bubbleAnimation(), BubbleAnimation::bouncy);
+}
+
+TEST(PeekContentTest, CaseNamesAndSpokenTexts) {
+    Reminder reminder = testing::reminderAt(testing::utc(2026, 1, 1));
+    EXPECT_EQ(PeekContent::reminder(reminder, "Time to stretch", 0).spokenText(), "Time to stretch. ");
+    reminder.note = "Neck too";
+    EXPECT_EQ(PeekContent::reminder(reminder, "Time to stretch", 0).spokenText(), "Time to stretch. Neck too");
+    const std::vector<std::pair<PeekContent, std::string>> names{
+        {PeekContent::reminder(reminder, "a", 0), "reminder"}, {PeekContent::summary("a"), "summary"},
+        {PeekContent::missed("a"), "missed"},                  {PeekContent::welcome("a"), "welcome"},
+        {PeekContent::quickAdd("a"), "quickAdd"},              {PeekContent::message("a"), "message"}};
+    for (const auto& [content, name] : names) {
+        EXPECT_EQ(content.caseName(), name);
+        if (name != "reminder") {
+            EXPECT_EQ(content.spokenText(), "a");
+        }
+    }
+    EXPECT_NE(PeekContent::summary("a"), PeekContent::missed("a"));
+}
+
+} // namespace
+} // namespace bramlo
