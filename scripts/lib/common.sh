@@ -19,7 +19,7 @@ BRAMLO_BUILD_PACKAGES=(
 BRAMLO_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
   openbox xcompmgr dunst trayer at-spi2-core imagemagick
-  libglib2.0-bin
+  libglib2.0-bin desktop-file-utils
 )
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }

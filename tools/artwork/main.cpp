@@ -2,11 +2,16 @@
 //
 //   bramlo-artgen --out DIR               write the images under DIR (see ArtworkSet.h)
 //   bramlo-artgen --contact-sheet FILE    write one overview image of everything, to look at
+//   bramlo-artgen --hicolor DIR           write the light application icon as DIR/<n>x<n>/apps/bramlo.png
+//                                         at the icon theme's sizes (the desktop's menus and launchers)
 //
 // Painting into QImage needs no display and no application object, so the
 // build can run this anywhere.
 #include "ArtworkSet.h"
+#include "AppIconArt.h"
 #include "ContactSheet.h"
+
+#include <QDir>
 
 #include <cstdio>
 #include <string_view>
@@ -15,8 +20,22 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: bramlo-artgen --out DIR | --contact-sheet FILE\n", stderr);
+    std::fputs("usage: bramlo-artgen --out DIR | --contact-sheet FILE | --hicolor DIR\n", stderr);
     return 2;
+}
+
+// Each size drawn on its own, so small icons stay crisp rather than scaled down.
+int writeHicolorIcons(const QString& root)
+{
+    for (int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(root).arg(pixels);
+        const QString path = folder + QStringLiteral("/bramlo.png");
+        if (!QDir().mkpath(folder) || !artgen::renderAppIcon(artgen::IconTone::Light, pixels).save(path, "PNG")) {
+            std::fprintf(stderr, "bramlo-artgen: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -40,5 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bramlo-artgen: cannot write %s\n", qPrintable(target));
         return 1;
     }
+    if (mode == "--hicolor")
+        return writeHicolorIcons(target);
     return usage();
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+// One Bramlo per user session, so two copies never write one data file.
+//
+// The first copy holds an exclusive flock on a lock file (in $XDG_RUNTIME_DIR)
+// for as long as it runs, and owns the name "org.bramlo.Bramlo" on the session
+// bus with an object a later copy calls to have the first open its menu panel.
+// A later copy finds either one taken, asks the first to open the panel when
+// there is a bus, and ends.
+//
+// The lock is the guard; the bus name is how the first copy is found. Both are
+// released by the kernel and the bus when the process ends, however it ends, so
+// a copy that crashed never blocks the next start.
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace bramlo {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.bramlo.Bramlo")
+
+public:
+    static constexpr const char* serviceName = "org.bramlo.Bramlo";
+    static constexpr const char* objectPath = "/org/bramlo/Bramlo";
+    static constexpr const char* interfaceName = "org.bramlo.Bramlo";
+    static constexpr const char* lockFileName = "bramlo.lock";
+
+    enum class Role {
+        first,          // this copy runs; it holds the lock and, with a bus, the name
+        handedOver,     // another copy runs and was asked to open its menu panel
+        alreadyRunning, // another copy runs; there was no bus to ask it anything
+        unreachable,    // another copy runs but didn't answer on the bus
+        cannotTell,     // neither the lock nor the bus could be used: running might break the data
+    };
+
+    struct Claim {
+        Role role = Role::first;
+        // What to tell the person who started this copy; empty for the first.
+        QString message;
+        // The process's exit status for a copy that ends here.
+        int exitCode() const { return role == Role::unreachable || role == Role::cannotTell ? 1 : 0; }
+    };
+
+    // `bus` may be disconnected (no session bus); `lockFile` is where the lock
+    // lives (see standardLockFile). Nothing happens until claim().
+    SingleInstance(QDBusConnection bus, std::filesystem::path lockFile, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Decides this copy's role; call once, before the data file is opened. A
+    // later copy waits up to `nameWaitMs` for a first copy that holds the lock
+    // but hasn't put its name on the bus yet (both were started at once).
+    Claim claim(int nameWaitMs = 3000);
+
+    // The first copy: called on the main thread when a later copy asks it to
+    // open the menu panel.
+    std::function<void()> onActivate;
+
+    // $XDG_RUNTIME_DIR/bramlo.lock; without a usable runtime folder, the lock
+    // file sits in the data folder ($XDG_DATA_HOME/Bramlo), which is what it
+    // guards anyway. Nothing when neither can be found.
+    static std::optional<std::filesystem::path> standardLockFile();
+
+public slots:
+    // The bus method a later copy calls.
+    Q_SCRIPTABLE void Activate();
+
+private:
+    enum class LockResult { taken, heldByAnother, failed };
+    LockResult takeLock();
+    void releaseLock();
+    bool ownName();
+    Claim askFirst(int nameWaitMs);
+
+    QDBusConnection bus_;
+    std::filesystem::path lockFile_;
+    int lockDescriptor_ = -1;
+    QString lockError_;
+    bool exported_ = false;
+};
+
+} // namespace bramlo
