@@ -98,6 +98,7 @@ void JSONFileStore::keepCorruptFileAside() {
                                                   "\" can't be read, and it couldn't be moved aside to \"" +
                                                   aside.string() + "\"");
     }
+    setAside_ = aside;
     contents_ = Contents{};
 }
 

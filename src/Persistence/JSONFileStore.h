@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bramlo {
@@ -38,6 +39,8 @@ public:
                            Clock clock = Date::now);
 
     const std::filesystem::path& url() const { return url_; }
+    // Where an unreadable data file was moved when the store opened; none when it was read.
+    const std::optional<std::filesystem::path>& movedAsideTo() const { return setAside_; }
 
     // In file order.
     std::vector<Reminder> allReminders() override;
@@ -74,6 +77,7 @@ private:
     Contents contents_;
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
+    std::optional<std::filesystem::path> setAside_;
 };
 
 } // namespace bramlo

@@ -54,6 +54,7 @@ using testing::titles;
 TEST_F(JSONFileStoreTest, ReadsAHandWrittenFileAndWritesItBackInItsOwnForm) {
     writeFile(url, handWrittenDataFile);
     auto store = open();
+    EXPECT_EQ(store->movedAsideTo(), std::nullopt);
 
     const auto reminders = store->allReminders();
     ASSERT_EQ(reminders.size(), 2u);
@@ -157,6 +158,7 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
         EXPECT_THAT(store->allTodos(), IsEmpty()) << name;
         EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre(asideName)) << name;
         EXPECT_EQ(readFile(caseFolder / asideName), bytes) << name;
+        EXPECT_EQ(store->movedAsideTo(), caseFolder / asideName) << name;
 
         store->upsert(reminderNamed("fresh start"));
         EXPECT_EQ(json::Value::parse(readFile(url))["version"], 1) << name;

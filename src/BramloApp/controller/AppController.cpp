@@ -1,0 +1,258 @@
+// Construction and the start-up sequence.
+
+#include "BramloApp/controller/AppController.h"
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/core/DeliveryCoordinator.h"
+#include "BramloApp/core/DemoData.h"
+#include "BramloApp/core/DeveloperSettings.h"
+#include "BramloApp/core/Log.h"
+#include "BramloApp/core/SettingsStore.h"
+#include "BramloApp/gallery/GalleryWindow.h"
+#include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/menu/MenuPanelView.h"
+#include "BramloApp/peek/PeekPanel.h"
+#include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/settings/ProArtStore.h"
+#include "BramloApp/settings/UpdateChecker.h"
+#include "BuddyCore/BuddyAnimator.h"
+#include "BuddyCore/qt/QtFrameClock.h"
+#include "BuddyRender/BuddyCanvas.h"
+#include "BuddyRender/RenderMode.h"
+#include "DesignSystem/Appearance.h"
+#include "Persistence/InMemoryStore.h"
+#include "Persistence/JSONFileStore.h"
+#include "Persistence/StoreLocation.h"
+#include "Platform/linux/AppIconSwitcher.h"
+#include "Platform/linux/DarkPreference.h"
+#include "Platform/linux/DesktopAppearance.h"
+#include "Platform/linux/DispatchAlarm.h"
+#include "Platform/linux/HotKey.h"
+#include "Platform/linux/LaunchAtLogin.h"
+#include "Platform/linux/NotificationService.h"
+#include "Platform/linux/StatusItemController.h"
+#include "Platform/linux/SystemMonitor.h"
+#include "Platform/linux/XdgAutostartEntry.h"
+#include "Reminders/ReminderEngine.h"
+#include "Support/PosixFileSystem.h"
+#include "Support/ZonedCalendar.h"
+#include "characters/BuddyRoster/BuddyRoster.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QTimer>
+
+#include <random>
+
+namespace bramlo {
+namespace {
+
+// The desktop's stated scheme, in the design system's terms; none without one.
+std::optional<ColorScheme> schemeOf(DesktopAppearance::ColorScheme scheme) {
+    switch (scheme) {
+    case DesktopAppearance::ColorScheme::dark: return ColorScheme::dark;
+    case DesktopAppearance::ColorScheme::light: return ColorScheme::light;
+    case DesktopAppearance::ColorScheme::noPreference: break;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<ProArtStore> makeProArtStore() {
+    try {
+        return std::make_unique<ProArtStore>(ProArtStore::Environment{});
+    } catch (const std::exception& error) {
+        // No data folder at all: the three extra buddies draw from the program's own images.
+        Log::app().error("Extra buddies unavailable: %{public}s", error.what());
+        return nullptr;
+    }
+}
+
+UpdateChecker::Environment updateEnvironment() { return UpdateChecker::Environment{}; }
+
+} // namespace
+
+AppController::AppController(Environment environment)
+    : environment_(std::move(environment)),
+      context_(std::make_unique<QObject>()),
+      options_(environment_.arguments),
+      defaults_(std::make_shared<SettingsStore>(SettingsStore::defaultFile(), environment_.arguments)),
+      settings_(defaults_),
+      desktopAppearance_(std::make_unique<DesktopAppearance>()),
+      darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
+      updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())),
+      proArt_(makeProArtStore()),
+      iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)),
+      registry_(BuddyRoster::registry()),
+      monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)),
+      hotKey_(std::make_unique<HotKey>()) {}
+
+AppController::~AppController() {
+    // The monitor's watches and the away poll call back into services that go before it.
+    if (monitor_) monitor_->stop();
+}
+
+void AppController::after(double seconds, std::function<void()> action) {
+    QTimer::singleShot(static_cast<int>(seconds * 1000), context_.get(), std::move(action));
+}
+
+void AppController::applicationDidFinishLaunching() {
+    applyAppearance();
+    applyDeveloperSettings();
+    iconSwitcher_->apply(*settings_.appIcon());
+
+    NotificationService::Options notificationOptions;
+    notificationOptions.enabled = enabled();
+    notificationOptions.notifyProgram = environment_.notifyProgram;
+    notifications_ = std::make_shared<NotificationService>(std::move(notificationOptions));
+
+    launchAtLogin_ = std::make_unique<LaunchAtLogin>(enabled(), XdgAutostartEntry::forThisProgram());
+    launchAtLogin_->refresh();
+
+    const Store store = makeStore();
+    alarm_ = std::make_shared<DispatchAlarm>();
+    engine_ = std::make_shared<ReminderEngine>(store.reminders, alarm_, notifications_, [] { return Date::now(); });
+    engine_->focusModeEnabled = *settings_.focusModeEnabled();
+    model_ = std::make_unique<AppModel>(engine_, store.todos);
+
+    makePeek();
+    makeCoordinator();
+    wirePeek();
+    wireEngine();
+    makeStatusItemAndPanel();
+
+    hotKey_->setOnPress([this] { hotKeyPressed(); });
+    hotKey_->registerKey();
+    wireNotifications();
+    wireMonitor();
+
+    std::vector<Reminder> waiting;
+    std::optional<std::string> startError;
+    try {
+        waiting = engine_->start();
+    } catch (const std::exception& error) {
+        startError = std::string("Couldn't load reminders: ") + error.what();
+        model_->setLastError(startError);
+    }
+    model_->loadTodos();
+    if (startError && !*model_->lastError()) model_->setLastError(startError);
+    reportSetAsideDataFile();
+    refreshUI();
+
+    if (enabled()) monitor_->requestFocusAccess();
+    // Asynchronous: the answer arrives while the greeting is already on its way.
+    notifications_->refreshAuthorization();
+    greet(waiting);
+    syncProArt();
+    if (enabled()) updates_->start();
+
+    Log::app().info("Launched: %ld reminders, %ld todos, waiting %ld", engine_->reminders().size(),
+                    model_->todos()->size(), waiting.size());
+}
+
+void AppController::applyAppearance() {
+    Appearance& appearance = Appearance::shared();
+    if (options_.appearance) {
+        appearance.setColorSchemePreference(*options_.appearance == "dark" ? ColorScheme::dark : ColorScheme::light);
+    } else {
+        appearance.setColorSchemePreference(schemeOf(desktopAppearance_->colorScheme()));
+        QObject::connect(desktopAppearance_.get(), &DesktopAppearance::colorSchemeChanged, context_.get(),
+                         [](DesktopAppearance::ColorScheme scheme) {
+                             Appearance::shared().setColorSchemePreference(schemeOf(scheme));
+                         });
+    }
+    appearance.setReduceMotion(desktopAppearance_->reduceMotion());
+    QObject::connect(desktopAppearance_.get(), &DesktopAppearance::reduceMotionChanged, context_.get(),
+                     [](bool reduce) { Appearance::shared().setReduceMotion(reduce); });
+    // The tray's and the window icon's colours follow the scheme the views use.
+    QObject::connect(&appearance, &Appearance::colorSchemeChanged, context_.get(),
+                     [this] { darkPreference_->changed(); });
+}
+
+void AppController::applyDeveloperSettings() {
+    if (const auto fps = DeveloperSettings::maxFramesPerSecond(*defaults_))
+        BuddyAnimator::setMaxFramesPerSecond(*fps);
+    if (const auto raw = DeveloperSettings::renderMode(*defaults_)) {
+        if (const auto mode = render_mode::fromRawValue(*raw)) BuddyCanvas::setRenderMode(*mode);
+    }
+}
+
+AppController::Store AppController::makeStore() {
+    if (options_.isDemo()) {
+        const Date now = Date::now();
+        auto demo = std::make_shared<InMemoryStore>(DemoData::reminders(now), DemoData::todos(now));
+        return {demo, demo};
+    }
+    try {
+        const auto url = StoreLocation::url("Bramlo.json", true, *PosixFileSystem::shared());
+        auto file = std::make_shared<JSONFileStore>(url);
+        setAsideDataFile_ = file->movedAsideTo();
+        return {file, file};
+    } catch (const std::exception& error) {
+        Log::app().error("Storage unavailable: %{public}s", error.what());
+        // The model doesn't exist yet; the message lands after start-up, so it is the one that stays.
+        after(0, [this] {
+            if (model_) model_->setLastError("Storage unavailable — changes won't be saved.");
+        });
+        auto empty = std::make_shared<InMemoryStore>(std::vector<Reminder>{}, std::vector<Todo>{});
+        return {empty, empty};
+    }
+}
+
+// A damaged data file is set aside silently by the store; the user should learn
+// where it went rather than find an empty list.
+void AppController::reportSetAsideDataFile() {
+    if (!setAsideDataFile_) return;
+    const std::string name = setAsideDataFile_->filename().string();
+    Log::app().error("The data file couldn't be read and was moved to %{public}s", setAsideDataFile_->string());
+    if (!*model_->lastError())
+        model_->setLastError("Your reminders file couldn't be read. It was set aside as " + name + ".");
+}
+
+void AppController::makePeek() {
+    peekPanel_ = std::make_unique<PeekPanel>();
+    peekPanel_->setWindowRole(peekPanel_->objectName());
+    peekTimer_ = std::make_unique<QtPeekTimer>();
+    auto random = std::make_shared<std::mt19937_64>(std::random_device{}());
+    PeekPanelController::Environment environment{
+        [] { return std::make_unique<QtFrameClock>(); },
+        [] { return Date::now(); },
+        [](Date instant) { return ZonedCalendar::current().hour(instant); },
+        [random](std::uint64_t bound) { return bound == 0 ? 0 : (*random)() % bound; },
+    };
+    peek_ = std::make_shared<PeekPanelController>(selectedCharacter(), settings_, monitor_->reduceMotion(),
+                                                  *peekPanel_, *peekTimer_, std::move(environment));
+}
+
+void AppController::makeCoordinator() {
+    auto context = [this] {
+        return DeliveryContext{*settings_.focusModeEnabled(), monitor_->systemFocusActive(),
+                               monitor_->focusStatusKnown(), monitor_->isScreenLocked(), monitor_->idleSeconds()};
+    };
+    auto markPresented = [this](const std::vector<Uuid>& ids) {
+        try {
+            engine_->markPresented(ids);
+        } catch (const std::exception&) {
+            // Not recorded: the reminder may come again on a later alarm, which is better than losing it.
+        }
+    };
+    coordinator_ = std::make_unique<DeliveryCoordinator>(peek_, notifications_, context, markPresented);
+}
+
+void AppController::makeStatusItemAndPanel() {
+    statusItem_ = std::make_unique<StatusItemController>(*darkPreference_);
+    statusItem_->update(0, 0);
+    menuPanel_ = std::make_unique<MenuPanelController>([this] { return statusItem_->buttonScreenFrame(); },
+                                                       [this] { return menuContent(); });
+    menuPanel_->panel().setWindowRole(menuPanel_->panel().objectName());
+    statusItem_->setOnClick([this] { statusItemClicked(); });
+}
+
+void AppController::syncProArt() {
+    if (proArt_) proArt_->syncOncePerLaunch();
+}
+
+void AppController::openMenuPanel() {
+    if (menuPanel_) menuPanel_->open(MenuPanelController::qtDesktop().pointer());
+}
+
+} // namespace bramlo

@@ -1,0 +1,159 @@
+#pragma once
+
+// The program's one controller: it owns every service and window for the life
+// of the process, builds them at launch in a fixed order, and installs the
+// callbacks through which they answer each other. Main thread only.
+//
+// Every callback installed here captures `this` without owning it: the
+// controller outlives everything it made, so no callback runs after it.
+
+#include "BramloApp/core/AppSettings.h"
+#include "BramloApp/core/LaunchOptions.h"
+#include "BuddyCore/BuddyRegistry.h"
+#include "BuddyCore/VoiceContext.h"
+#include "Reminders/Reminder.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace bramlo {
+
+class AppIconSwitcher;
+class AppModel;
+class DarkPreference;
+class DeliveryCoordinator;
+class DesktopAppearance;
+class DispatchAlarm;
+class GalleryWindow;
+class HotKey;
+class LaunchAtLogin;
+class MenuPanelController;
+class NotificationService;
+class PeekPanel;
+class PeekPanelController;
+class ProArtStore;
+class QtPeekTimer;
+class ReminderEngine;
+class ReminderRepository;
+class SettingsStore;
+class StatusItemController;
+class SystemMonitor;
+class TodoRepository;
+class UpdateChecker;
+
+// The settings window's tabs.
+enum class SettingsTab { general, buddies, about };
+
+class AppController {
+public:
+    struct Environment {
+        // The program's arguments, its path first.
+        std::vector<std::string> arguments;
+        // The program that posts a pending notification while Bramlo isn't running.
+        std::string notifyProgram;
+    };
+
+    // Builds what exists before launch: options, settings, updates, extra
+    // buddies, the icon switcher, the registry, the system monitor, the hot key.
+    explicit AppController(Environment environment);
+    ~AppController();
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    // The start-up sequence; call once, with the application object made.
+    void applicationDidFinishLaunching();
+
+    // Opens the menu panel (a later copy of the program asks for it).
+    void openMenuPanel();
+    void openSettings(SettingsTab tab);
+
+    const LaunchOptions& options() const { return options_; }
+
+private:
+    struct Store {
+        std::shared_ptr<ReminderRepository> reminders;
+        std::shared_ptr<TodoRepository> todos;
+    };
+
+    // Start-up (AppController.cpp).
+    void applyDeveloperSettings();
+    void applyAppearance();
+    Store makeStore();
+    void makePeek();
+    void makeCoordinator();
+    void makeStatusItemAndPanel();
+    void reportSetAsideDataFile();
+    void syncProArt();
+
+    // Peek answers, UI refresh, tray, hot key, panel (AppControllerPeek.cpp).
+    void wirePeek();
+    void wireEngine();
+    std::string line(const VoiceContext& context) const;
+    SharedBuddyCharacter selectedCharacter() const;
+    void refreshUI();
+    QWidget* menuContent();
+    void dismissPeek();
+    void welcomeContinue(bool startAtLogin);
+    void quickAddSubmit(const std::string& text);
+    void statusItemClicked();
+    void hotKeyPressed();
+    void waitForUserIfQueued();
+
+    // System events, notification answers, settings (AppControllerSystem.cpp).
+    void wireMonitor();
+    void wireNotifications();
+    void didWake();
+    void selectBuddy(const std::string& id);
+    void previewPeek();
+
+    // Greeting and demo launches (AppControllerGreeting.cpp).
+    void greet(const std::vector<Reminder>& waiting);
+    void greetDemo();
+    void scheduleDemoReminder();
+    void showGallery();
+
+    // Runs `action` on the main thread `seconds` from now, unless the controller is gone.
+    void after(double seconds, std::function<void()> action);
+    bool enabled() const { return !options_.isDemo(); }
+
+    Environment environment_;
+    // The parent of the delayed steps' timers: they die with the controller.
+    std::unique_ptr<QObject> context_;
+
+    LaunchOptions options_;
+    std::shared_ptr<SettingsStore> defaults_;
+    AppSettings settings_;
+    std::unique_ptr<DesktopAppearance> desktopAppearance_;
+    std::unique_ptr<DarkPreference> darkPreference_;
+    std::unique_ptr<UpdateChecker> updates_;
+    std::unique_ptr<ProArtStore> proArt_;
+    std::unique_ptr<AppIconSwitcher> iconSwitcher_;
+    BuddyRegistry registry_;
+    std::unique_ptr<AppModel> model_;
+    std::shared_ptr<ReminderEngine> engine_;
+    std::unique_ptr<DeliveryCoordinator> coordinator_;
+    std::unique_ptr<PeekPanel> peekPanel_;
+    std::unique_ptr<QtPeekTimer> peekTimer_;
+    std::shared_ptr<PeekPanelController> peek_;
+    std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<MenuPanelController> menuPanel_;
+    std::shared_ptr<NotificationService> notifications_;
+    std::unique_ptr<SystemMonitor> monitor_;
+    std::unique_ptr<HotKey> hotKey_;
+    std::unique_ptr<LaunchAtLogin> launchAtLogin_;
+    std::shared_ptr<DispatchAlarm> alarm_;
+    // Where an unreadable data file was moved at launch, to be reported once the model exists.
+    std::optional<std::filesystem::path> setAsideDataFile_;
+    // Every gallery stays until the program ends; the last one made is the current one.
+    std::vector<std::unique_ptr<GalleryWindow>> galleryWindows_;
+    GalleryWindow* galleryWindow_ = nullptr;
+};
+
+} // namespace bramlo

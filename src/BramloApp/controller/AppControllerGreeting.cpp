@@ -1,0 +1,89 @@
+// What shows right after start-up: the welcome, the launch summary or a quiet
+// hand-over on an ordinary launch; the screens a demo launch asks for.
+
+#include "BramloApp/controller/AppController.h"
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/core/DeliveryCoordinator.h"
+#include "BramloApp/core/DemoData.h"
+#include "BramloApp/core/LaunchGreeting.h"
+#include "BramloApp/gallery/GalleryWindow.h"
+#include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/peek/PeekPanelController.h"
+#include "Reminders/ReminderEngine.h"
+
+namespace bramlo {
+namespace {
+
+constexpr double greetingDelay = 1.0;
+constexpr double demoPeekDelay = 0.6;
+constexpr double demoWindowDelay = 0.3;
+
+SettingsTab demoSettingsTab(const std::string& name) {
+    if (name == "buddies") return SettingsTab::buddies;
+    if (name == "about") return SettingsTab::about;
+    return SettingsTab::general;
+}
+
+} // namespace
+
+void AppController::greet(const std::vector<Reminder>& waiting) {
+    if (options_.isDemo()) return greetDemo();
+
+    scheduleDemoReminder();
+    const WaitingSummary summary = model_->summary();
+    const bool isFirstRun = !*settings_.hasCompletedWelcome();
+    const std::optional<VoiceContext> greeting =
+        LaunchGreeting::context(isFirstRun, summary, *settings_.focusModeEnabled());
+    if (isFirstRun) {
+        after(greetingDelay, [this] { peek_->showSummary(VoiceContext::welcome()); });
+        return;
+    }
+    if (!greeting) {
+        coordinator_->deliver(waiting);
+        waitForUserIfQueued();
+        return;
+    }
+    std::vector<Uuid> ids;
+    for (const Reminder& reminder : waiting) ids.push_back(reminder.id);
+    try {
+        engine_->markPresented(ids);
+    } catch (const std::exception&) {
+        // They may peek singly on a later alarm; the summary still shows.
+    }
+    after(greetingDelay, [this, context = *greeting] { peek_->showSummary(context); });
+}
+
+void AppController::greetDemo() {
+    if (options_.peekImmediately) {
+        after(demoPeekDelay, [this] { peek_->showReminder(DemoData::peekReminder(Date::now()), 1); });
+    }
+    if (options_.openPanel) after(demoPeekDelay, [this] { openMenuPanel(); });
+    if (options_.quickAdd) after(demoPeekDelay, [this] { peek_->showQuickAdd(); });
+    if (options_.summary) after(demoPeekDelay, [this] { peek_->showSummary(VoiceContext::launchSummary(3, 1)); });
+    if (options_.gallery) after(demoWindowDelay, [this] { showGallery(); });
+    if (options_.settingsTab) {
+        after(demoWindowDelay, [this, tab = demoSettingsTab(*options_.settingsTab)] { openSettings(tab); });
+    }
+    scheduleDemoReminder();
+}
+
+void AppController::scheduleDemoReminder() {
+    if (!options_.reminderInSeconds) return;
+    ReminderDraft draft;
+    draft.title = "Stretch your legs";
+    draft.note = "Bramlo's 1-minute test reminder";
+    draft.dueDate = Date::now() + *options_.reminderInSeconds;
+    model_->addReminder(draft);
+}
+
+// An earlier gallery stays open: only the reference to the current one moves on.
+void AppController::showGallery() {
+    auto window = std::make_unique<GalleryWindow>(selectedCharacter());
+    window->setWindowRole(window->objectName());
+    window->present();
+    galleryWindow_ = window.get();
+    galleryWindows_.push_back(std::move(window));
+}
+
+} // namespace bramlo

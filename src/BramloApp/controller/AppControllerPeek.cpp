@@ -1,0 +1,123 @@
+// The peek's answers, the engine's reports, the tray item, the hot key and the
+// menu panel's content.
+
+#include "BramloApp/controller/AppController.h"
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/core/DeliveryCoordinator.h"
+#include "BramloApp/core/Log.h"
+#include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/menu/MenuPanelView.h"
+#include "BramloApp/peek/PeekPanelController.h"
+#include "Platform/linux/LaunchAtLogin.h"
+#include "Platform/linux/NotificationService.h"
+#include "Platform/linux/StatusItemController.h"
+#include "Platform/linux/SystemMonitor.h"
+#include "Reminders/ReminderEngine.h"
+
+#include <QCoreApplication>
+
+#include <random>
+
+namespace bramlo {
+
+SharedBuddyCharacter AppController::selectedCharacter() const {
+    return registry_.resolve(*settings_.selectedBuddyID());
+}
+
+std::string AppController::line(const VoiceContext& context) const {
+    static std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t seed = std::uniform_int_distribution<std::uint64_t>(0, 99)(generator);
+    return selectedCharacter()->voice().line(context, *settings_.personality(), VoiceSeed{seed});
+}
+
+void AppController::dismissPeek() { peek_->dismiss(); }
+
+void AppController::wirePeek() {
+    PeekViewModel& peekModel = peek_->model();
+    peekModel.preview = [this](std::string_view text) { return model_->preview(text); };
+    peekModel.onDone = [this] {
+        const std::optional<Reminder>& current = peek_->currentReminder();
+        if (!current) return dismissPeek();
+        model_->complete(current->id);
+        peek_->react(line(VoiceContext::completed()), true);
+    };
+    peekModel.onSnooze = [this](SnoozeOption option) {
+        const std::optional<Reminder>& current = peek_->currentReminder();
+        if (!current) return dismissPeek();
+        model_->snooze(current->id, option);
+        peek_->react(line(VoiceContext::snoozed(snooze_option::minutes(option))), false);
+    };
+    peekModel.onOpen = [this] {
+        dismissPeek();
+        openMenuPanel();
+    };
+    peekModel.onShowMe = peekModel.onOpen;
+    peekModel.onLater = [this] { dismissPeek(); };
+    peekModel.onCancel = [this] { dismissPeek(); };
+    peekModel.onBramloTapped = [this] { peek_->animator()->send(BuddyEvent::greet); };
+    peekModel.onWelcomeContinue = [this](bool startAtLogin) { welcomeContinue(startAtLogin); };
+    peekModel.onQuickAddSubmit = [this](const std::string& text) { quickAddSubmit(text); };
+}
+
+void AppController::welcomeContinue(bool startAtLogin) {
+    settings_.setHasCompletedWelcome(true);
+    launchAtLogin_->set(startAtLogin);
+    const bool playful = *settings_.personality() == Personality::playful;
+    peek_->react(playful ? "Yay! I'll be around \U0001F440" : "Great. I'll be around.", true);
+    after(0, [this] { notifications_->requestAuthorization(); });
+}
+
+void AppController::quickAddSubmit(const std::string& text) {
+    const auto outcome = model_->quickAdd(text);
+    if (outcome && outcome->reminder()) return peek_->react(line(VoiceContext::added(outcome->reminder()->title)), true);
+    if (outcome && outcome->todo()) return peek_->react(line(VoiceContext::added(outcome->todo()->title)), true);
+    dismissPeek();
+}
+
+void AppController::waitForUserIfQueued() { monitor_->setWaitingForUser(!coordinator_->queue().empty()); }
+
+void AppController::wireEngine() {
+    engine_->onDue = [this](const std::vector<Reminder>& due) {
+        Log::reminders().info("Due now: %ld reminder(s)", due.size());
+        coordinator_->deliver(due);
+        waitForUserIfQueued();
+    };
+    engine_->onChange = [this] { refreshUI(); };
+    model_->onReminderHandled = [this](const Uuid& id) { coordinator_->forget(id); };
+    peek_->onFinished = [this] {
+        coordinator_->presenterDidFinish();
+        waitForUserIfQueued();
+    };
+}
+
+void AppController::refreshUI() {
+    model_->refresh();
+    if (statusItem_) statusItem_->update(static_cast<int>(model_->overdue()->size()), model_->summary().waiting);
+    if (menuPanel_) menuPanel_->refit();
+}
+
+QWidget* AppController::menuContent() {
+    MenuPanelView::Callbacks callbacks;
+    callbacks.onSettings = [this] {
+        menuPanel_->close();
+        openSettings(SettingsTab::general);
+    };
+    callbacks.onMoreBuddies = [this] {
+        menuPanel_->close();
+        openSettings(SettingsTab::buddies);
+    };
+    callbacks.onQuit = [] { QCoreApplication::quit(); };
+    callbacks.onResize = [this] { after(0, [this] { menuPanel_->refit(); }); };
+    return new MenuPanelView(*model_, selectedCharacter(), *settings_.personality(), std::move(callbacks));
+}
+
+void AppController::statusItemClicked() { menuPanel_->toggle(MenuPanelController::qtDesktop().pointer()); }
+
+void AppController::hotKeyPressed() {
+    if (peek_->isShowingQuickAdd()) return dismissPeek();
+    menuPanel_->close();
+    peek_->showQuickAdd();
+}
+
+} // namespace bramlo

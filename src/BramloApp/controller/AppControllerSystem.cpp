@@ -1,0 +1,97 @@
+// Sleep and wake, the user's return, zone, clock and motion changes, the
+// answers to desktop notifications, and the settings window.
+
+#include "BramloApp/controller/AppController.h"
+
+#include "BramloApp/core/AppModel.h"
+#include "BramloApp/core/DeliveryCoordinator.h"
+#include "BramloApp/core/Log.h"
+#include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/settings/UpdateChecker.h"
+#include "Platform/linux/LaunchAtLogin.h"
+#include "Platform/linux/NotificationService.h"
+#include "Platform/linux/SystemMonitor.h"
+#include "Reminders/ReminderEngine.h"
+
+namespace bramlo {
+namespace {
+
+std::vector<Uuid> idsOf(const std::vector<Reminder>& reminders) {
+    std::vector<Uuid> ids;
+    ids.reserve(reminders.size());
+    for (const Reminder& reminder : reminders) ids.push_back(reminder.id);
+    return ids;
+}
+
+} // namespace
+
+void AppController::wireMonitor() {
+    monitor_->onWillSleep = [this] { engine_->willSleep(); };
+    monitor_->onDidWake = [this] { didWake(); };
+    monitor_->onUserBack = [this] {
+        coordinator_->userIsBack();
+        waitForUserIfQueued();
+    };
+    monitor_->onTimeZoneChange = [this](const TimeZone& zone) {
+        try {
+            engine_->timeZoneDidChange(zone);
+        } catch (const std::exception&) {
+            // The engine keeps its plan on the old zone; the next change or launch re-plans.
+        }
+    };
+    monitor_->onClockChange = [this] { engine_->clockDidChange(); };
+    monitor_->onReduceMotionChange = [this](bool reduceMotion) {
+        PoseContext context = peek_->animator()->context();
+        context.reduceMotion = reduceMotion;
+        peek_->animator()->setContext(context);
+    };
+}
+
+// Many reminders missed during sleep make one summary peek instead of a parade.
+void AppController::didWake() {
+    const std::vector<Reminder> missed = engine_->didWake();
+    if (missed.empty()) return;
+    const bool buddyHidden = peek_->animator()->state() == BuddyState::hidden;
+    if (missed.size() > 2 && !*settings_.focusModeEnabled() && buddyHidden) {
+        try {
+            engine_->markPresented(idsOf(missed));
+        } catch (const std::exception&) {
+            // They may peek again singly later; nothing is lost.
+        }
+        peek_->showMissed(static_cast<int>(missed.size()));
+    } else {
+        coordinator_->deliver(missed);
+    }
+    waitForUserIfQueued();
+}
+
+void AppController::wireNotifications() {
+    notifications_->onResponse = [this](const Uuid& id, std::optional<NotificationService::Action> action) {
+        if (!action) return openMenuPanel();
+        if (*action == NotificationService::Action::done) model_->complete(id);
+        else model_->snooze(id, SnoozeOption::fifteenMinutes);
+    };
+}
+
+void AppController::openSettings(SettingsTab tab) {
+    launchAtLogin_->refresh();
+    // The settings window arrives with its own module; until then the request is only recorded.
+    Log::app().info("Settings asked for, tab %ld", static_cast<int>(tab));
+}
+
+void AppController::selectBuddy(const std::string& id) {
+    const SharedBuddyCharacter character = registry_.character(id);
+    if (!character) return;
+    settings_.setSelectedBuddyID(id);
+    peek_->setCharacter(character);
+    if (peek_->animator()->state() == BuddyState::hidden) peek_->showHello();
+}
+
+void AppController::previewPeek() {
+    if (peek_->animator()->state() != BuddyState::hidden) return;
+    const WaitingSummary summary = model_->summary();
+    peek_->showSummary(VoiceContext::launchSummary(summary.waiting, summary.overdue));
+}
+
+} // namespace bramlo

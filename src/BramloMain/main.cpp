@@ -1,0 +1,61 @@
+// Bramlo: a tray program without a main window. One copy per session: a later
+// start asks the running copy to open its panel and ends.
+
+#include "BramloApp/core/Log.h"
+#include "BramloMain/BramloLauncher.h"
+#include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "Platform/linux/SingleInstance.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Installed, bramlo-notify sits beside bramlo; in the build tree the build says where it is.
+std::string notifyProgram() {
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bramlo-notify")));
+    if (beside.isExecutable()) return beside.absoluteFilePath().toStdString();
+    return BRAMLO_BUILD_NOTIFY_PROGRAM;
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace bramlo;
+    // Tests read the log on standard error even where a journal would take it.
+    if (isSet("BRAMLO_LOG_STDERR")) Log::setSink(std::make_shared<StreamLogSink>());
+    // Only X11 lets a window sit at a screen edge, stay on top and pass clicks
+    // through around the buddy: on Wayland, run through XWayland.
+    if (isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // Qt takes its own options out of argv; the launch options are read from all of them.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bramlo"));
+    QApplication::setDesktopFileName(QStringLiteral("bramlo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before the data file is opened: two copies must never write one file.
+    SingleInstance instance(QDBusConnection::sessionBus(), SingleInstance::standardLockFile().value_or(std::filesystem::path()));
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim.role != SingleInstance::Role::first) {
+        std::fprintf(stderr, "%s\n", claim.message.toLocal8Bit().constData());
+        return claim.exitCode();
+    }
+
+    installQtArtworkDecoder();
+    return BramloLauncher::run(application, instance, {arguments, notifyProgram()});
+}
