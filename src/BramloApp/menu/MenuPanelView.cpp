@@ -67,9 +67,11 @@ private:
 };
 
 // The quick-add field's row: the sparkles, the field, the wash behind and the teal ring while focused.
-class QuickAddField final : public QWidget {
+// Named apart from the peek bubble's field: both live in one program, and two
+// classes of one name there would silently share one set of inline members.
+class PanelQuickAddField final : public QWidget {
 public:
-    explicit QuickAddField(QWidget* parent)
+    explicit PanelQuickAddField(QWidget* parent)
         : QWidget(parent), field_(new QLineEdit(this)),
           focusRing_(BramloTheme::Motion::snappy, [this](double) { update(); }, this) {
         setFixedHeight(34);
@@ -256,7 +258,7 @@ QWidget* MenuPanelView::buildQuickAdd() {
     auto* layout = new QVBoxLayout(quickAddBlock_);
     layout->setContentsMargins(16, 14, 16, 0);
     layout->setSpacing(6);
-    quickField_ = new QuickAddField(quickAddBlock_);
+    quickField_ = new PanelQuickAddField(quickAddBlock_);
     layout->addWidget(quickField_);
     connect(quickField_->field(), &QLineEdit::textChanged, this, &MenuPanelView::quickTextChanged);
     connect(quickField_->field(), &QLineEdit::returnPressed, this, &MenuPanelView::submitQuickAdd);

@@ -32,7 +32,7 @@ class BuddyCanvas;
 class IconButton;
 class MenuLists;
 class PanelText;
-class QuickAddField;
+class PanelQuickAddField;
 class SummaryLine;
 
 class MenuPanelView final : public GlassSurface {
@@ -108,7 +108,7 @@ private:
     SummaryLine* summary_ = nullptr;
     IconButton* plus_ = nullptr;
     QWidget* quickAddBlock_ = nullptr;
-    QuickAddField* quickField_ = nullptr;
+    PanelQuickAddField* quickField_ = nullptr;
     QWidget* preview_ = nullptr;
     QWidget* chipsHolder_ = nullptr;
     std::vector<BramloChip*> chips_;
