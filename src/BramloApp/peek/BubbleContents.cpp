@@ -249,7 +249,11 @@ QuickAddBubbleContent::QuickAddBubbleContent(const std::string& prompt, std::fun
         if (setText) setText(t.toStdString());
         rebuildPreview();
     });
-    QObject::connect(field_, &QLineEdit::returnPressed, this, [onSubmit = std::move(onSubmit)] { call(onSubmit); });
+    // Queued: submitting replaces the bubble's content, and the field must not
+    // be deleted inside its own key handling (QLineEdit carries on after the signal).
+    QObject::connect(
+        field_, &QLineEdit::returnPressed, this, [onSubmit = std::move(onSubmit)] { call(onSubmit); },
+        Qt::QueuedConnection);
     layout->addWidget(field_);
 
     previewRow_ = new QWidget;

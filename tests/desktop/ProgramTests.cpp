@@ -1,0 +1,419 @@
+// The whole program in the headless desktop: launches read through the log,
+// the tray item's tool tip, the data and settings files and the windows on the
+// X server; answers given with real clicks and keys (xdotool).
+
+#include "DesktopTest.h"
+#include "Persistence/JSONFileStore.h"
+#include "Reminders/Reminder.h"
+#include "TestSupport/ProgramRun.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bramlo::testing {
+namespace {
+
+const QString bramlo = QStringLiteral(BRAMLO_PROGRAM);
+const QString notificationServer = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationControl = QStringLiteral("org.bramlo.FakeNotifications");
+
+QStringList flag(const char* name) { return {QString::fromLatin1(name), QStringLiteral("YES")}; }
+
+int shell(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
+
+QString output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Any input resets the X server's idle time: reminders wait while the user seems away.
+void touchInput() { shell(QStringLiteral("xdotool mousemove 7 7 mousemove 9 9")); }
+
+std::string transcript(const ProgramRun& run) { return run.transcript().toStdString(); }
+
+// The tool tip of the program's tray item ("Bramlo — 2 overdue"), read from
+// the item itself over the bus; empty before it has registered.
+QString trayToolTip(const ProgramRun& run) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    QStringList items;
+    try {
+        const QVariantList reply = control(bus, QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                           QStringLiteral("org.bramlo.FakeWatcher"), QStringLiteral("Items"));
+        items = reply.value(0).toStringList();
+    } catch (const std::exception&) {
+        return {};
+    }
+    for (const QString& item : items) {
+        const QString service = item.section('/', 0, 0);
+        if (bus.interface()->servicePid(service).value() != static_cast<uint>(run.pid())) continue;
+        const QString reply = output(QStringLiteral("gdbus"),
+                                     {"call", "--session", "--dest", service, "--object-path", "/StatusNotifierItem",
+                                      "--method", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem",
+                                      "ToolTip"});
+        const qsizetype start = reply.indexOf(QStringLiteral("'Bramlo"));
+        if (start >= 0) return reply.mid(start + 1, reply.indexOf('\'', start + 1) - start - 1);
+    }
+    return {};
+}
+
+bool waitForToolTip(const ProgramRun& run, const QString& expected) {
+    return waitUntil([&] { return trayToolTip(run) == expected; }, 10000);
+}
+
+QJsonArray notificationCalls() {
+    return controlJson(QDBusConnection::sessionBus(), notificationServer, notificationControl, "Calls").array();
+}
+
+std::optional<QJsonObject> notificationTitled(const QString& summary) {
+    for (const QJsonValue& call : notificationCalls()) {
+        const QJsonObject object = call.toObject();
+        if (object["method"] == "Notify" && object["summary"] == summary) return object;
+    }
+    return std::nullopt;
+}
+
+QRect frameOf(unsigned long window) {
+    const QString shellLines = output(QStringLiteral("xdotool"),
+                                      {"getwindowgeometry", "--shell", QString::number(window)});
+    QRect frame;
+    for (const QString& line : shellLines.split('\n')) {
+        const QString value = line.section('=', 1);
+        if (line.startsWith("X=")) frame.moveLeft(value.toInt());
+        if (line.startsWith("Y=")) frame.moveTop(value.toInt());
+        if (line.startsWith("WIDTH=")) frame.setWidth(value.toInt());
+        if (line.startsWith("HEIGHT=")) frame.setHeight(value.toInt());
+    }
+    return frame;
+}
+
+// The bubble's main button (Done, Let's go) is the one large patch of the
+// accent teal: the centre of the rows richest in it, on screen.
+std::optional<QPoint> accentButton(const QRect& frame) {
+    const QString file = QDir::temp().filePath(QStringLiteral("bramlo-program-test-%1.png").arg(::getpid()));
+    const int status = shell(QStringLiteral("import -window root -crop %1x%2+%3+%4 +repage '%5'")
+                                 .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(file));
+    const QImage image(file);
+    if (!qEnvironmentVariableIsSet("BRAMLO_KEEP_SCREENSHOTS")) QFile::remove(file);
+    else QFile::copy(file, file + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".png");
+    if (status != 0 || image.isNull()) return std::nullopt;
+    auto teal = [](QRgb pixel) { return qRed(pixel) < 110 && qGreen(pixel) > 150 && qBlue(pixel) > 140; };
+    // Rows with teal, grouped into runs of neighbouring rows; the button is the heaviest run.
+    int bestCount = 0, runCount = 0;
+    long runX = 0, runY = 0, bestX = 0, bestY = 0;
+    for (int y = 0; y <= image.height(); ++y) {
+        int rowCount = 0;
+        long rowX = 0;
+        for (int x = 0; y < image.height() && x < image.width(); ++x) {
+            if (teal(image.pixel(x, y))) {
+                ++rowCount;
+                rowX += x;
+            }
+        }
+        if (rowCount > 0) {
+            runCount += rowCount;
+            runX += rowX;
+            runY += long(y) * rowCount;
+            continue;
+        }
+        if (runCount > bestCount) {
+            bestCount = runCount;
+            bestX = runX;
+            bestY = runY;
+        }
+        runCount = 0;
+        runX = runY = 0;
+    }
+    if (bestCount < 200) return std::nullopt;
+    return frame.topLeft() + QPoint(int(bestX / bestCount), int(bestY / bestCount));
+}
+
+// The pointer comes in from outside, as a hand would: a peek learns of the
+// pointer when it enters, so one already resting there would not be seen.
+void click(QPoint at) {
+    shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::filesystem::path dataFile(const ProgramRun& run) { return run.dataHome() / "Bramlo" / "Bramlo.json"; }
+std::filesystem::path settingsFile(const ProgramRun& run) { return run.configHome() / "Bramlo" / "settings.json"; }
+std::filesystem::path autostartEntry(const ProgramRun& run) { return run.configHome() / "autostart" / "bramlo.desktop"; }
+
+Reminder reminderDueIn(double seconds, std::string title) {
+    return Reminder(Uuid::random(), std::move(title), std::nullopt, Date::now() + seconds, TimeZone::utc(),
+                    RepeatRule::none, false, Date::now());
+}
+
+std::vector<Reminder> remindersIn(const ProgramRun& run) { return JSONFileStore(dataFile(run)).allReminders(); }
+
+TEST(ProgramTests, ADemoLaunchLogsItsCountsAndLeavesTheUsersThingsAlone) {
+    ProgramRun run(bramlo, flag("-BramloUITestMode"));
+    run.start();
+    const auto launched = run.waitForErrorLine(QStringLiteral("Launched: "));
+    ASSERT_TRUE(launched) << transcript(run);
+    EXPECT_TRUE(launched->endsWith(QStringLiteral("Launched: 4 reminders, 4 todos, waiting 0"))) << launched->toStdString();
+    // The demo's "Call the bank" is overdue; the tray says so.
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 1 overdue"))) << trayToolTip(run).toStdString();
+
+    spin(1500);
+    EXPECT_TRUE(run.isRunning());
+    EXPECT_TRUE(notificationCalls().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dataFile(run)));
+    EXPECT_FALSE(std::filesystem::exists(autostartEntry(run)));
+    EXPECT_EQ(readText(settingsFile(run)).find("lastUpdateCheck"), std::string::npos);
+}
+
+TEST(ProgramTests, TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt) {
+    touchInput();
+    ProgramRun run(bramlo, flag("-BramloUITestMode") + QStringList{"-BramloDemoReminderInSeconds", "2"});
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 5 reminders, 4 todos"))) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Due now: 1 reminder(s)"))) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 2 overdue"))) << trayToolTip(run).toStdString();
+
+    spin(1500); // the bubble has settled
+    const auto done = accentButton(frameOf(peek->id));
+    ASSERT_TRUE(done) << "no Done button on screen";
+    click(*done);
+    // Completed: one overdue left, and the buddy leaves after its reaction.
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 1 overdue"))) << trayToolTip(run).toStdString();
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+}
+
+TEST(ProgramTests, TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises) {
+    ProgramRun first(bramlo);
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Peek: welcome from right edge"))) << transcript(first);
+    const auto peek = first.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek);
+    spin(1500);
+    const auto letsGo = accentButton(frameOf(peek->id));
+    ASSERT_TRUE(letsGo);
+    click(*letsGo);
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(autostartEntry(first)); }, 10000)) << transcript(first);
+    EXPECT_NE(readText(autostartEntry(first)).find("Exec="), std::string::npos);
+    const QJsonObject settings =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readText(settingsFile(first)))).object();
+    EXPECT_TRUE(settings["hasCompletedWelcome"].toBool()) << readText(settingsFile(first));
+    first.stop();
+
+    // Two reminders wait for the second run: both are shown in one summary, and count as presented.
+    {
+        JSONFileStore store(dataFile(first));
+        store.upsert(std::vector<Reminder>{reminderDueIn(-600, "Water the plants"), reminderDueIn(-60, "Call Mum")});
+    }
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.start();
+    ASSERT_TRUE(second.waitForErrorLine(QStringLiteral("waiting 2"))) << transcript(second);
+    ASSERT_TRUE(second.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(second);
+    for (const Reminder& reminder : remindersIn(second)) EXPECT_TRUE(reminder.isPresented()) << reminder.title;
+    spin(500);
+    EXPECT_EQ(second.errorLines().filter(QStringLiteral("Peek: reminder")).size(), 0);
+}
+
+TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {
+    ProgramRun first(bramlo, flag("-BramloUITestMode"));
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
+
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.start();
+    EXPECT_EQ(second.waitForExit(), 0) << transcript(second);
+    EXPECT_TRUE(second.errorLines().filter(QStringLiteral("already running")).size() == 1) << transcript(second);
+    EXPECT_TRUE(first.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"))) << transcript(first);
+    EXPECT_TRUE(first.isRunning());
+}
+
+TEST(ProgramTests, WithAReadOnlyDataFolderStorageIsUnavailableAndTheProgramRunsOn) {
+    ProgramRun run(bramlo);
+    // Permission bits don't stop root; /proc/self takes no new folder from anyone.
+    const bool root = ::geteuid() == 0;
+    std::filesystem::path readOnly = root ? std::filesystem::path("/proc/self") : run.dataHome() / "read-only";
+    if (!root) {
+        std::filesystem::create_directories(readOnly);
+        ::chmod(readOnly.c_str(), 0555);
+    }
+    run.setEnvironment(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(readOnly.string()));
+    run.start();
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Storage unavailable: "))) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders, 0 todos"))) << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear")));
+    spin(500);
+    EXPECT_TRUE(run.isRunning());
+}
+
+TEST(ProgramTests, ADamagedDataFileIsSetAsideAndTheLogSaysWhere) {
+    ProgramRun run(bramlo);
+    writeText(dataFile(run), "{ not json");
+    run.start();
+    const auto line = run.waitForErrorLine(QStringLiteral("couldn't be read and was moved to "));
+    ASSERT_TRUE(line) << transcript(run);
+    const std::string aside = line->section(QStringLiteral("moved to "), 1).toStdString();
+    EXPECT_EQ(readText(aside), "{ not json");
+    EXPECT_NE(aside.find("Bramlo.corrupt-"), std::string::npos) << aside;
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders")));
+}
+
+// The welcome answered, the Focus-mode setting as given: with it on and
+// nothing urgent, a launch shows no greeting.
+void answeredWelcome(const ProgramRun& run, bool focusMode) {
+    writeText(settingsFile(run), std::string(R"({"hasCompletedWelcome": true, "focusModeEnabled": )") +
+                                     (focusMode ? "true" : "false") + "}");
+}
+
+std::optional<Reminder> reminderTitled(const ProgramRun& run, const std::string& title) {
+    for (const Reminder& reminder : remindersIn(run)) {
+        if (reminder.title == title) return reminder;
+    }
+    return std::nullopt;
+}
+
+qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
+
+void logindSleeps(bool sleeping) {
+    control(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"), QStringLiteral("org.bramlo.FakeLogind"),
+            QStringLiteral("PrepareForSleep"), {sleeping});
+}
+
+TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: quickAdd from right edge"))) << transcript(run);
+    ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel")));
+    // The field takes the keyboard once the bubble is out beside the buddy.
+    spin(2500);
+    shell(QStringLiteral("xdotool type --delay 20 'call bank tomorrow 5pm' && xdotool key Return"));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(dataFile(run)) && !remindersIn(run).empty(); }, 10000))
+        << transcript(run);
+    const std::vector<Reminder> added = remindersIn(run);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].title, "call bank");
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+
+    // The same key opens the bubble and closes it again.
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) == 2; }, 10000));
+    spin(1000);
+    shell(QStringLiteral("xdotool key alt+space"));
+    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) == 2; }, 10000))
+        << transcript(run);
+}
+
+TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDoneCompletesIt) {
+    touchInput();
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Due now: 1 reminder(s)"))) << transcript(run);
+    std::optional<QJsonObject> posted;
+    ASSERT_TRUE(waitUntil([&] { return (posted = notificationTitled(QStringLiteral("Stretch your legs"))); }))
+        << transcript(run);
+
+    spin(2000); // the program has the server's reply with the notification's id, as it would before any click
+    control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("InvokeAction"),
+            {uint((*posted)["id"].toDouble()), QStringLiteral("BRAMLO_DONE")});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto reminder = reminderTitled(run, "Stretch your legs");
+        return reminder && reminder->isCompleted();
+    })) << transcript(run) << readText(dataFile(run));
+    spin(1500);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
+}
+
+// Reminders that fall due while the machine sleeps: the user answers the launch
+// summary, the machine sleeps past their time and wakes.
+class SleepAndWake : public ::testing::Test {
+protected:
+    void sleepThrough(int reminders) {
+        touchInput();
+        answeredWelcome(run, false);
+        const double dueIn = 12;
+        {
+            JSONFileStore store(dataFile(run));
+            for (int i = 0; i < reminders; ++i) store.upsert(reminderDueIn(dueIn, "Missed " + std::to_string(i)));
+        }
+        const Date due = Date::now() + dueIn;
+        run.start();
+        ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(run);
+        answerPeek();
+        logindSleeps(true);
+        ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 20000));
+        ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0) << "came due before the machine slept";
+        touchInput();
+        logindSleeps(false);
+    }
+
+    // Clicks the bubble's main button and waits until the buddy has gone.
+    void answerPeek() {
+        const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+        ASSERT_TRUE(peek);
+        const qsizetype left = linesWith(run, QStringLiteral("Bramlo left"));
+        spin(1500);
+        const auto button = accentButton(frameOf(peek->id));
+        ASSERT_TRUE(button) << "no button on screen";
+        click(*button);
+        ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) > left; }, 15000))
+            << transcript(run);
+    }
+
+    ProgramRun run{bramlo};
+};
+
+TEST_F(SleepAndWake, ThreeMissedRemindersMakeOneMissedPeek) {
+    sleepThrough(3);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: missed from right edge"))) << transcript(run);
+    spin(1500);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0);
+    for (const Reminder& reminder : remindersIn(run)) EXPECT_TRUE(reminder.isPresented()) << reminder.title;
+}
+
+TEST_F(SleepAndWake, TwoMissedRemindersPeekOneAfterTheOther) {
+    sleepThrough(2);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
+    spin(1000);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 1);
+    answerPeek();
+    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; }, 10000))
+        << transcript(run);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: missed")), 0);
+}
+
+} // namespace
+} // namespace bramlo::testing
