@@ -4,6 +4,7 @@
 
 #include "DesktopTest.h"
 #include "Persistence/JSONFileStore.h"
+#include "Persistence/StoreContents.h"
 #include "Reminders/Reminder.h"
 #include "TestSupport/ProgramRun.h"
 
@@ -171,7 +172,17 @@ Reminder reminderDueIn(double seconds, std::string title) {
                     RepeatRule::none, false, Date::now());
 }
 
-std::vector<Reminder> remindersIn(const ProgramRun& run) { return JSONFileStore(dataFile(run)).allReminders(); }
+// Read without opening a store: a store clears away temporary files, which
+// would include the one the program is writing at that moment.
+std::vector<Reminder> remindersIn(const ProgramRun& run) {
+    const std::string text = readText(dataFile(run));
+    if (text.empty()) return {};
+    try {
+        return decodeStoreContents(text).reminders;
+    } catch (const std::exception&) {
+        return {}; // caught between two writes
+    }
+}
 
 TEST(ProgramTests, ADemoLaunchLogsItsCountsAndLeavesTheUsersThingsAlone) {
     ProgramRun run(bramlo, flag("-BramloUITestMode"));
@@ -346,7 +357,7 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
     ASSERT_TRUE(waitUntil([&] { return (posted = notificationTitled(QStringLiteral("Stretch your legs"))); }))
         << transcript(run);
 
-    spin(2000); // the program has the server's reply with the notification's id, as it would before any click
+    spin(500); // the program has the server's reply with the notification's id, as it would before any click
     control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("InvokeAction"),
             {uint((*posted)["id"].toDouble()), QStringLiteral("BRAMLO_DONE")});
     ASSERT_TRUE(waitUntil([&] {
@@ -373,6 +384,10 @@ protected:
         run.start();
         ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(run);
         answerPeek();
+        // "Show me" opened the menu panel; a click elsewhere closes it, as it would for anyone.
+        ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow")));
+        shell(QStringLiteral("xdotool mousemove 1 1 click 1"));
+        ASSERT_TRUE(waitUntil([&] { return !panelIsOpen(); }));
         logindSleeps(true);
         ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 20000));
         ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0) << "came due before the machine slept";
@@ -391,6 +406,13 @@ protected:
         click(*button);
         ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) > left; }, 15000))
             << transcript(run);
+    }
+
+    bool panelIsOpen() const {
+        for (const ProgramWindow& window : run.windows()) {
+            if (window.role == QStringLiteral("BramloMenuPanelWindow")) return true;
+        }
+        return false;
     }
 
     ProgramRun run{bramlo};
