@@ -4,11 +4,9 @@
 // of the vector character it colours.
 
 #include "BuddyCore/RGBA.h"
+#include "Support/ColorScheme.h"
 
 namespace bramlo {
-
-// The appearance a palette is chosen for.
-enum class ColorScheme { light, dark };
 
 struct BuddyPalette {
     RGBA primary;

@@ -1,7 +1,4 @@
 #pragma once
 
-namespace bramlo {
-
-enum class ColorScheme { light, dark };
-
-} // namespace bramlo
+// One enumeration for the buddies' palettes and the design system.
+#include "Support/ColorScheme.h"

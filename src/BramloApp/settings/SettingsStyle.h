@@ -1,0 +1,46 @@
+#pragma once
+
+// The look the settings and update windows share: their palette in the light
+// and dark schemes, text sizes, and labels whose colour follows the scheme.
+
+#include "DesignSystem/ColorScheme.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+
+namespace bramlo {
+
+namespace SettingsStyle {
+
+// Text sizes in logical pixels.
+inline constexpr int body = 13;
+inline constexpr int callout = 12;
+inline constexpr int caption = 11;
+inline constexpr int caption2 = 10;
+
+QPalette palette(ColorScheme scheme);
+// Gives the window the palette of the current scheme now and whenever the
+// scheme changes.
+void followAppearance(QWidget& window);
+
+} // namespace SettingsStyle
+
+// How strongly a text stands out, or its accent.
+enum class TextTone { primary, secondary, tertiary, tealInk, coral };
+
+// A label in the program's typeface whose colour follows the scheme.
+class SettingsLabel : public QLabel {
+public:
+    SettingsLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal,
+                  TextTone tone = TextTone::primary, QWidget* parent = nullptr);
+
+    TextTone tone() const { return tone_; }
+    void setTone(TextTone tone);
+
+private:
+    void applyTone();
+    TextTone tone_;
+};
+
+} // namespace bramlo
