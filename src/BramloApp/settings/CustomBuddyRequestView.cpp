@@ -94,17 +94,19 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     details_->viewport()->setAutoFillBackground(false);
     details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     details_->setTabChangesFocus(true);
+    SettingsStyle::useThinScrollBars(*details_);
     boxLayout->addWidget(details_);
     box->setFixedHeight(110 + 12);
     layout->addWidget(box);
 
     auto* buttons = new QHBoxLayout;
+    // The pills' shadow room is the gap between them.
     buttons->setSpacing(0);
     auto* footnote = new SettingsLabel(QString::fromUtf8(Texts::requestFootnote), SettingsStyle::caption, QFont::Normal,
                                        TextTone::secondary);
     footnote->setWordWrap(true);
     buttons->addWidget(footnote, 1);
-    buttons->addStretch(1);
+    buttons->addSpacing(4);
     buttons->addWidget(cancel_);
     buttons->addWidget(send_);
     layout->addLayout(buttons);

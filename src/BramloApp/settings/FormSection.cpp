@@ -2,6 +2,7 @@
 
 #include "BramloApp/settings/SettingsStyle.h"
 #include "DesignSystem/Appearance.h"
+#include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SystemColors.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr double cardRadius = 10;
 constexpr int rowMargin = 12;
+constexpr int rowPadding = 8;
+
 
 } // namespace
 
@@ -26,8 +29,8 @@ FormCard::FormCard(QWidget* parent) : QWidget(parent), rows_(new QVBoxLayout(thi
 void FormCard::addRow(QWidget* row) {
     row->setParent(this);
     // Every row keeps its own vertical padding, so the hairlines sit midway.
-    if (row->layout()) row->layout()->setContentsMargins(0, 8, 0, 8);
-    else row->setContentsMargins(0, 8, 0, 8);
+    if (row->layout()) row->layout()->setContentsMargins(0, rowPadding, 0, rowPadding);
+    else row->setContentsMargins(0, rowPadding, 0, rowPadding);
     rows_->addWidget(row);
 }
 
@@ -65,6 +68,18 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
         layout->addWidget(title);
     }
     layout->addWidget(card_);
+}
+
+QWidget* capsuleOnly(BramloPillButton* button) {
+    const QMargins room = BramloPillButton::shadowMargins();
+    auto* holder = new QWidget;
+    holder->setFixedSize(button->sizeHint().shrunkBy(room));
+    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setParent(holder);
+    button->move(-room.left(), -room.top());
+    // The holder stands for the button in layouts and to the keyboard.
+    holder->setFocusProxy(button);
+    return holder;
 }
 
 QWidget* labeledRow(const QString& title, QWidget* content) {

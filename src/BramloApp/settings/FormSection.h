@@ -10,6 +10,8 @@ class QVBoxLayout;
 
 namespace bramlo {
 
+class BramloPillButton;
+
 class FormCard : public QWidget {
 public:
     explicit FormCard(QWidget* parent = nullptr);
@@ -31,6 +33,12 @@ public:
 private:
     FormCard* card_;
 };
+
+// A plain pill button laid out by its capsule alone: a pill keeps room
+// around the capsule for the prominent kind's shadow, which would push a plain
+// one in from the edges the other controls line up on. The room is cut off,
+// so this is for plain (not prominent) buttons only.
+QWidget* capsuleOnly(BramloPillButton* button);
 
 // A row with `title` on the leading side and `content` on the trailing side.
 QWidget* labeledRow(const QString& title, QWidget* content);

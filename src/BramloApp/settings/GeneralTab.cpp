@@ -16,10 +16,9 @@
 #include "Platform/linux/LaunchAtLogin.h"
 
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <array>
@@ -89,6 +88,7 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    SettingsStyle::useThinScrollBars(*this);
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
@@ -131,14 +131,14 @@ QWidget* GeneralTab::buildBramloSection() {
     sample_ = new SettingsLabel({}, SettingsStyle::callout, QFont::Normal, TextTone::secondary);
     sample_->setObjectName(QStringLiteral("BramloPersonalitySample"));
     sample_->setWordWrap(true);
-    auto* fade = new QGraphicsOpacityEffect(sample_);
-    fade->setOpacity(1);
-    sample_->setGraphicsEffect(fade);
-    sampleFade_ = new QPropertyAnimation(fade, "opacity", sample_);
+    sampleFade_ = new QVariantAnimation(sample_);
     sampleFade_->setDuration(350);
     sampleFade_->setEasingCurve(QEasingCurve::InOutQuad);
     sampleFade_->setStartValue(0.0);
     sampleFade_->setEndValue(1.0);
+    // Connected only now: setting the start value already reports it.
+    connect(sampleFade_, &QVariantAnimation::valueChanged, sample_,
+            [this](const QVariant& value) { sample_->setOpacity(value.toDouble()); });
     if (character_) sample_->setText(sampleLine(*character_, *settings_.personality()));
     section->addRow(sample_);
 
@@ -157,7 +157,7 @@ QWidget* GeneralTab::buildBramloSection() {
     connect(preview, &QAbstractButton::clicked, this, [this] {
         if (callbacks_.onPreviewPeek) callbacks_.onPreviewPeek();
     });
-    section->addRow(leadingRow(preview));
+    section->addRow(leadingRow(capsuleOnly(preview)));
 
     iconPicker_ = new QComboBox;
     iconPicker_->setObjectName(QStringLiteral("BramloAppIconPicker"));
@@ -212,7 +212,7 @@ QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus) {
     approval->addStretch(1);
     auto* openLogin = new BramloPillButton(QString::fromUtf8(Texts::openLoginItems));
     connect(openLogin, &QAbstractButton::clicked, this, [this] { launchAtLogin_.openSystemSettings(); });
-    approval->addWidget(openLogin);
+    approval->addWidget(capsuleOnly(openLogin));
     section->addRow(approvalRow_);
     showLaunchAtLogin();
 
@@ -240,7 +240,7 @@ QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus) {
     connect(check, &QAbstractButton::clicked, this, [this] {
         if (callbacks_.onCheckUpdates) callbacks_.onCheckUpdates();
     });
-    section->addRow(labeledRow(versionTitle(), check));
+    section->addRow(labeledRow(versionTitle(), capsuleOnly(check)));
     return section;
 }
 

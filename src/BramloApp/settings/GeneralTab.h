@@ -15,7 +15,7 @@
 #include <functional>
 
 class QComboBox;
-class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace bramlo {
 
@@ -59,7 +59,7 @@ private:
 
     SegmentedPicker* personalityPicker_ = nullptr;
     SettingsLabel* sample_ = nullptr;
-    QPropertyAnimation* sampleFade_ = nullptr;
+    QVariantAnimation* sampleFade_ = nullptr;
     SegmentedPicker* edgePicker_ = nullptr;
     QComboBox* iconPicker_ = nullptr;
     SettingsSwitch* focusSwitch_ = nullptr;

@@ -13,6 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace bramlo {
@@ -20,6 +22,19 @@ namespace {
 
 constexpr QSize artSize{70, 86};
 constexpr double cardRadius = 16;
+constexpr int spacing = 6;
+
+QFont nameFontOf() { return bramloFont(12, QFont::DemiBold); }
+QFont taglineFontOf() { return bramloFont(10); }
+
+// The art, name and two tagline lines stand centred in the card, the same
+// height on every card (a one-line tagline keeps the room of two), so the
+// buddies line up.
+int contentTop() {
+    const int content = artSize.height() + spacing + QFontMetrics(nameFontOf()).height() + spacing +
+                        2 * QFontMetrics(taglineFontOf()).lineSpacing();
+    return std::max(0, (BuddyCard::cardHeight - content) / 2);
+}
 
 // The custom card's art: a dashed head with a wand over a dashed body.
 class CustomSilhouette : public QWidget {
@@ -61,7 +76,7 @@ BuddyCard::BuddyCard(const QString& name, const QString& tagline, QWidget* art, 
     setCursor(Qt::PointingHandCursor);
     art->setParent(this);
     art->setFixedSize(artSize);
-    art->move((cardWidth - artSize.width()) / 2, 10);
+    art->move((cardWidth - artSize.width()) / 2, contentTop());
     art->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(name_);
     setAccessibleDescription(tagline_);
@@ -88,19 +103,21 @@ void BuddyCard::paintEvent(QPaintEvent*) {
         painter.drawPath(continuousRoundedBorder(card, cardRadius, 1.5));
     }
 
-    // Under the art (10 + 86) and 6 apart: the name, then the tagline.
-    const QFont nameFont = bramloFont(12, QFont::DemiBold);
+    // Under the art and 6 apart: the name, then the tagline.
+    const QFont nameFont = nameFontOf();
     painter.setFont(nameFont);
     painter.setPen(SystemColors::primary().resolved());
-    const int nameTop = 10 + artSize.height() + 6;
+    const int nameTop = contentTop() + artSize.height() + spacing;
     const int nameHeight = QFontMetrics(nameFont).height();
     painter.drawText(QRect(4, nameTop, cardWidth - 8, nameHeight), Qt::AlignHCenter | Qt::AlignTop, name_);
 
-    const QFont taglineFont = bramloFont(10);
+    const QFont taglineFont = taglineFontOf();
     painter.setFont(taglineFont);
     painter.setPen(SystemColors::secondary().resolved());
     const QFontMetrics metrics(taglineFont);
-    const QRect taglineBox(6, nameTop + nameHeight + 2, cardWidth - 12, 2 * metrics.lineSpacing());
+    const QRect taglineBox(6, nameTop + nameHeight + spacing, cardWidth - 12, 2 * metrics.lineSpacing());
+    // At most two lines: the box holds two, and what doesn't fit is cut.
+    painter.setClipRect(taglineBox);
     painter.drawText(taglineBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, tagline_);
 }
 

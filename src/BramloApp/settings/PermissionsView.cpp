@@ -104,14 +104,15 @@ PermissionRow::PermissionRow(const PermissionGuide::Item& item, QWidget* parent)
 
     auto* button = new BramloPillButton({});
     button_ = button;
-    button_->hide();
+    buttonHolder_ = capsuleOnly(button);
+    buttonHolder_->hide();
     connect(button_, &QAbstractButton::clicked, this, [this] {
         if (action_) {
             const auto action = action_; // the action may replace action_
             action();
         }
     });
-    layout->addWidget(button_, 0, Qt::AlignVCenter);
+    layout->addWidget(buttonHolder_, 0, Qt::AlignVCenter);
 }
 
 void PermissionRow::setState(PermissionRowState state) {
@@ -120,15 +121,16 @@ void PermissionRow::setState(PermissionRowState state) {
     ok_ = state.ok;
     action_ = state.action;
     button_->setText(state.button ? QString::fromStdString(*state.button) : QString());
-    button_->setVisible(state.button.has_value() && static_cast<bool>(state.action));
-    button_->updateGeometry();
+    button_->resize(button_->sizeHint());
+    buttonHolder_->setFixedSize(button_->sizeHint().shrunkBy(BramloPillButton::shadowMargins()));
+    buttonHolder_->setVisible(state.button.has_value() && static_cast<bool>(state.action));
     setAccessibleName(text(item_.title) + QStringLiteral(", ") + badge_->text());
     setAccessibleDescription(text(item_.why));
 }
 
 QString PermissionRow::badgeText() const { return badge_->text(); }
 
-QAbstractButton* PermissionRow::button() const { return button_->isHidden() ? nullptr : button_; }
+QAbstractButton* PermissionRow::button() const { return buttonHolder_->isHidden() ? nullptr : button_; }
 
 PermissionsView::PermissionsView(PermissionsModel& model, LaunchAtLogin& launchAtLogin, QWidget* parent)
     : FormSection(text(PermissionGuide::sectionTitle), parent), model_(model) {

@@ -37,6 +37,7 @@ private:
     const PermissionGuide::Item& item_;
     SettingsLabel* badge_;
     QAbstractButton* button_;
+    QWidget* buttonHolder_;
     std::function<void()> action_;
     bool ok_ = false;
 };

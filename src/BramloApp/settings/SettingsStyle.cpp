@@ -5,6 +5,8 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/SystemColors.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace bramlo {
@@ -52,6 +54,21 @@ void followAppearance(QWidget& window) {
                      [&window](ColorScheme scheme) { window.setPalette(palette(scheme)); });
 }
 
+void useThinScrollBars(QAbstractScrollArea& area) {
+    QScrollBar* bar = area.verticalScrollBar();
+    const auto restyle = [bar] {
+        const QColor handle = SystemColors::primary().resolved(Appearance::shared().isDark() ? 0.3 : 0.25);
+        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
+                                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                                          " min-height: 28px; margin: 0 2px; }"
+                                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                               .arg(handle.name(QColor::HexArgb)));
+    };
+    restyle();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, bar, restyle);
+}
+
 } // namespace SettingsStyle
 
 namespace {
@@ -83,9 +100,16 @@ void SettingsLabel::setTone(TextTone tone) {
     applyTone();
 }
 
+void SettingsLabel::setOpacity(double opacity) {
+    opacity_ = opacity;
+    applyTone();
+}
+
 void SettingsLabel::applyTone() {
     QPalette own = palette();
-    own.setColor(QPalette::WindowText, toneColor(tone_));
+    QColor color = toneColor(tone_);
+    color.setAlphaF(color.alphaF() * opacity_);
+    own.setColor(QPalette::WindowText, color);
     setPalette(own);
 }
 

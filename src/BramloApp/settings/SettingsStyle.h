@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPalette>
 
+class QAbstractScrollArea;
+
 namespace bramlo {
 
 namespace SettingsStyle {
@@ -23,6 +25,9 @@ QPalette palette(ColorScheme scheme);
 // Gives the window the palette of the current scheme now and whenever the
 // scheme changes.
 void followAppearance(QWidget& window);
+// Gives the area's scroll bars a thin rounded handle without arrows, in the
+// scheme's colours, instead of the style's full-size bar.
+void useThinScrollBars(QAbstractScrollArea& area);
 
 } // namespace SettingsStyle
 
@@ -37,10 +42,14 @@ public:
 
     TextTone tone() const { return tone_; }
     void setTone(TextTone tone);
+    // Fades the text without an effect layer (those misplace a label that is rendered elsewhere).
+    double opacity() const { return opacity_; }
+    void setOpacity(double opacity);
 
 private:
     void applyTone();
     TextTone tone_;
+    double opacity_ = 1;
 };
 
 } // namespace bramlo

@@ -20,10 +20,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bramlo {
 namespace {
 
 using UpdateTexts::downloadButton;
+
+// What is left of the window for the notes under the header and over the buttons.
+constexpr int maximumNotesHeight = 150;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -134,7 +139,10 @@ UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()>
     box->addWidget(new SettingsLabel(QString::fromUtf8(UpdateTexts::notesCaption), SettingsStyle::caption,
                                      QFont::DemiBold, TextTone::secondary));
     auto* scroll = new QScrollArea;
+    notesScroll_ = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    SettingsStyle::useThinScrollBars(*scroll);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -144,14 +152,14 @@ UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()>
     notes_->setContentsMargins(0, 0, 0, 0);
     notes_->setSpacing(6);
     scroll->setWidget(noteList);
-    box->addWidget(scroll, 1);
+    box->addWidget(scroll);
     notesBox_->setObjectName(QStringLiteral("BramloUpdateNotes"));
-    layout->addWidget(notesBox_, 1);
+    layout->addWidget(notesBox_);
 
     layout->addWidget(progress_);
     readyText_->setWordWrap(true);
     layout->addWidget(readyText_);
-    layout->addStretch(0);
+    layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -214,7 +222,11 @@ void UpdateView::fillNotes(const UpdateFeed& feed) {
         delete item;
     }
     for (const auto& note : feed.notes) notes_->addWidget(noteRow(note));
-    notes_->addStretch(1);
+    // The box takes the notes' height; a list too long for the window scrolls.
+    const int noteWidth = windowWidth - 2 * 24 - 2 * 14;
+    const int needed = notes_->heightForWidth(noteWidth) > 0 ? notes_->heightForWidth(noteWidth)
+                                                               : notes_->sizeHint().height();
+    notesScroll_->setFixedHeight(std::min(needed, maximumNotesHeight));
 }
 
 QString UpdateView::title() const { return title_->text(); }

@@ -59,6 +59,7 @@ private:
     SettingsLabel* subtitle_;
     QWidget* notesBox_;
     QVBoxLayout* notes_;
+    QWidget* notesScroll_ = nullptr;
     QWidget* progress_;
     SettingsLabel* readyText_;
     QAbstractButton* skip_;

@@ -33,6 +33,12 @@ int distinctColours(const QImage& image) {
     return static_cast<int>(colours.size());
 }
 
+// Lets pending layout and show events run, as the program's event loop would
+// before the window is first painted.
+void settle() {
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
 void keep(const QImage& image, const QString& name) {
     saveRenderOutput(image, name);
     if (qEnvironmentVariable("BRAMLO_UPDATE_SCREENSHOTS") == "1") {
@@ -52,7 +58,8 @@ protected:
                                              (GetParam() == ColorScheme::dark ? "Dark" : "Light") + ".png"));
         registry->current = LoginItemState::enabled;
         launchAtLogin->refresh();
-        notificationAccess = NotificationAccess::allowed;
+        // One row with a button, one coral badge, the rest allowed.
+        notificationAccess = NotificationAccess::notDetermined;
         focusAccess = FocusAccess::unavailable;
     }
     QString name(const char* what) const { return QString("%1-%2").arg(what, schemeName(GetParam())); }
@@ -65,6 +72,7 @@ TEST_P(SettingsScreenshots, EachTab) {
                                                               {SettingsView::Tab::about, "settings-about"}};
     for (const auto& [tab, what] : tabs) {
         controller.show(makeView(tab, HotKeyStatus::taken()).release());
+        settle();
         const QImage image = controller.window()->grab().toImage();
         EXPECT_EQ(image.size(), QSize(620, 470));
         keep(image, name(what));
@@ -96,6 +104,7 @@ TEST_P(SettingsScreenshots, UpdatePhases) {
     UpdateWindow window({}, "1.3.0");
     for (const auto& [phase, what] : phases) {
         window.show(UpdateModel::create(phase, {}));
+        settle();
         const QImage image = window.window()->grab().toImage();
         EXPECT_EQ(image.size(), QSize(460, 380));
         keep(image, name(what));
@@ -105,12 +114,14 @@ TEST_P(SettingsScreenshots, UpdatePhases) {
 TEST_P(SettingsScreenshots, CustomBuddySheet) {
     CustomBuddyRequestView empty([](const QUrl&) { return true; });
     empty.show();
+    settle();
     keep(empty.grab().toImage(), name("custom-buddy-empty"));
 
     CustomBuddyRequestView filled([](const QUrl&) { return true; });
     filled.nameField()->setText("Pixel");
     filled.detailsEditor()->setPlainText("A tiny orange fox in a green scarf.\nSpeaks softly, loves puns.");
     filled.show();
+    settle();
     keep(filled.grab().toImage(), name("custom-buddy-filled"));
 }
 
