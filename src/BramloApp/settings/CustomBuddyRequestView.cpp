@@ -71,8 +71,8 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     layout->setSpacing(12);
     layout->addWidget(titleRow());
 
-    auto* intro =
-        new SettingsLabel(QString::fromUtf8(Texts::requestIntro), SettingsStyle::callout, QFont::Normal, TextTone::secondary);
+    auto* intro = new SettingsLabel(QString::fromUtf8(Texts::requestIntro), SettingsStyle::callout, QFont::Normal,
+                                    TextTone::secondary);
     intro->setWordWrap(true);
     intro->setFixedWidth(sheetWidth - 40);
     layout->addWidget(intro);

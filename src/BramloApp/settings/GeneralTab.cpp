@@ -104,8 +104,10 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     setWidget(content);
 
     observations_.observe(settings_.personality(), [this] { showPersonality(); });
-    observations_.observe(settings_.peekEdge(), [this] { edgePicker_->setCurrentIndex(edgeIndex(*settings_.peekEdge())); });
-    observations_.observe(settings_.appIcon(), [this] { iconPicker_->setCurrentIndex(iconIndex(*settings_.appIcon())); });
+    observations_.observe(settings_.peekEdge(),
+                          [this] { edgePicker_->setCurrentIndex(edgeIndex(*settings_.peekEdge())); });
+    observations_.observe(settings_.appIcon(),
+                          [this] { iconPicker_->setCurrentIndex(iconIndex(*settings_.appIcon())); });
     observations_.observe(settings_.focusModeEnabled(), [this] { focusSwitch_->setOn(*settings_.focusModeEnabled()); });
     observations_.observe(launchAtLogin_.observers(), [this] { showLaunchAtLogin(); });
 }
@@ -114,13 +116,16 @@ QString GeneralTab::sampleLine(const BuddyCharacter& character, Personality pers
     return QString::fromStdString(character.voice().line(VoiceContext::launchSummary(3, 0), personality, 0));
 }
 
-QString GeneralTab::versionTitle() { return QString::fromUtf8(Texts::versionPrefix) + QString::fromStdString(AppVersion::current()); }
+QString GeneralTab::versionTitle() {
+    return QString::fromUtf8(Texts::versionPrefix) + QString::fromStdString(AppVersion::current());
+}
 
 QWidget* GeneralTab::buildBramloSection() {
     auto* section = new FormSection(QString::fromUtf8(Texts::bramloSection));
 
     personalityPicker_ = new SegmentedPicker(QString::fromUtf8(Texts::personality),
-                                             {{QString::fromUtf8(Texts::calm), {}}, {QString::fromUtf8(Texts::playful), {}}},
+                                             {{QString::fromUtf8(Texts::calm), {}},
+                                              {QString::fromUtf8(Texts::playful), {}}},
                                              *settings_.personality() == Personality::playful ? 1 : 0);
     personalityPicker_->setObjectName(QStringLiteral("BramloPersonalityPicker"));
     connect(personalityPicker_, &SegmentedPicker::activated, this, [this](int index) {
@@ -163,7 +168,8 @@ QWidget* GeneralTab::buildBramloSection() {
     iconPicker_->setObjectName(QStringLiteral("BramloAppIconPicker"));
     iconPicker_->setAccessibleName(QString::fromUtf8(Texts::appIcon));
     iconPicker_->setFont(bramloFont(SettingsStyle::body));
-    iconPicker_->addItems({QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});
+    iconPicker_->addItems(
+        {QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});
     iconPicker_->setCurrentIndex(iconIndex(*settings_.appIcon()));
     connect(iconPicker_, &QComboBox::activated, this,
             [this](int index) { settings_.setAppIcon(allAppIconStyles[static_cast<std::size_t>(index)]); });
@@ -207,8 +213,8 @@ QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus) {
     approvalRow_ = new QWidget;
     approvalRow_->setObjectName(QStringLiteral("BramloLoginApproval"));
     auto* approval = new QHBoxLayout(approvalRow_);
-    approval->addWidget(
-        new SettingsLabel(QString::fromUtf8(Texts::loginApproval), SettingsStyle::caption, QFont::Normal, TextTone::secondary));
+    approval->addWidget(new SettingsLabel(QString::fromUtf8(Texts::loginApproval), SettingsStyle::caption,
+                                          QFont::Normal, TextTone::secondary));
     approval->addStretch(1);
     auto* openLogin = new BramloPillButton(QString::fromUtf8(Texts::openLoginItems));
     connect(openLogin, &QAbstractButton::clicked, this, [this] { launchAtLogin_.openSystemSettings(); });

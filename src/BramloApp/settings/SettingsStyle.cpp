@@ -58,12 +58,13 @@ void useThinScrollBars(QAbstractScrollArea& area) {
     QScrollBar* bar = area.verticalScrollBar();
     const auto restyle = [bar] {
         const QColor handle = SystemColors::primary().resolved(Appearance::shared().isDark() ? 0.3 : 0.25);
-        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-                                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                                          " min-height: 28px; margin: 0 2px; }"
-                                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                               .arg(handle.name(QColor::HexArgb)));
+        bar->setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
+                "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; margin: 0 2px; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(handle.name(QColor::HexArgb)));
     };
     restyle();
     QObject::connect(&Appearance::shared(), &Appearance::changed, bar, restyle);

@@ -103,10 +103,9 @@ UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()>
     : QWidget(parent), model_(std::move(model)), onQuit_(std::move(onQuit)),
       currentVersion_(std::move(currentVersion)),
       title_(new SettingsLabel({}, 18, QFont::Bold)),
-      subtitle_(new SettingsLabel({}, SettingsStyle::body, QFont::Normal, TextTone::secondary)), notesBox_(new NotesBox),
-      notes_(new QVBoxLayout), progress_(progressPart()), readyText_(new SettingsLabel(
-                                                             QString::fromUtf8(UpdateTexts::readyInstruction),
-                                                             SettingsStyle::body)),
+      subtitle_(new SettingsLabel({}, SettingsStyle::body, QFont::Normal, TextTone::secondary)),
+      notesBox_(new NotesBox), notes_(new QVBoxLayout), progress_(progressPart()),
+      readyText_(new SettingsLabel(QString::fromUtf8(UpdateTexts::readyInstruction), SettingsStyle::body)),
       skip_(new QPushButton(QString::fromUtf8(UpdateTexts::skipButton))),
       later_(new BramloPillButton(QString::fromUtf8(UpdateTexts::laterButton))),
       download_(new BramloPillButton(QString::fromUtf8(downloadButton), true)),
