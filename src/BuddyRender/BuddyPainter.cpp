@@ -3,6 +3,7 @@
 #include "BuddyRender/OffscreenLayer.h"
 #include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
+#include "BuddyRender/ScaledArtwork.h"
 #include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
@@ -102,6 +103,23 @@ void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& im
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
     const QRectF r = toQRectF(part.path.boundingRect());
     painter.save();
+    const QTransform world = painter.worldTransform();
+    if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+        // Scaled ahead to whole device pixels and copied there unscaled.
+        const double density = painter.device() ? painter.device()->devicePixelRatio() : 1;
+        const QRectF target = world.mapRect(r);
+        const int left = qRound(target.left() * density);
+        const int top = qRound(target.top() * density);
+        const QSize size(qRound(target.right() * density) - left, qRound(target.bottom() * density) - top);
+        if (size.width() > 0 && size.height() > 0) {
+            QImage scaled = ScaledArtwork::at(pixels, size, image.mirrored);
+            scaled.setDevicePixelRatio(density);
+            painter.resetTransform();
+            painter.drawImage(QPointF(left / density, top / density), scaled);
+        }
+        painter.restore();
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.mirrored) {
         // Flipped about the middle of the part's own box, not the canvas.
