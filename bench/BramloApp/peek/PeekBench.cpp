@@ -8,11 +8,11 @@
 #include "BramloApp/peek/PeekCharacterView.h"
 #include "BramloApp/peek/PeekPanel.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/peek/SpeechBubble.h"
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyCore/qt/QtFrameClock.h"
-#include "BramloApp/peek/SpeechBubble.h"
-#include "BuddyRender/BuddyCanvas.h"
 #include "BuddyRender/BuddyStageView.h"
 #include "DesignSystem/GlassSurface.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
@@ -21,15 +21,18 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 namespace bramlo {
@@ -130,9 +133,12 @@ struct Peek {
     }
     bool showAndRest() {
         controller->showMissed(3);
+        // Until the buddy is in and the bubble has finished coming in, so the
+        // windows measure the buddy and not the entrance.
         return waitUntil([&] {
             const BuddyState s = controller->animator()->state();
-            return s == BuddyState::idle && *controller->model().bubbleVisible();
+            return s == BuddyState::idle && *controller->model().bubbleVisible() && panel.bubbleView() &&
+                   !panel.bubbleView()->isAnimating();
         });
     }
 };
@@ -165,34 +171,51 @@ void BM_PeekResting12fps(benchmark::State& state) {
     measurePeek(state, peek.panel, animator);
 }
 
-// The naive way to show a moving buddy: a translucent window of its size, its
-// pose changed and the whole of it repainted at every tick.
+// The naive way to show a moving buddy: a translucent window of 220 x 270, the
+// whole of it repainted at every tick with the buddy's artwork drawn scaled
+// and filtered into it, breathing so that no two frames are alike. Plain Qt,
+// none of the program's renderer: the reference the peek's figures stand beside.
+class NaiveBuddyWindow final : public QWidget {
+public:
+    NaiveBuddyWindow() : artwork_(artworkQImage("dav-idle")) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        clock_.start();
+    }
+    bool hasArtwork() const { return !artwork_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double breath = 1 + 0.015 * std::sin(double(clock_.elapsed()) / 1000 * 2 * std::numbers::pi / 3);
+        const double w = width() - 20;
+        const double h = w * artwork_.height() / artwork_.width() * breath;
+        painter.drawImage(QRectF(10, height() - h, w, h), artwork_);
+    }
+
+private:
+    QImage artwork_;
+    QElapsedTimer clock_;
+};
+
 void BM_NaiveFullRepaint60Hz(benchmark::State& state) {
-    const SharedBuddyCharacter dav = BuddyRoster::registry().resolve("dav");
-    const BuddyStage stage = BuddyStage::peek(PeekEdge::right);
-    const PoseContext context{Personality::playful, stage, false, 1};
-    BuddyCanvas canvas(dav, dav->targetPose(BuddyState::wave, 0, context), stage, true);
-    canvas.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    canvas.setAttribute(Qt::WA_TranslucentBackground);
-    canvas.setGeometry(100, 100, 220, 270);
-    canvas.show();
-    if (!waitUntil([&] { return canvas.windowHandle() && canvas.windowHandle()->isExposed(); })) {
+    NaiveBuddyWindow window;
+    if (!window.hasArtwork()) return state.SkipWithError("no artwork for the naive window");
+    window.setGeometry(100, 100, 220, 270);
+    window.show();
+    if (!waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) {
         return state.SkipWithError("the window never showed");
     }
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer time;
-    time.start();
-    QObject::connect(&tick, &QTimer::timeout, &canvas, [&] {
-        canvas.setPose(dav->targetPose(BuddyState::wave, double(time.elapsed()) / 1000, context));
-        canvas.repaint();
-    });
+    QObject::connect(&tick, &QTimer::timeout, &window, [&] { window.repaint(); });
     tick.start(1000 / 60);
-    PaintCounter paints(&canvas);
-    Window window;
-    for (auto _ : state) window = cpuPercentOver(windowSeconds());
-    state.counters["cpu_percent_of_core"] = window.cpuPercent;
-    state.counters["buddy_paints_per_s"] = paints.paints / window.seconds;
+    PaintCounter paints(&window);
+    Window measured;
+    for (auto _ : state) measured = cpuPercentOver(windowSeconds());
+    state.counters["cpu_percent_of_core"] = measured.cpuPercent;
+    state.counters["paints_per_s"] = paints.paints / measured.seconds;
 }
 
 void BM_ShowReminderToMapped(benchmark::State& state) {
