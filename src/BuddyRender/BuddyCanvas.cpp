@@ -66,7 +66,8 @@ void BuddyCanvas::setPose(const BuddyPose& pose) {
     // (the peek's bubble) are not repainted with every frame.
     parts_.reset();
     ++generation_;
-    const QRect now = BuddyPainter::paintedBounds(currentParts(), area(), QSizeF(size()), showsEffects_).toAlignedRect();
+    const QRect now =
+        BuddyPainter::paintedBounds(currentParts(), area(), QSizeF(size()), showsEffects_).toAlignedRect();
     if (drawnBounds_) update(*drawnBounds_ | now);
     else update();
     drawnBounds_ = now;

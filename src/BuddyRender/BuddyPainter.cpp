@@ -3,7 +3,6 @@
 #include "BuddyRender/OffscreenLayer.h"
 #include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
-#include "BuddyRender/ScaledArtwork.h"
 #include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
@@ -48,8 +47,9 @@ QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Re
     // The same fit as draw's, and a pixel of antialiasing or filtering around it.
     const double s = std::min(size.width() / area.width, size.height() / area.height);
     const QPointF origin((size.width() - area.width * s) / 2, (size.height() - area.height * s) / 2);
-    const QRectF fitted((canvasBounds.x() - area.minX()) * s + origin.x(), (canvasBounds.y() - area.minY()) * s + origin.y(),
-                        canvasBounds.width() * s, canvasBounds.height() * s);
+    const QRectF fitted((canvasBounds.x() - area.minX()) * s + origin.x(),
+                        (canvasBounds.y() - area.minY()) * s + origin.y(), canvasBounds.width() * s,
+                        canvasBounds.height() * s);
     return fitted.adjusted(-2, -2, 2, 2);
 }
 
@@ -103,23 +103,6 @@ void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& im
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
     const QRectF r = toQRectF(part.path.boundingRect());
     painter.save();
-    const QTransform world = painter.worldTransform();
-    if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
-        // Scaled ahead to whole device pixels and copied there unscaled.
-        const double density = painter.device() ? painter.device()->devicePixelRatio() : 1;
-        const QRectF target = world.mapRect(r);
-        const int left = qRound(target.left() * density);
-        const int top = qRound(target.top() * density);
-        const QSize size(qRound(target.right() * density) - left, qRound(target.bottom() * density) - top);
-        if (size.width() > 0 && size.height() > 0) {
-            QImage scaled = ScaledArtwork::at(pixels, size, image.mirrored);
-            scaled.setDevicePixelRatio(density);
-            painter.resetTransform();
-            painter.drawImage(QPointF(left / density, top / density), scaled);
-        }
-        painter.restore();
-        return;
-    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.mirrored) {
         // Flipped about the middle of the part's own box, not the canvas.
