@@ -52,13 +52,25 @@ BuddyCanvas::BuddyCanvas(SharedBuddyCharacter character, const BuddyPose& pose, 
 }
 
 void BuddyCanvas::setCharacter(SharedBuddyCharacter character) {
+    // Live views hand over their animator's character with every frame.
+    if (character == character_) return;
     character_ = std::move(character);
     invalidate();
 }
 
 void BuddyCanvas::setPose(const BuddyPose& pose) {
     pose_ = pose;
-    invalidate();
+    if (renderMode() == RenderMode::async || renderMode() == RenderMode::group) return invalidate();
+    // Drawn in place: only what the last drawing and the new one cover
+    // changes, so translucent neighbours overlapping the rest of the view
+    // (the peek's bubble) are not repainted with every frame.
+    parts_.reset();
+    ++generation_;
+    const QRect now =
+        BuddyPainter::paintedBounds(currentParts(), area(), QSizeF(size()), showsEffects_).toAlignedRect();
+    if (drawnBounds_) update(*drawnBounds_ | now);
+    else update();
+    drawnBounds_ = now;
 }
 
 void BuddyCanvas::setStage(const BuddyStage& stage) {
@@ -77,6 +89,7 @@ void BuddyCanvas::setViewport(std::optional<Rect> viewport) {
 }
 
 void BuddyCanvas::invalidate() {
+    drawnBounds_.reset();
     parts_.reset();
     ++generation_;
     update();
@@ -90,6 +103,7 @@ void BuddyCanvas::changeEvent(QEvent* event) {
 
 void BuddyCanvas::resizeEvent(QResizeEvent* event) {
     ++generation_; // the parts stay; only the fit changes
+    drawnBounds_.reset();
     QWidget::resizeEvent(event);
 }
 

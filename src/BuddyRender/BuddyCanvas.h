@@ -77,6 +77,8 @@ private:
     std::uint64_t asyncGeneration_ = 0;
     std::optional<std::uint64_t> asyncPending_;
     QImage groupBuffer_; // reused by the flattened mode
+    // What the drawing on screen covers, when only a pose changed since a whole repaint.
+    std::optional<QRect> drawnBounds_;
 };
 
 } // namespace bramlo

@@ -83,8 +83,14 @@ void BuddyLayerView::update(const std::vector<BuddyPart>& parts, const Rect& can
             slots_[i].container->setHidden(true);
         }
     }
-    // The whole update shows at the next paint, all of it at once.
-    QWidget::update();
+    // The whole update shows at the next paint, all of it at once. Only what
+    // the last drawing and this one cover changes, so translucent neighbours
+    // over the rest of the view (the peek's bubble) are left alone.
+    const QRect now = root_->paintedBounds().toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (drawnBounds_ && drawnIn_ == size()) QWidget::update(*drawnBounds_ | now);
+    else QWidget::update();
+    drawnBounds_ = now;
+    drawnIn_ = size();
 }
 
 void BuddyLayerView::updateSlot(Slot& slot, const BuddyPart& part, const QRectF& area, double contentsScale) {

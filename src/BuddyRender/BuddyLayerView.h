@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bramlo {
@@ -56,6 +57,9 @@ private:
 
     std::shared_ptr<Layer> root_;
     std::vector<Slot> slots_;
+    // What the last update covered, in the view as it was sized then.
+    std::optional<QRect> drawnBounds_;
+    QSize drawnIn_;
 };
 
 } // namespace bramlo

@@ -20,7 +20,7 @@ std::vector<QColor> qtColors(const std::vector<RGBA>& colors) {
 }
 
 // What a part can paint onto: its outline, and its stroke's half width beyond it.
-QRectF paintedBounds(const BuddyPart& part) {
+QRectF partBounds(const BuddyPart& part) {
     QRectF bounds = toQRectF(part.path.boundingRect());
     if (part.stroke) {
         const double half = part.stroke->width / 2 + 1;
@@ -30,7 +30,28 @@ QRectF paintedBounds(const BuddyPart& part) {
     return bounds;
 }
 
+bool isDrawn(const BuddyPart& part, bool showsEffects) {
+    return part.opacity > 0.001 && (!part.isEffect || showsEffects);
+}
+
 } // namespace
+
+QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Rect& area, const QSizeF& size,
+                                   bool showsEffects) {
+    if (!(area.width > 0) || !(area.height > 0)) return {};
+    QRectF canvasBounds;
+    for (const BuddyPart& part : parts) {
+        if (isDrawn(part, showsEffects)) canvasBounds |= partBounds(part);
+    }
+    if (canvasBounds.isEmpty()) return {};
+    // The same fit as draw's, and a pixel of antialiasing or filtering around it.
+    const double s = std::min(size.width() / area.width, size.height() / area.height);
+    const QPointF origin((size.width() - area.width * s) / 2, (size.height() - area.height * s) / 2);
+    const QRectF fitted((canvasBounds.x() - area.minX()) * s + origin.x(),
+                        (canvasBounds.y() - area.minY()) * s + origin.y(), canvasBounds.width() * s,
+                        canvasBounds.height() * s);
+    return fitted.adjusted(-2, -2, 2, 2);
+}
 
 void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
                         bool showsEffects) {
@@ -42,7 +63,7 @@ void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, 
     painter.scale(s, s);
     painter.translate(-area.minX(), -area.minY());
     for (const BuddyPart& part : parts) {
-        if (!(part.opacity > 0.001) || (part.isEffect && !showsEffects)) continue;
+        if (!isDrawn(part, showsEffects)) continue;
         const auto* image = part.paint.as<BuddyPaint::Image>();
         if (!image) {
             paintShape(part, painter);
@@ -67,7 +88,7 @@ void BuddyPainter::paintShape(const BuddyPart& part, QPainter& painter) {
 }
 
 void BuddyPainter::paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
-    OffscreenLayer layer(painter, paintedBounds(part));
+    OffscreenLayer layer(painter, partBounds(part));
     if (layer.isEmpty()) return;
     // The opacity applies to the image; the clip then cuts the layer as a whole.
     layer.painter().setOpacity(part.opacity);

@@ -9,6 +9,7 @@
 #include "BuddyCore/BuddyPart.h"
 #include "BuddyRender/FillShading.h"
 
+#include <QRectF>
 #include <QSizeF>
 
 #include <vector>
@@ -27,6 +28,13 @@ public:
     // left out unless `showsEffects`. The painter's state is restored after.
     static void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
                      bool showsEffects);
+
+    // What `draw` with the same arguments can touch, in the painter's
+    // coordinates, antialiased edges included; empty when it draws nothing.
+    // A view that repaints only this (and what the last drawing touched)
+    // leaves its neighbours alone.
+    static QRectF paintedBounds(const std::vector<BuddyPart>& parts, const Rect& area, const QSizeF& size,
+                                bool showsEffects);
 
     // The shading of a paint, in canvas coordinates. An image paint shades
     // nothing (transparent): images are drawn as images.

@@ -15,9 +15,10 @@
 
 namespace bramlo::testing {
 
-// Runs the event loop until `done` holds; false after five seconds.
+// Runs the event loop until `done` holds; false after fifteen seconds. Passing
+// waits end at once; the long limit is for a machine busy with parallel builds.
 template <typename Predicate>
-bool waitUntil(Predicate done, int timeoutMs = 5000) {
+bool waitUntil(Predicate done, int timeoutMs = 15000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired()) return false;

@@ -4,27 +4,35 @@
 // in the same run; while it rests at 12 frames a second; and the time from
 // showReminder to the panel being mapped. Runs on a display (see
 // run-peek-bench.sh); BRAMLO_PEEK_BENCH_SECONDS sets each CPU window (10).
+#include "BramloApp/peek/PeekBubbleView.h"
+#include "BramloApp/peek/PeekCharacterView.h"
 #include "BramloApp/peek/PeekPanel.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/peek/SpeechBubble.h"
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyCore/qt/QtFrameClock.h"
-#include "BuddyRender/BuddyCanvas.h"
+#include "BuddyRender/BuddyStageView.h"
+#include "DesignSystem/GlassSurface.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 namespace bramlo {
@@ -56,8 +64,26 @@ bool waitUntil(Predicate done, int ms = 10000) {
     return true;
 }
 
+// Counts the paints a widget receives: what reached the screen, not what was asked for.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+struct Window {
+    double cpuPercent = 0;
+    double seconds = 0;
+};
+
 // The share of one core the program used while the event loop ran for the window.
-double cpuPercentOver(double seconds) {
+Window cpuPercentOver(double seconds) {
     // A real event loop: it sleeps between events, as the program's does.
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
@@ -65,7 +91,25 @@ double cpuPercentOver(double seconds) {
     QElapsedTimer wall;
     wall.start();
     loop.exec();
-    return 100 * (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    return {100 * (processCpuSeconds() - before) / elapsed, elapsed};
+}
+
+// The peek's CPU share over the window, with the rates that show what was measured:
+// the animator's frames and the buddy's and the bubble's paints, each a second.
+void measurePeek(benchmark::State& state, PeekPanel& panel, BuddyAnimator& animator) {
+    int frames = 0;
+    const auto observer = animator.observe([&frames] { ++frames; });
+    PaintCounter buddyPaints(panel.characterView()->stageView()->content());
+    PaintCounter bubblePaints(panel.bubbleView()->bubble()->card());
+    Window window;
+    for (auto _ : state) window = cpuPercentOver(windowSeconds());
+    animator.unobserve(observer);
+    state.counters["cpu_percent_of_core"] = window.cpuPercent;
+    state.counters["frames_per_s"] = frames / window.seconds;
+    state.counters["buddy_paints_per_s"] = buddyPaints.paints / window.seconds;
+    state.counters["bubble_paints_per_s"] = bubblePaints.paints / window.seconds;
+    state.counters["frame_rate_at_end"] = animator.frameRate();
 }
 
 struct Peek {
@@ -89,9 +133,12 @@ struct Peek {
     }
     bool showAndRest() {
         controller->showMissed(3);
+        // Until the buddy is in and the bubble has finished coming in, so the
+        // windows measure the buddy and not the entrance.
         return waitUntil([&] {
             const BuddyState s = controller->animator()->state();
-            return s == BuddyState::idle && *controller->model().bubbleVisible();
+            return s == BuddyState::idle && *controller->model().bubbleVisible() && panel.bubbleView() &&
+                   !panel.bubbleView()->isAnimating();
         });
     }
 };
@@ -107,10 +154,7 @@ void BM_PeekMoving60fps(benchmark::State& state) {
         if (t.to == BuddyState::idle) QTimer::singleShot(0, [animator] { animator->send(BuddyEvent::greet); });
     };
     animator->send(BuddyEvent::greet);
-    double percent = 0;
-    for (auto _ : state) percent = cpuPercentOver(windowSeconds());
-    state.counters["cpu_percent_of_core"] = percent;
-    state.counters["frame_rate"] = animator->frameRate();
+    measurePeek(state, peek.panel, *animator);
     animator->onTransition = forward;
 }
 
@@ -118,30 +162,60 @@ void BM_PeekResting12fps(benchmark::State& state) {
     // Reduce Motion keeps the buddy from looking around, so it only rests and blinks.
     Peek peek(true);
     if (!peek.showAndRest()) return state.SkipWithError("the buddy never came to rest");
+    BuddyAnimator& animator = *peek.controller->animator();
+    // Settled: the greeting's springs have come to rest and the clock is down to the resting rate.
+    if (!waitUntil([&] { return animator.frameRate() < BuddyAnimator::movingFramesPerSecond; }, 20000)) {
+        return state.SkipWithError("the buddy never slowed to its resting rate");
+    }
     spin(500);
-    double percent = 0;
-    for (auto _ : state) percent = cpuPercentOver(windowSeconds());
-    state.counters["cpu_percent_of_core"] = percent;
-    state.counters["frame_rate"] = peek.controller->animator()->frameRate();
+    measurePeek(state, peek.panel, animator);
 }
 
+// The naive way to show a moving buddy: a translucent window of 220 x 270, the
+// whole of it repainted at every tick with the buddy's artwork drawn scaled
+// and filtered into it, breathing so that no two frames are alike. Plain Qt,
+// none of the program's renderer: the reference the peek's figures stand beside.
+class NaiveBuddyWindow final : public QWidget {
+public:
+    NaiveBuddyWindow() : artwork_(artworkQImage("dav-idle")) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        clock_.start();
+    }
+    bool hasArtwork() const { return !artwork_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double breath = 1 + 0.015 * std::sin(double(clock_.elapsed()) / 1000 * 2 * std::numbers::pi / 3);
+        const double w = width() - 20;
+        const double h = w * artwork_.height() / artwork_.width() * breath;
+        painter.drawImage(QRectF(10, height() - h, w, h), artwork_);
+    }
+
+private:
+    QImage artwork_;
+    QElapsedTimer clock_;
+};
+
 void BM_NaiveFullRepaint60Hz(benchmark::State& state) {
-    const SharedBuddyCharacter dav = BuddyRoster::registry().resolve("dav");
-    const BuddyStage stage = BuddyStage::peek(PeekEdge::right);
-    BuddyCanvas canvas(dav, dav->targetPose(BuddyState::idle, 0, {Personality::playful, stage, false, 1}), stage,
-                       true);
-    canvas.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    canvas.setAttribute(Qt::WA_TranslucentBackground);
-    canvas.setGeometry(100, 100, 220, 270);
-    canvas.show();
-    waitUntil([&] { return canvas.windowHandle() && canvas.windowHandle()->isExposed(); });
+    NaiveBuddyWindow window;
+    if (!window.hasArtwork()) return state.SkipWithError("no artwork for the naive window");
+    window.setGeometry(100, 100, 220, 270);
+    window.show();
+    if (!waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) {
+        return state.SkipWithError("the window never showed");
+    }
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, &canvas, [&] { canvas.repaint(); });
+    QObject::connect(&tick, &QTimer::timeout, &window, [&] { window.repaint(); });
     tick.start(1000 / 60);
-    double percent = 0;
-    for (auto _ : state) percent = cpuPercentOver(windowSeconds());
-    state.counters["cpu_percent_of_core"] = percent;
+    PaintCounter paints(&window);
+    Window measured;
+    for (auto _ : state) measured = cpuPercentOver(windowSeconds());
+    state.counters["cpu_percent_of_core"] = measured.cpuPercent;
+    state.counters["paints_per_s"] = paints.paints / measured.seconds;
 }
 
 void BM_ShowReminderToMapped(benchmark::State& state) {

@@ -9,15 +9,15 @@
 namespace bramlo {
 namespace {
 
-struct Lines {
+struct BrokenLines {
     std::vector<QString> texts;
     int total = 0;
 };
 
 // The text broken into lines at `width`, the last kept line elided when the
 // limit cuts the text short.
-Lines breakLines(const QString& text, const QFont& font, double width, int maxLines) {
-    Lines result;
+BrokenLines breakLines(const QString& text, const QFont& font, double width, int maxLines) {
+    BrokenLines result;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -56,15 +56,24 @@ BubbleText::BubbleText(const QString& text, QFont font, AppearanceColor color, i
 void BubbleText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    lines_ = {};
     setAccessibleName(text);
     updateGeometry();
     update();
 }
 
-int BubbleText::lineCount(int width) const { return breakLines(text_, font_, width, 0).total; }
+const BubbleText::Lines& BubbleText::linesAt(int width) const {
+    if (lines_.width != width) {
+        BrokenLines broken = breakLines(text_, font_, width, maxLines_);
+        lines_ = {width, std::move(broken.texts), broken.total};
+    }
+    return lines_;
+}
+
+int BubbleText::lineCount(int width) const { return linesAt(width).total; }
 
 int BubbleText::heightForWidth(int width) const {
-    const int lines = std::max<int>(1, static_cast<int>(breakLines(text_, font_, width, maxLines_).texts.size()));
+    const int lines = std::max<int>(1, static_cast<int>(linesAt(width).kept.size()));
     return static_cast<int>(std::ceil(lines * QFontMetricsF(font_).lineSpacing()));
 }
 
@@ -82,7 +91,7 @@ void BubbleText::paintEvent(QPaintEvent*) {
     painter.setPen(color_.resolved());
     const QFontMetricsF metrics(font_);
     double y = metrics.ascent();
-    for (const QString& line : breakLines(text_, font_, width(), maxLines_).texts) {
+    for (const QString& line : linesAt(width()).kept) {
         painter.drawText(QPointF(0, y), line);
         y += metrics.lineSpacing();
     }

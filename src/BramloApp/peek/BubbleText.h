@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <vector>
+
 namespace bramlo {
 
 // A text that wraps to the width it is given and grows downwards, up to a
@@ -28,10 +30,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Lines {
+        int width = -1;
+        std::vector<QString> kept; // up to the limit, the last one elided when cut short
+        int total = 0;             // before the limit
+    };
+    // Breaking is the expensive part (shaping, glyph metrics, colour emoji
+    // bitmaps), and layouts and paints ask for the same width over and over:
+    // the last width's lines are kept until the text changes.
+    const Lines& linesAt(int width) const;
+
     QString text_;
     QFont font_;
     AppearanceColor color_;
     int maxLines_;
+    mutable Lines lines_;
 };
 
 } // namespace bramlo

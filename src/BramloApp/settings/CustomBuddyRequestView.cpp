@@ -1,0 +1,144 @@
+#include "BramloApp/settings/CustomBuddyRequestView.h"
+
+#include "BramloApp/settings/CustomBuddyRequest.h"
+#include "BramloApp/settings/SettingsStyle.h"
+#include "BramloApp/settings/SettingsTexts.h"
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloPillButton.h"
+#include "DesignSystem/BramloSymbol.h"
+#include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SystemColors.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace bramlo {
+namespace {
+
+namespace Texts = SettingsTexts;
+
+// The rounded wash behind the details editor.
+class EditorBox : public QWidget {
+public:
+    EditorBox() { connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath box = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8);
+        painter.fillPath(box, SystemColors::primary().resolved(0.05));
+        painter.setPen(QPen(SystemColors::primary().resolved(0.08), 1));
+        painter.drawPath(box);
+    }
+};
+
+QWidget* titleRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(7);
+    auto* symbol = new QLabel;
+    symbol->setPixmap(symbolPixmap(BramloSymbol::wandAndStars, 17, BramloTheme::tealInk().resolved(),
+                                   symbol->devicePixelRatioF(), QFont::DemiBold));
+    layout->addWidget(symbol);
+    layout->addWidget(new SettingsLabel(QString::fromUtf8(Texts::requestTitle), 15, QFont::Bold));
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent)
+    : QDialog(parent), opener_(std::move(opener)), name_(new QLineEdit), details_(new QPlainTextEdit),
+      cancel_(new BramloPillButton(QString::fromUtf8(Texts::cancel))),
+      send_(new BramloPillButton(QString::fromUtf8(Texts::sendRequest), true)) {
+    setWindowTitle(QString::fromUtf8(Texts::requestTitle));
+    setObjectName(QStringLiteral("BramloCustomBuddyRequest"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(sheetWidth);
+    SettingsStyle::followAppearance(*this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    layout->addWidget(titleRow());
+
+    auto* intro = new SettingsLabel(QString::fromUtf8(Texts::requestIntro), SettingsStyle::callout, QFont::Normal,
+                                    TextTone::secondary);
+    intro->setWordWrap(true);
+    intro->setFixedWidth(sheetWidth - 40);
+    layout->addWidget(intro);
+
+    name_->setPlaceholderText(QString::fromUtf8(Texts::requestNamePlaceholder));
+    name_->setFont(bramloFont(SettingsStyle::body));
+    name_->setAccessibleName(QString::fromUtf8(Texts::requestNamePlaceholder));
+    name_->setMinimumHeight(26);
+    layout->addWidget(name_);
+
+    auto* box = new EditorBox;
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(6, 6, 6, 6);
+    details_->setObjectName(QStringLiteral("BramloCustomBuddyDetails"));
+    details_->setPlaceholderText(QString::fromUtf8(Texts::requestDetailsPlaceholder));
+    details_->setAccessibleName(QString::fromUtf8(Texts::requestDetailsPlaceholder));
+    details_->setFont(bramloFont(SettingsStyle::body));
+    details_->setFrameShape(QFrame::NoFrame);
+    details_->viewport()->setAutoFillBackground(false);
+    details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    details_->setTabChangesFocus(true);
+    SettingsStyle::useThinScrollBars(*details_);
+    boxLayout->addWidget(details_);
+    box->setFixedHeight(110 + 12);
+    layout->addWidget(box);
+
+    auto* buttons = new QHBoxLayout;
+    // The pills' shadow room is the gap between them.
+    buttons->setSpacing(0);
+    auto* footnote = new SettingsLabel(QString::fromUtf8(Texts::requestFootnote), SettingsStyle::caption, QFont::Normal,
+                                       TextTone::secondary);
+    footnote->setWordWrap(true);
+    buttons->addWidget(footnote, 1);
+    buttons->addSpacing(4);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(send_);
+    layout->addLayout(buttons);
+
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
+    connect(details_, &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
+    updateSendButton();
+    name_->setFocus();
+    setFixedHeight(layout->heightForWidth(sheetWidth) > 0 ? layout->heightForWidth(sheetWidth)
+                                                          : layout->sizeHint().height());
+}
+
+void CustomBuddyRequestView::keyPressEvent(QKeyEvent* event) {
+    // The details editor keeps Return for new lines; it never reaches here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (send_->isEnabled()) send_->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CustomBuddyRequestView::send() {
+    const std::string name = name_->text().toStdString();
+    const std::string details = details_->toPlainText().toStdString();
+    CustomBuddyRequest::send(name, details, opener_);
+    accept();
+}
+
+void CustomBuddyRequestView::updateSendButton() {
+    send_->setEnabled(CustomBuddyRequest::canSend(details_->toPlainText().toStdString()));
+}
+
+} // namespace bramlo

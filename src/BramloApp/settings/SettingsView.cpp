@@ -1,0 +1,69 @@
+#include "BramloApp/settings/SettingsView.h"
+
+#include "BramloApp/core/AppSettings.h"
+#include "BramloApp/settings/AboutTab.h"
+#include "BramloApp/settings/GeneralTab.h"
+#include "BramloApp/settings/MoreBuddiesView.h"
+#include "BramloApp/settings/SegmentedPicker.h"
+#include "BramloApp/settings/SettingsTexts.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace bramlo {
+
+SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
+                           HotKeyStatus hotKeyStatus, SharedBuddyCharacter character,
+                           std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
+                           UrlOpener mailOpener, QWidget* parent)
+    : QWidget(parent), settings_(settings), buddies_(std::move(buddies)), tab_(tab),
+      tabBar_(new SegmentedPicker(QStringLiteral("Settings"),
+                                  {{QString::fromUtf8(SettingsTexts::generalTab), BramloSymbol::gearshape},
+                                   {QString::fromUtf8(SettingsTexts::buddiesTab), BramloSymbol::sparkles},
+                                   {QString::fromUtf8(SettingsTexts::aboutTab), BramloSymbol::infoCircle}},
+                                  static_cast<int>(tab))),
+      pages_(new QStackedWidget) {
+    setFixedSize(windowWidth, windowHeight);
+    tabBar_->setObjectName(QStringLiteral("BramloSettingsTabs"));
+
+    general_ = new GeneralTab(settings, launchAtLogin, permissions, hotKeyStatus, character,
+                              {callbacks.onCheckUpdates, callbacks.onPreviewPeek});
+    buddiesTab_ = new MoreBuddiesView(selectedBuddyID(*settings.selectedBuddyID(), buddies_), buddies_,
+                                      *settings.personality(), callbacks.onSelectBuddy, std::move(mailOpener));
+    about_ = new AboutTab(character);
+    pages_->addWidget(general_);
+    pages_->addWidget(buddiesTab_);
+    pages_->addWidget(about_);
+    pages_->setCurrentIndex(static_cast<int>(tab));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(tabBar_, 0, Qt::AlignHCenter);
+    layout->addWidget(pages_, 1);
+
+    connect(tabBar_, &SegmentedPicker::activated, this, [this](int index) { setTab(static_cast<Tab>(index)); });
+    observations_.observe(settings_.selectedBuddyID(), [this] { showSelectedBuddy(); });
+    observations_.observe(settings_.personality(),
+                          [this] { buddiesTab_->setPersonality(*settings_.personality()); });
+}
+
+void SettingsView::setTab(Tab tab) {
+    tab_ = tab;
+    tabBar_->setCurrentIndex(static_cast<int>(tab));
+    pages_->setCurrentIndex(static_cast<int>(tab));
+}
+
+std::string SettingsView::selectedBuddyID(const std::string& stored,
+                                          const std::vector<SharedBuddyCharacter>& buddies) {
+    for (const auto& buddy : buddies) {
+        if (buddy->id() == stored) return stored;
+    }
+    return buddies.empty() ? stored : buddies.front()->id();
+}
+
+void SettingsView::showSelectedBuddy() {
+    buddiesTab_->setSelectedID(selectedBuddyID(*settings_.selectedBuddyID(), buddies_));
+}
+
+} // namespace bramlo

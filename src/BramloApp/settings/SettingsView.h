@@ -1,0 +1,81 @@
+#pragma once
+
+// The settings window's content: a tab bar over the General, Buddies and
+// About tabs. Built afresh for every opening, with the tab to start on; the
+// preferences are changed in AppSettings and LaunchAtLogin directly, the rest
+// goes back through the callbacks.
+
+#include "BramloApp/settings/SettingsObservations.h"
+#include "BramloApp/settings/UrlOpener.h"
+#include "BuddyCore/BuddyCharacter.h"
+#include "Platform/linux/HotKeyRegistering.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QStackedWidget;
+
+namespace bramlo {
+
+class AboutTab;
+class AppSettings;
+class GeneralTab;
+class LaunchAtLogin;
+class MoreBuddiesView;
+class PermissionsModel;
+class SegmentedPicker;
+
+class SettingsView : public QWidget {
+public:
+    enum class Tab { general, buddies, about };
+
+    static constexpr int windowWidth = 620;
+    static constexpr int windowHeight = 470;
+
+    struct Callbacks {
+        // A buddy card was chosen.
+        std::function<void(const std::string& id)> onSelectBuddy;
+        // "Check for Updates…"
+        std::function<void()> onCheckUpdates;
+        // "Preview peek"
+        std::function<void()> onPreviewPeek;
+    };
+
+    // `hotKeyStatus` and `character` are taken as they stand now; `settings`,
+    // `launchAtLogin` and `permissions` are followed while the view lives and
+    // must outlive it. `mailOpener` receives the custom-buddy request's draft.
+    SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
+                 HotKeyStatus hotKeyStatus, SharedBuddyCharacter character,
+                 std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
+                 UrlOpener mailOpener = desktopUrlOpener(), QWidget* parent = nullptr);
+
+    Tab tab() const { return tab_; }
+    void setTab(Tab tab);
+
+    GeneralTab* general() const { return general_; }
+    MoreBuddiesView* buddiesTab() const { return buddiesTab_; }
+    AboutTab* about() const { return about_; }
+    SegmentedPicker* tabBar() const { return tabBar_; }
+
+    // The id the Buddies tab rings: the stored one when it names an offered
+    // buddy, else the first buddy's (the stored one when none is offered).
+    static std::string selectedBuddyID(const std::string& stored, const std::vector<SharedBuddyCharacter>& buddies);
+
+private:
+    void showSelectedBuddy();
+
+    AppSettings& settings_;
+    std::vector<SharedBuddyCharacter> buddies_;
+    Tab tab_;
+    SegmentedPicker* tabBar_;
+    QStackedWidget* pages_;
+    GeneralTab* general_;
+    MoreBuddiesView* buddiesTab_;
+    AboutTab* about_;
+    SettingsObservations observations_;
+};
+
+} // namespace bramlo

@@ -1,0 +1,41 @@
+#include "BramloApp/settings/SettingsWindowController.h"
+
+#include "BramloApp/settings/SettingsStyle.h"
+#include "BramloApp/settings/SettingsTexts.h"
+#include "BramloApp/settings/SettingsView.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace bramlo {
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::show(QWidget* content) {
+    if (!window_) {
+        window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setObjectName(QStringLiteral("BramloSettingsWindow"));
+        window_->setWindowTitle(QString::fromUtf8(SettingsTexts::windowTitle));
+        window_->setFixedSize(SettingsView::windowWidth, SettingsView::windowHeight);
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        SettingsStyle::followAppearance(*window_);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window_->move(screen->availableGeometry().center() - window_->rect().center());
+        }
+    }
+    // The old content may be the sender of the call that brought us here.
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = content;
+    window_->layout()->addWidget(content);
+    content->show();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+} // namespace bramlo

@@ -1,0 +1,49 @@
+#include "BramloApp/settings/UpdateWindow.h"
+
+#include "BramloApp/settings/SettingsStyle.h"
+#include "BramloApp/settings/UpdateTexts.h"
+#include "BramloApp/settings/UpdateView.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace bramlo {
+
+UpdateWindow::UpdateWindow(std::function<void()> onQuit, std::string currentVersion)
+    : onQuit_(std::move(onQuit)), currentVersion_(std::move(currentVersion)) {}
+
+UpdateWindow::~UpdateWindow() = default;
+
+void UpdateWindow::show(std::shared_ptr<UpdateModel> model) {
+    if (!window_) {
+        window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setObjectName(QStringLiteral("BramloUpdateWindow"));
+        window_->setWindowTitle(QString::fromUtf8(UpdateTexts::windowTitle));
+        window_->setFixedSize(UpdateView::windowWidth, UpdateView::windowHeight);
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        SettingsStyle::followAppearance(*window_);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window_->move(screen->availableGeometry().center() - window_->rect().center());
+        }
+    }
+    // The earlier view may be the sender of the call that brought us here;
+    // its model lives on while a download holds it.
+    if (view_) {
+        view_->hide();
+        view_->deleteLater();
+    }
+    view_ = new UpdateView(std::move(model), onQuit_, currentVersion_);
+    window_->layout()->addWidget(view_);
+    view_->show();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void UpdateWindow::close() {
+    if (window_) window_->hide();
+}
+
+} // namespace bramlo

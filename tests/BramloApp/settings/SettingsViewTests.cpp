@@ -1,0 +1,263 @@
+// The settings window's General tab, tab bar and window owner, offscreen: the
+// controls write into AppSettings and LaunchAtLogin and follow them back.
+
+#include "SettingsWindowTestSupport.h"
+
+#include "BramloApp/settings/AboutTab.h"
+#include "BramloApp/settings/AppVersion.h"
+#include "BramloApp/settings/GeneralTab.h"
+#include "BramloApp/settings/MoreBuddiesView.h"
+#include "BramloApp/settings/PermissionsView.h"
+#include "BramloApp/settings/SegmentedPicker.h"
+#include "BramloApp/settings/SettingsSwitch.h"
+#include "BramloApp/settings/SettingsWindowController.h"
+#include "BuddyRender/BuddyCanvas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace bramlo::testing {
+namespace {
+
+TEST_F(SettingsWindowTest, GeneralControlsWriteThroughToTheSettingsFile) {
+    auto view = makeView();
+    view->show();
+
+    auto* personality = child<SegmentedPicker>(*view, "BramloPersonalityPicker");
+    click(personality, personality->segmentRect(0).center());
+    EXPECT_EQ(*settings.personality(), Personality::calm);
+    click(personality, personality->segmentRect(1).center());
+    EXPECT_EQ(*settings.personality(), Personality::playful);
+
+    // Shown Left, Bottom, Right; stored by the edge's own name.
+    auto* edge = child<SegmentedPicker>(*view, "BramloPeekEdgePicker");
+    click(edge, edge->segmentRect(1).center());
+    EXPECT_EQ(*settings.peekEdge(), PeekEdge::bottom);
+    click(edge, edge->segmentRect(0).center());
+    EXPECT_EQ(*settings.peekEdge(), PeekEdge::left);
+
+    auto* icon = child<QComboBox>(*view, "BramloAppIconPicker");
+    ASSERT_EQ(icon->count(), 3);
+    EXPECT_EQ(icon->itemText(0), "Match system");
+    emit icon->activated(2);
+    EXPECT_EQ(*settings.appIcon(), AppIconStyle::dark);
+
+    auto* focus = child<SettingsSwitch>(*view, "BramloFocusMode");
+    const bool focusBefore = *settings.focusModeEnabled();
+    click(focus);
+    EXPECT_EQ(*settings.focusModeEnabled(), !focusBefore);
+    EXPECT_EQ(focus->isChecked(), !focusBefore);
+
+    // Everything reached the file, not just the object.
+    const SettingsStore reread(folder / "settings.json");
+    EXPECT_EQ(reread.string(AppSettings::Key::personality), "playful");
+    EXPECT_EQ(reread.string(AppSettings::Key::peekEdge), "left");
+    EXPECT_EQ(reread.string(AppSettings::Key::appIcon), "dark");
+    EXPECT_EQ(reread.boolean(AppSettings::Key::focusMode), !focusBefore);
+
+    click(child<QAbstractButton>(*view, "BramloPreviewPeek"));
+    click(child<QAbstractButton>(*view, "BramloCheckUpdates"));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(updateChecks, 1);
+}
+
+TEST_F(SettingsWindowTest, ControlsFollowChangesMadeElsewhere) {
+    settings.setPersonality(Personality::playful);
+    auto view = makeView();
+    view->show();
+    auto* sample = child<QLabel>(*view, "BramloPersonalitySample");
+    const auto character = BuddyRoster::registry().resolve(*settings.selectedBuddyID());
+    EXPECT_EQ(sample->text(), GeneralTab::sampleLine(*character, Personality::playful));
+
+    settings.setPersonality(Personality::calm);
+    EXPECT_EQ(child<SegmentedPicker>(*view, "BramloPersonalityPicker")->currentIndex(), 0);
+    EXPECT_EQ(sample->text(), GeneralTab::sampleLine(*character, Personality::calm));
+    EXPECT_NE(GeneralTab::sampleLine(*character, Personality::calm),
+              GeneralTab::sampleLine(*character, Personality::playful));
+
+    settings.setPeekEdge(PeekEdge::right);
+    EXPECT_EQ(child<SegmentedPicker>(*view, "BramloPeekEdgePicker")->currentIndex(), 2);
+    settings.setAppIcon(AppIconStyle::light);
+    EXPECT_EQ(child<QComboBox>(*view, "BramloAppIconPicker")->currentIndex(), 1);
+    settings.setFocusModeEnabled(true);
+    EXPECT_TRUE(child<SettingsSwitch>(*view, "BramloFocusMode")->isChecked());
+    settings.setFocusModeEnabled(false);
+    EXPECT_FALSE(child<SettingsSwitch>(*view, "BramloFocusMode")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, StartAtLoginSwitchShowsEveryStatus) {
+    struct Case {
+        LoginItemState state;
+        bool enabled; // LaunchAtLogin offered at all
+        bool on;
+        bool switchEnabled;
+        bool approvalRow;
+    };
+    const Case cases[] = {
+        {LoginItemState::enabled, true, true, true, false},
+        {LoginItemState::notRegistered, true, false, true, false},
+        {LoginItemState::requiresApproval, true, true, true, true},
+        {LoginItemState::notRegistered, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        registry->current = c.state;
+        launchAtLogin = std::make_unique<LaunchAtLogin>(c.enabled, registry);
+        auto view = makeView();
+        view->show();
+        SCOPED_TRACE(static_cast<int>(launchAtLogin->status()));
+        auto* toggle = child<SettingsSwitch>(*view, "BramloStartAtLogin");
+        EXPECT_EQ(toggle->isChecked(), c.on);
+        EXPECT_EQ(toggle->isEnabled(), c.switchEnabled);
+        EXPECT_EQ(child<QWidget>(*view, "BramloLoginApproval")->isVisible(), c.approvalRow);
+    }
+}
+
+TEST_F(SettingsWindowTest, StartAtLoginSwitchReachesLaunchAtLoginAndShowsFailures) {
+    registry->current = LoginItemState::notRegistered;
+    launchAtLogin->refresh();
+    auto view = makeView();
+    view->show();
+    auto* toggle = child<SettingsSwitch>(*view, "BramloStartAtLogin");
+
+    click(toggle);
+    EXPECT_EQ(launchAtLogin->status(), LaunchAtLogin::Status::enabled);
+    EXPECT_EQ(registry->current, LoginItemState::enabled);
+    EXPECT_TRUE(toggle->isChecked());
+
+    // A change the system refuses leaves the switch where the state is.
+    registry->failure = "The autostart folder is read-only";
+    click(toggle);
+    EXPECT_EQ(launchAtLogin->status(), LaunchAtLogin::Status::enabled);
+    EXPECT_TRUE(launchAtLogin->lastError().has_value());
+    EXPECT_TRUE(toggle->isChecked());
+
+    registry->failure.reset();
+    click(toggle);
+    EXPECT_EQ(registry->current, LoginItemState::notRegistered);
+    EXPECT_FALSE(toggle->isChecked());
+
+    // Changed elsewhere (the welcome answer): the switch follows.
+    launchAtLogin->set(true);
+    EXPECT_TRUE(toggle->isChecked());
+}
+
+TEST_F(SettingsWindowTest, ShortcutRowShowsTheHotKeyStatus) {
+    struct Case {
+        HotKeyStatus status;
+        bool active;
+        bool warning;
+    };
+    for (const auto& c : {Case{HotKeyStatus::active(), true, false}, Case{HotKeyStatus::taken(), false, true},
+                          Case{HotKeyStatus::failed(-9), false, false}}) {
+        auto view = makeView(SettingsView::Tab::general, c.status);
+        view->show();
+        auto* dot = child<QWidget>(*view, "BramloShortcutStatus");
+        EXPECT_EQ(dot->accessibleName(), c.active ? "Active" : "Not active");
+        auto* warning = view->findChild<QLabel*>(QStringLiteral("BramloShortcutTaken"));
+        EXPECT_EQ(warning != nullptr, c.warning);
+        if (warning) {
+            EXPECT_TRUE(warning->text().contains("Alt+Space"));
+            EXPECT_TRUE(warning->text().contains("window menu"));
+        }
+    }
+}
+
+TEST_F(SettingsWindowTest, TabsSwitchByTheBarAndStartWhereAsked) {
+    auto view = makeView(SettingsView::Tab::buddies);
+    view->show();
+    auto* pages = view->findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(view->tab(), SettingsView::Tab::buddies);
+    EXPECT_EQ(pages->currentWidget(), static_cast<QWidget*>(view->buddiesTab()));
+    EXPECT_EQ(view->size(), QSize(620, 470));
+
+    auto* bar = view->tabBar();
+    click(bar, bar->segmentRect(2).center());
+    EXPECT_EQ(view->tab(), SettingsView::Tab::about);
+    EXPECT_EQ(pages->currentWidget(), static_cast<QWidget*>(view->about()));
+    click(bar, bar->segmentRect(0).center());
+    EXPECT_EQ(pages->currentWidget(), static_cast<QWidget*>(view->general()));
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(view->tab(), SettingsView::Tab::buddies);
+}
+
+TEST_F(SettingsWindowTest, OneWindowIsReusedWithFreshContent) {
+    SettingsWindowController controller;
+    EXPECT_EQ(controller.window(), nullptr);
+    controller.show(makeView(SettingsView::Tab::general).release());
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Bramlo Settings");
+    EXPECT_EQ(window->size(), QSize(620, 470));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const QPointer<QWidget> first = controller.content();
+    window->move(40, 50);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+
+    controller.show(makeView(SettingsView::Tab::about).release());
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(40, 50));
+    EXPECT_EQ(static_cast<SettingsView*>(controller.content())->tab(), SettingsView::Tab::about);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(SettingsWindowTest, PermissionRowsCarryTheirIdentifiersAndActions) {
+    notificationAccess = NotificationAccess::off;
+    focusAccess = FocusAccess::unavailable;
+    registry->current = LoginItemState::notRegistered;
+    launchAtLogin->refresh();
+    auto view = makeView();
+    view->show();
+    // Showing the section read the states.
+    EXPECT_GE(permissionRefreshes, 1);
+
+    for (const char* kind : {"notifications", "focus", "startAtLogin", "internet", "downloads"}) {
+        EXPECT_NE(view->findChild<PermissionRow*>(QStringLiteral("BramloPermission-") + kind), nullptr) << kind;
+    }
+    auto* notifications = child<PermissionRow>(*view, "BramloPermission-notifications");
+    EXPECT_EQ(notifications->badgeText(), "Off");
+    EXPECT_FALSE(notifications->badgeOk());
+    EXPECT_EQ(notifications->button(), nullptr); // no known settings page to open
+    auto* focus = child<PermissionRow>(*view, "BramloPermission-focus");
+    EXPECT_EQ(focus->badgeText(), "Unavailable");
+    EXPECT_EQ(focus->button(), nullptr);
+    auto* internet = child<PermissionRow>(*view, "BramloPermission-internet");
+    EXPECT_EQ(internet->badgeText(), "Allowed");
+    EXPECT_TRUE(internet->badgeOk());
+
+    auto* startAtLogin = child<PermissionRow>(*view, "BramloPermission-startAtLogin");
+    EXPECT_EQ(startAtLogin->badgeText(), "Off");
+    ASSERT_NE(startAtLogin->button(), nullptr);
+    EXPECT_EQ(startAtLogin->button()->text(), "Turn on");
+    click(startAtLogin->button());
+    EXPECT_EQ(launchAtLogin->status(), LaunchAtLogin::Status::enabled);
+    EXPECT_EQ(startAtLogin->badgeText(), "On");
+    EXPECT_EQ(startAtLogin->button(), nullptr);
+    // The General tab's switch heard it too.
+    EXPECT_TRUE(child<SettingsSwitch>(*view, "BramloStartAtLogin")->isChecked());
+
+    // A notification server that starts later shows after the next refresh.
+    notificationAccess = NotificationAccess::allowed;
+    view->general()->permissions()->refresh();
+    EXPECT_EQ(notifications->badgeText(), "Allowed");
+}
+
+TEST_F(SettingsWindowTest, AboutShowsTheBuddyNameAndVersion) {
+    auto view = makeView(SettingsView::Tab::about);
+    view->show();
+    auto* buddy = child<BuddyCanvas>(*view, "BramloAboutBuddy");
+    EXPECT_EQ(buddy->size(), QSize(120, 148));
+    EXPECT_EQ(buddy->pose().waveAngle, 12);
+    EXPECT_EQ(child<QLabel>(*view, "BramloAboutVersion")->text(),
+              AppVersion::current() == "0" ? QString("Version 1.0")
+                                           : "Version " + QString::fromStdString(AppVersion::current()));
+    EXPECT_EQ(GeneralTab::versionTitle(), "Version " + QString::fromStdString(AppVersion::current()));
+}
+
+} // namespace
+} // namespace bramlo::testing
