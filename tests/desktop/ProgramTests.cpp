@@ -253,6 +253,16 @@ TEST(ProgramTests, TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNext
     EXPECT_EQ(second.errorLines().filter(QStringLiteral("Peek: reminder")).size(), 0);
 }
 
+TEST(ProgramTests, DemoLaunchesOpenTheSizesGalleryAndTheSettingsWindow) {
+    ProgramRun run(bramlo, flag("-BramloDemoGallery") + QStringList{"-BramloDemoSettings", "about"});
+    run.start();
+    const auto gallery = run.waitForWindowTitled(QStringLiteral("Bramlo sizes"));
+    ASSERT_TRUE(gallery) << transcript(run);
+    EXPECT_EQ(gallery->role, QStringLiteral("BramloGalleryWindow"));
+    EXPECT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloSettingsWindow"))) << transcript(run);
+    EXPECT_FALSE(std::filesystem::exists(dataFile(run)));
+}
+
 TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {
     ProgramRun first(bramlo, flag("-BramloUITestMode"));
     first.start();

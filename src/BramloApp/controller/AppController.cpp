@@ -13,8 +13,12 @@
 #include "BramloApp/menu/MenuPanelView.h"
 #include "BramloApp/peek/PeekPanel.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/settings/PermissionGuide.h"
 #include "BramloApp/settings/ProArtStore.h"
+#include "BramloApp/settings/SettingsWindowController.h"
 #include "BramloApp/settings/UpdateChecker.h"
+#include "BramloApp/settings/UpdateView.h"
+#include "BramloApp/settings/UpdateWindow.h"
 #include "BuddyCore/BuddyAnimator.h"
 #include "BuddyCore/qt/QtFrameClock.h"
 #include "BuddyRender/BuddyCanvas.h"
@@ -38,7 +42,7 @@
 #include "Support/ZonedCalendar.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -84,7 +88,11 @@ AppController::AppController(Environment environment)
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)),
       registry_(BuddyRoster::registry()),
       monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)),
-      hotKey_(std::make_unique<HotKey>()) {}
+      hotKey_(std::make_unique<HotKey>()),
+      settingsWindow_(std::make_unique<SettingsWindowController>()),
+      updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
+    updates_->setPresenter(updateWindow_.get());
+}
 
 AppController::~AppController() {
     // The monitor's watches and the away poll call back into services that go before it.
@@ -119,6 +127,7 @@ void AppController::applicationDidFinishLaunching() {
     wirePeek();
     wireEngine();
     makeStatusItemAndPanel();
+    makePermissions();
 
     hotKey_->setOnPress([this] { hotKeyPressed(); });
     hotKey_->registerKey();

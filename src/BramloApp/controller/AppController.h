@@ -9,6 +9,7 @@
 
 #include "BramloApp/core/AppSettings.h"
 #include "BramloApp/core/LaunchOptions.h"
+#include "BramloApp/settings/SettingsView.h"
 #include "BuddyCore/BuddyRegistry.h"
 #include "BuddyCore/VoiceContext.h"
 #include "Reminders/Reminder.h"
@@ -38,18 +39,18 @@ class MenuPanelController;
 class NotificationService;
 class PeekPanel;
 class PeekPanelController;
+class PermissionsModel;
 class ProArtStore;
 class QtPeekTimer;
 class ReminderEngine;
 class ReminderRepository;
 class SettingsStore;
+class SettingsWindowController;
 class StatusItemController;
 class SystemMonitor;
 class TodoRepository;
 class UpdateChecker;
-
-// The settings window's tabs.
-enum class SettingsTab { general, buddies, about };
+class UpdateWindow;
 
 class AppController {
 public:
@@ -72,7 +73,7 @@ public:
 
     // Opens the menu panel (a later copy of the program asks for it).
     void openMenuPanel();
-    void openSettings(SettingsTab tab);
+    void openSettings(SettingsView::Tab tab);
 
     const LaunchOptions& options() const { return options_; }
 
@@ -110,6 +111,7 @@ private:
     void wireMonitor();
     void wireNotifications();
     void didWake();
+    void makePermissions();
     void selectBuddy(const std::string& id);
     void previewPeek();
 
@@ -147,6 +149,9 @@ private:
     std::shared_ptr<NotificationService> notifications_;
     std::unique_ptr<SystemMonitor> monitor_;
     std::unique_ptr<HotKey> hotKey_;
+    std::unique_ptr<SettingsWindowController> settingsWindow_;
+    std::unique_ptr<UpdateWindow> updateWindow_;
+    std::unique_ptr<PermissionsModel> permissions_;
     std::unique_ptr<LaunchAtLogin> launchAtLogin_;
     std::shared_ptr<DispatchAlarm> alarm_;
     // Where an unreadable data file was moved at launch, to be reported once the model exists.

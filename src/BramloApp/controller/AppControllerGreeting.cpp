@@ -19,10 +19,10 @@ constexpr double greetingDelay = 1.0;
 constexpr double demoPeekDelay = 0.6;
 constexpr double demoWindowDelay = 0.3;
 
-SettingsTab demoSettingsTab(const std::string& name) {
-    if (name == "buddies") return SettingsTab::buddies;
-    if (name == "about") return SettingsTab::about;
-    return SettingsTab::general;
+SettingsView::Tab demoSettingsTab(const std::string& name) {
+    if (name == "buddies") return SettingsView::Tab::buddies;
+    if (name == "about") return SettingsView::Tab::about;
+    return SettingsView::Tab::general;
 }
 
 } // namespace

@@ -101,11 +101,11 @@ QWidget* AppController::menuContent() {
     MenuPanelView::Callbacks callbacks;
     callbacks.onSettings = [this] {
         menuPanel_->close();
-        openSettings(SettingsTab::general);
+        openSettings(SettingsView::Tab::general);
     };
     callbacks.onMoreBuddies = [this] {
         menuPanel_->close();
-        openSettings(SettingsTab::buddies);
+        openSettings(SettingsView::Tab::buddies);
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
     callbacks.onResize = [this] { after(0, [this] { menuPanel_->refit(); }); };

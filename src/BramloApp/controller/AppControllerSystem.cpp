@@ -5,10 +5,14 @@
 
 #include "BramloApp/core/AppModel.h"
 #include "BramloApp/core/DeliveryCoordinator.h"
-#include "BramloApp/core/Log.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/settings/DesktopSettings.h"
+#include "BramloApp/settings/PermissionGuide.h"
+#include "BramloApp/settings/SettingsWindowController.h"
 #include "BramloApp/settings/UpdateChecker.h"
+#include "Platform/linux/AppIconSwitcher.h"
+#include "Platform/linux/HotKey.h"
 #include "Platform/linux/LaunchAtLogin.h"
 #include "Platform/linux/NotificationService.h"
 #include "Platform/linux/SystemMonitor.h"
@@ -74,10 +78,54 @@ void AppController::wireNotifications() {
     };
 }
 
-void AppController::openSettings(SettingsTab tab) {
+void AppController::openSettings(SettingsView::Tab tab) {
     launchAtLogin_->refresh();
-    // The settings window arrives with its own module; until then the request is only recorded.
-    Log::app().info("Settings asked for, tab %ld", static_cast<int>(tab));
+    SettingsView::Callbacks callbacks;
+    callbacks.onSelectBuddy = [this](const std::string& id) { selectBuddy(id); };
+    callbacks.onCheckUpdates = [this] { updates_->check(true); };
+    callbacks.onPreviewPeek = [this] { previewPeek(); };
+    auto* view = new SettingsView(settings_, *launchAtLogin_, *permissions_, hotKey_->status(), selectedCharacter(),
+                                  registry_.characters(), std::move(callbacks), tab);
+
+    // Changes made in this view, not its initial values: the icon shows at once,
+    // and the pending notifications are planned again under the new Focus rule.
+    const auto iconObservation = settings_.appIcon().observe([this] { iconSwitcher_->apply(*settings_.appIcon()); });
+    const auto focusObservation = settings_.focusModeEnabled().observe([this] {
+        engine_->focusModeEnabled = *settings_.focusModeEnabled();
+        engine_->refreshSafetyNet();
+    });
+    QObject::connect(view, &QObject::destroyed, context_.get(), [this, iconObservation, focusObservation] {
+        settings_.appIcon().unobserve(iconObservation);
+        settings_.focusModeEnabled().unobserve(focusObservation);
+    });
+    settingsWindow_->show(view);
+}
+
+void AppController::makePermissions() {
+    PermissionsModel::Sources sources;
+    sources.notifications = [this] {
+        switch (notifications_->authorization()) {
+        case NotificationService::Authorization::authorized: return NotificationAccess::allowed;
+        case NotificationService::Authorization::denied: return NotificationAccess::off;
+        case NotificationService::Authorization::notDetermined: break;
+        }
+        return NotificationAccess::notDetermined;
+    };
+    sources.focus = [this] { return monitor_->focusStatusKnown() ? FocusAccess::readable : FocusAccess::unavailable; };
+    sources.startAtLogin = [this] {
+        switch (launchAtLogin_->status()) {
+        case LaunchAtLogin::Status::enabled: return StartAtLoginStatus::enabled;
+        case LaunchAtLogin::Status::disabled: return StartAtLoginStatus::disabled;
+        case LaunchAtLogin::Status::needsApproval: return StartAtLoginStatus::needsApproval;
+        case LaunchAtLogin::Status::unavailable: break;
+        }
+        return StartAtLoginStatus::unavailable;
+    };
+    sources.refreshStartAtLogin = [this] { launchAtLogin_->refresh(); };
+    sources.turnOnStartAtLogin = [this] { launchAtLogin_->set(true); };
+    sources.openStartupSettings = [this] { launchAtLogin_->openSystemSettings(); };
+    sources.notificationSettings = DesktopSettings::notifications();
+    permissions_ = std::make_unique<PermissionsModel>(std::move(sources));
 }
 
 void AppController::selectBuddy(const std::string& id) {

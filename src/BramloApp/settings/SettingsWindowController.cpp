@@ -16,6 +16,7 @@ void SettingsWindowController::show(QWidget* content) {
     if (!window_) {
         window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window_->setObjectName(QStringLiteral("BramloSettingsWindow"));
+        window_->setWindowRole(window_->objectName());
         window_->setWindowTitle(QString::fromUtf8(SettingsTexts::windowTitle));
         window_->setFixedSize(SettingsView::windowWidth, SettingsView::windowHeight);
         auto* layout = new QVBoxLayout(window_.get());

@@ -19,6 +19,7 @@ void UpdateWindow::show(std::shared_ptr<UpdateModel> model) {
     if (!window_) {
         window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window_->setObjectName(QStringLiteral("BramloUpdateWindow"));
+        window_->setWindowRole(window_->objectName());
         window_->setWindowTitle(QString::fromUtf8(UpdateTexts::windowTitle));
         window_->setFixedSize(UpdateView::windowWidth, UpdateView::windowHeight);
         auto* layout = new QVBoxLayout(window_.get());
