@@ -108,15 +108,23 @@ QRect frameOf(unsigned long window) {
 
 // The bubble's main button (Done, Let's go) is the one large patch of the
 // accent teal: the centre of the rows richest in it, on screen.
-std::optional<QPoint> accentButton(const QRect& frame) {
+// What the screen shows in `frame` now (BRAMLO_KEEP_SCREENSHOTS keeps a copy in the temporary folder).
+QImage screenshot(const QRect& frame) {
     const QString file = QDir::temp().filePath(QStringLiteral("bramlo-program-test-%1.png").arg(::getpid()));
     const int status = shell(QStringLiteral("import -window root -crop %1x%2+%3+%4 +repage '%5'")
                                  .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(file));
     const QImage image(file);
     if (!qEnvironmentVariableIsSet("BRAMLO_KEEP_SCREENSHOTS")) QFile::remove(file);
     else QFile::copy(file, file + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".png");
-    if (status != 0 || image.isNull()) return std::nullopt;
-    auto teal = [](QRgb pixel) { return qRed(pixel) < 110 && qGreen(pixel) > 150 && qBlue(pixel) > 140; };
+    return status == 0 ? image : QImage();
+}
+
+bool isTeal(QRgb pixel) { return qRed(pixel) < 110 && qGreen(pixel) > 150 && qBlue(pixel) > 140; }
+
+std::optional<QPoint> accentButton(const QRect& frame) {
+    const QImage image = screenshot(frame);
+    if (image.isNull()) return std::nullopt;
+    auto teal = isTeal;
     // Rows with teal, grouped into runs of neighbouring rows; the button is the heaviest run.
     int bestCount = 0, runCount = 0;
     long runX = 0, runY = 0, bestX = 0, bestY = 0;
@@ -149,6 +157,20 @@ std::optional<QPoint> accentButton(const QRect& frame) {
 
 // The pointer comes in from outside, as a hand would: a peek learns of the
 // pointer when it enters, so one already resting there would not be seen.
+// The pill right of the main button (Snooze beside Done): past the teal and
+// the bubble's white, the first pixel of something else on the same row.
+std::optional<QPoint> pillRightOf(const QRect& frame, QPoint accent) {
+    const QImage image = screenshot(frame);
+    const QPoint local = accent - frame.topLeft();
+    if (image.isNull() || !image.rect().contains(local)) return std::nullopt;
+    auto white = [](QRgb pixel) { return qRed(pixel) >= 245 && qGreen(pixel) >= 245 && qBlue(pixel) >= 245; };
+    int x = local.x();
+    while (x < image.width() && !white(image.pixel(x, local.y()))) ++x;
+    while (x < image.width() && white(image.pixel(x, local.y()))) ++x;
+    if (x >= image.width()) return std::nullopt;
+    return frame.topLeft() + QPoint(x + 30, local.y());
+}
+
 void click(QPoint at) {
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
 }
@@ -376,6 +398,36 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
     })) << transcript(run) << readText(dataFile(run));
     spin(1500);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
+}
+
+TEST(ProgramTests, SnoozeOnAReminderPeekPicksFifteenMinutes) {
+    // With do-not-disturb unknown, the Focus-mode setting holds nothing back and there is no greeting.
+    control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("DropInhibited"));
+    touchInput();
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek);
+    spin(1500);
+    const QRect frame = frameOf(peek->id);
+    const auto done = accentButton(frame);
+    ASSERT_TRUE(done);
+    const auto snooze = pillRightOf(frame, *done);
+    ASSERT_TRUE(snooze);
+    const Date clicked = Date::now();
+    click(*snooze);
+    spin(800);
+    // The menu holds 5 minutes, 15 minutes, 1 hour and Tomorrow.
+    shell(QStringLiteral("xdotool key Down sleep 0.2 key Down sleep 0.2 key Return"));
+    std::optional<Reminder> snoozed;
+    ASSERT_TRUE(waitUntil([&] {
+        snoozed = reminderTitled(run, "Stretch your legs");
+        return snoozed && snoozed->snoozedUntil;
+    })) << transcript(run);
+    EXPECT_NEAR(*snoozed->snoozedUntil - clicked, 15 * 60, 20);
+    EXPECT_FALSE(snoozed->isCompleted());
 }
 
 // Reminders that fall due while the machine sleeps: the user answers the launch
