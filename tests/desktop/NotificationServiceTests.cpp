@@ -147,6 +147,8 @@ TEST(NotificationServiceTest, AnswersReachOnResponseWithTheReminder) {
     service.notify(first, false);
     service.notify(second, false);
     ASSERT_TRUE(waitUntil([] { return calls().size() == 2; }));
+    // The server's replies carry the ids; an answer can only be matched after them.
+    ASSERT_TRUE(waitUntil([&] { return service.postedCount() == 2; }));
     const uint firstID = calls()[0][u"id"].toInt();
     const uint secondID = calls()[1][u"id"].toInt();
     for (auto [id, key] : {std::pair{firstID, "BRAMLO_DONE"}, std::pair{secondID, "BRAMLO_SNOOZE_15"},

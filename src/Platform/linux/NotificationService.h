@@ -63,6 +63,9 @@ public:
     const std::set<std::string>& scheduled() const { return scheduled_; }
     // The pending requests run by this process because no user manager answered.
     std::size_t inProcessPendingCount() const;
+    // Notifications the server has taken and given an id; answers to others
+    // can't be matched yet.
+    std::size_t postedCount() const { return posted_.size(); }
     // Hands the recorded answers to `onResponse`, oldest first; they wait
     // while `onResponse` is unset.
     void deliverRecordedAnswers();

@@ -32,8 +32,8 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
         },
         this);
     focus_ = new FocusStatus(this);
-    timeZone_ = new TimeZoneWatch(options_.localtimePath, [this] { timeZoneChanged(); });
-    wallClock_ = new WallClockWatch([this] { call(onClockChange); }, [this] { call(onClockChange); });
+    timeZone_ = new TimeZoneWatch(options_.localtimePath, [this] { timeZoneChanged(); }, this);
+    wallClock_ = new WallClockWatch([this] { call(onClockChange); }, [this] { call(onClockChange); }, this);
     reduceMotionConnection_ = connect(&appearance_, &DesktopAppearance::reduceMotionChanged, this, [this](bool reduce) {
         if (onReduceMotionChange && !stopped_) onReduceMotionChange(reduce);
     });

@@ -10,8 +10,8 @@
 
 namespace bramlo {
 
-TimeZoneWatch::TimeZoneWatch(std::string localtimePath, std::function<void()> onChange)
-    : onChange_(std::move(onChange)) {
+TimeZoneWatch::TimeZoneWatch(std::string localtimePath, std::function<void()> onChange, QObject* parent)
+    : QObject(parent), onChange_(std::move(onChange)) {
     const auto slash = localtimePath.rfind('/');
     folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : localtimePath.substr(0, slash));
     name_ = slash == std::string::npos ? localtimePath : localtimePath.substr(slash + 1);

@@ -14,7 +14,7 @@ namespace bramlo {
 class TimeZoneWatch : public QObject {
     Q_OBJECT
 public:
-    TimeZoneWatch(std::string localtimePath, std::function<void()> onChange);
+    TimeZoneWatch(std::string localtimePath, std::function<void()> onChange, QObject* parent = nullptr);
     ~TimeZoneWatch() override;
 
     bool isWatching() const { return fd_ >= 0; }

@@ -15,7 +15,7 @@ namespace bramlo {
 class WallClockWatch : public QObject {
     Q_OBJECT
 public:
-    WallClockWatch(std::function<void()> onDayChange, std::function<void()> onClockSet);
+    WallClockWatch(std::function<void()> onDayChange, std::function<void()> onClockSet, QObject* parent = nullptr);
     ~WallClockWatch() override;
 
     bool isWatching() const { return fd_ >= 0; }
