@@ -18,7 +18,11 @@ int BramloLauncher::run(QApplication& application, SingleInstance& instance, App
             &application, [] { if (controller_) controller_->openMenuPanel(); }, Qt::QueuedConnection);
     };
     controller_->applicationDidFinishLaunching();
-    return application.exec();
+    const int status = application.exec();
+    // Its windows and tray item must go while the application still exists;
+    // everything the user did was saved when it was done.
+    controller_.reset();
+    return status;
 }
 
 } // namespace bramlo

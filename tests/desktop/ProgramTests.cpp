@@ -285,6 +285,18 @@ TEST(ProgramTests, DemoLaunchesOpenTheSizesGalleryAndTheSettingsWindow) {
     EXPECT_FALSE(std::filesystem::exists(dataFile(run)));
 }
 
+TEST(ProgramTests, QuitInThePanelEndsTheProgramCleanly) {
+    ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
+    run.start();
+    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
+    ASSERT_TRUE(panel) << transcript(run);
+    spin(1000);
+    // Quit is the last button of the footer, at the panel's bottom right corner.
+    const QRect frame = frameOf(panel->id);
+    click(frame.bottomRight() - QPoint(26, 21));
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+}
+
 TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {
     ProgramRun first(bramlo, flag("-BramloUITestMode"));
     first.start();

@@ -97,6 +97,10 @@ AppController::AppController(Environment environment)
 AppController::~AppController() {
     // The monitor's watches and the away poll call back into services that go before it.
     if (monitor_) monitor_->stop();
+    // The coordinator shares the peek controller, which drives the panel and
+    // timer declared before it: both must go before those do.
+    coordinator_.reset();
+    peek_.reset();
 }
 
 void AppController::after(double seconds, std::function<void()> action) {
