@@ -5,16 +5,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace bramlo {
-namespace {
-
-// Nobody is told when a compositing manager starts on X11 unless they listen
-// to XFixes; one selection-owner round trip every two seconds is cheaper.
-constexpr int compositingPollMilliseconds = 2000;
-
-} // namespace
-
 Appearance& Appearance::shared() {
     static Appearance* const instance = new Appearance;
     return *instance;
@@ -23,13 +16,7 @@ Appearance& Appearance::shared() {
 Appearance::Appearance() {
     scheme_ = paletteScheme();
     if (auto* application = QCoreApplication::instance()) application->installEventFilter(this);
-    const std::optional<bool> probed = probeCompositingManager();
-    if (probed) {
-        detectedCompositing_ = *probed;
-        compositingPoll_.setInterval(compositingPollMilliseconds);
-        connect(&compositingPoll_, &QTimer::timeout, this, &Appearance::pollCompositing);
-        compositingPoll_.start();
-    }
+    if (const std::optional<bool> probed = probeCompositingManager()) detectedCompositing_ = *probed;
 }
 
 ColorScheme Appearance::colorScheme() const { return scheme_; }
@@ -91,6 +78,12 @@ void Appearance::pollCompositing() {
 bool Appearance::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && !preference_) {
         setSchemeIfChanged(paletteScheme());
+    }
+    // Nobody is told when a compositing manager starts or stops on X11 (short
+    // of XFixes), and it matters only to a window being drawn: ask as a
+    // window shows, rather than on a timer that would wake an idle program.
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        pollCompositing();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -11,7 +11,6 @@
 #include "DesignSystem/ColorScheme.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <optional>
 
@@ -35,8 +34,8 @@ public:
     bool reduceTransparency() const { return reduceTransparency_; }
     void setReduceTransparency(bool on);
 
-    // Detected on X11 from the owner of the _NET_WM_CM_S<screen> selection and
-    // followed while the program runs; assumed on Wayland and the offscreen
+    // Detected on X11 from the owner of the _NET_WM_CM_S<screen> selection,
+    // asked again whenever a window shows; assumed on Wayland and the offscreen
     // platform. An override replaces the detection (tests, or a platform layer
     // that knows better); none returns to it.
     bool compositingActive() const;
@@ -65,7 +64,6 @@ private:
     bool reduceTransparency_ = false;
     std::optional<bool> compositingOverride_;
     bool detectedCompositing_ = true;
-    QTimer compositingPoll_;
 };
 
 } // namespace bramlo
