@@ -13,8 +13,8 @@ namespace bramlo {
 namespace {
 
 using testing::contextWith;
-using testing::makeTestCharacter;
 using testing::FakeFrameClock;
+using testing::makeTestCharacter;
 
 constexpr double frame = 1.0 / 60;
 
@@ -41,7 +41,7 @@ void BM_AdvanceAndTargetPerFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(std::string(buddy_state::rawValue(buddyState)));
+    state.SetLabel(std::string(rawValue(buddyState)));
 }
 BENCHMARK(BM_AdvanceAndTargetPerFrame)
     ->Arg(static_cast<int>(BuddyState::idle))

@@ -63,9 +63,10 @@ struct LiveBuddy {
     explicit LiveBuddy(SharedBuddyCharacter c) {
         auto fake = std::make_unique<testing::FakeFrameClock>();
         clock = fake.get();
-        animator = std::make_shared<BuddyAnimator>(
-            std::move(c), PoseContext{Personality::playful, BuddyStage::peek(PeekEdge::right), false, 1}, false,
-            std::move(fake));
+        animator = std::make_shared<BuddyAnimator>(std::move(c),
+                                                   PoseContext{Personality::playful, BuddyStage::peek(PeekEdge::right),
+                                                               false, 1},
+                                                   false, std::move(fake));
         animator->onTransition = [a = animator.get()](const BuddyTransition& t) {
             if (t.to == BuddyState::idle) a->send(BuddyEvent::greet);
         };
@@ -84,7 +85,7 @@ void drawFrame(BuddyStageView& view, QImage& target) {
 void BM_StageViewFrame(benchmark::State& state) {
     ensureApplication();
     const std::string& id = buddies().at(std::size_t(state.range(0)));
-    const auto mode = render_mode::allCases.at(std::size_t(state.range(1)));
+    const auto mode = allCases<RenderMode>.at(std::size_t(state.range(1)));
     BuddyCanvas::setRenderMode(mode);
     LiveBuddy buddy(character(id));
     BuddyStageView view(buddy.animator, BuddyStage::peek(PeekEdge::right), true);
@@ -105,7 +106,7 @@ void BM_StageViewFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(target.constBits());
     }
     BuddyCanvas::setRenderMode(RenderMode::layers);
-    state.SetLabel(id + " " + std::string(render_mode::rawValue(mode)) +
+    state.SetLabel(id + " " + std::string(rawValue(mode)) +
                    (dynamic_cast<BuddyCanvas*>(view.content()) ? " (canvas)" : " (layer tree)"));
 }
 
@@ -198,7 +199,7 @@ BENCHMARK(BM_BramloQPainter)->Unit(benchmark::kMillisecond);
 
 void allBuddiesAndModes(benchmark::internal::Benchmark* b) {
     for (std::size_t buddy = 0; buddy < buddies().size(); ++buddy) {
-        for (std::size_t mode = 0; mode < render_mode::allCases.size(); ++mode) b->Args({int(buddy), int(mode)});
+        for (std::size_t mode = 0; mode < allCases<RenderMode>.size(); ++mode) b->Args({int(buddy), int(mode)});
     }
 }
 

@@ -34,7 +34,7 @@ StoreContents largeContents() {
         Reminder r(Uuid::random(), "Reminder number " + std::to_string(i) + ": call the bank about fees",
                    i % 3 == 0 ? std::optional<std::string>("Bring the letter / the card") : std::nullopt, due,
                    *TimeZone::named(zones[static_cast<std::size_t>(i % 4)]),
-                   repeat_rule::allCases[static_cast<std::size_t>(i % 5)], i % 7 == 0, due - 3600.5);
+                   allCases<RepeatRule>[static_cast<std::size_t>(i % 5)], i % 7 == 0, due - 3600.5);
         if (i % 5 == 1) r.snoozedUntil = due + 900;
         if (i % 11 == 0) r.completedAt = due + 12.75;
         if (i % 4 == 2) r.lastPresentedAt = due + 0.333;

@@ -47,8 +47,8 @@ void BM_IdleServices(benchmark::State& state) {
     // One pending notification hours ahead: with no user manager the process
     // itself holds it on its wall-clock alarm (run without the systemd fake to see that).
     const bramlo::Uuid id = bramlo::Uuid::random();
-    notifications.replacePending({{bramlo::SafetyNetPlan::identifier(id), id, bramlo::Date::now() + 6 * 3600.0,
-                                   "Later", "body", false}});
+    notifications.replacePending(
+        {{bramlo::SafetyNetPlan::identifier(id), id, bramlo::Date::now() + 6 * 3600.0, "Later", "body", false}});
     // Let start-up answers arrive before measuring.
     QTimer::singleShot(500, &app, &QCoreApplication::quit);
     app.exec();

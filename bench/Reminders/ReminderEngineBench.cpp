@@ -28,7 +28,7 @@ std::vector<Reminder> upcomingReminders(Date now, int count) {
         const Date due = now + 600.0 + i * 61.0;
         list.emplace_back(Uuid::random(), "Reminder " + std::to_string(i), std::nullopt, due,
                           *TimeZone::named(zones[static_cast<std::size_t>(i % 4)]),
-                          repeat_rule::allCases[static_cast<std::size_t>(i % 5)], i % 2 == 0, due - 3600);
+                          allCases<RepeatRule>[static_cast<std::size_t>(i % 5)], i % 2 == 0, due - 3600);
     }
     return list;
 }
@@ -43,7 +43,8 @@ struct LargeEngine {
         repository->stored = upcomingReminders(now, 10000);
         const Date fixed = now;
         engine = std::make_unique<ReminderEngine>(repository, std::make_shared<testing::NullAlarm>(),
-                                                  std::make_shared<testing::NullSafetyNet>(), [fixed] { return fixed; });
+                                                  std::make_shared<testing::NullSafetyNet>(),
+                                                  [fixed] { return fixed; });
         engine->start();
     }
 };

@@ -29,12 +29,12 @@ BENCHMARK(BM_FirstOccurrenceWorstCase)->Unit(benchmark::kMillisecond);
 // 10,000 reminders of every rule across several zones, a mix of ahead, due,
 // shown, snoozed and completed.
 std::vector<Reminder> mixedReminders(Date now) {
-    const std::array<const char*, 6> zones{"America/Los_Angeles", "Europe/Berlin", "Asia/Kolkata",
+    const std::array<const char*, 6> zones{"America/Los_Angeles", "Europe/Berlin",     "Asia/Kolkata",
                                            "Australia/Lord_Howe", "America/Sao_Paulo", "UTC"};
     std::vector<Reminder> list;
     list.reserve(10000);
     for (int i = 0; i < 10000; ++i) {
-        const auto rule = repeat_rule::allCases[static_cast<std::size_t>(i % 5)];
+        const auto rule = allCases<RepeatRule>[static_cast<std::size_t>(i % 5)];
         const Date due = now + (i % 7 - 3) * 86400.0 + i * 37.0;
         Reminder r(Uuid::random(), "Reminder " + std::to_string(i), std::nullopt, due,
                    *TimeZone::named(zones[static_cast<std::size_t>(i % 6)]), rule, i % 3 == 0, due - 86400);

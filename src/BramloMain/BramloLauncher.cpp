@@ -15,7 +15,11 @@ int BramloLauncher::run(QApplication& application, SingleInstance& instance, App
     // The request comes in a D-Bus call: answer it first, open the panel on the next turn.
     instance.onActivate = [&application] {
         QMetaObject::invokeMethod(
-            &application, [] { if (controller_) controller_->openMenuPanel(); }, Qt::QueuedConnection);
+            &application,
+            [] {
+                if (controller_) controller_->openMenuPanel();
+            },
+            Qt::QueuedConnection);
     };
     controller_->applicationDidFinishLaunching();
     const int status = application.exec();

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Before the data file is opened: two copies must never write one file.
-    SingleInstance instance(QDBusConnection::sessionBus(), SingleInstance::standardLockFile().value_or(std::filesystem::path()));
+    SingleInstance instance(QDBusConnection::sessionBus(),
+                            SingleInstance::standardLockFile().value_or(std::filesystem::path()));
     const SingleInstance::Claim claim = instance.claim();
     if (claim.role != SingleInstance::Role::first) {
         std::fprintf(stderr, "%s\n", claim.message.toLocal8Bit().constData());

@@ -41,8 +41,6 @@ std::optional<std::filesystem::path> programResourceFolder(std::string_view name
     return resourceFolder(name, error ? std::filesystem::path() : executable, buildTreeResources());
 }
 
-std::optional<std::filesystem::path> programBuddiesFolder() {
-    return programResourceFolder("Buddies");
-}
+std::optional<std::filesystem::path> programBuddiesFolder() { return programResourceFolder("Buddies"); }
 
 } // namespace bramlo

@@ -55,7 +55,9 @@ public:
     const Kind& kind() const { return kind_; }
     // The payload when the paint is of that kind, else null.
     template <typename T>
-    const T* as() const { return std::get_if<T>(&kind_); }
+    const T* as() const {
+        return std::get_if<T>(&kind_);
+    }
 
     // Paints of different kinds are never equal, even when they would draw alike.
     bool operator==(const BuddyPaint&) const = default;

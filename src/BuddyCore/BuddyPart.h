@@ -24,7 +24,7 @@ struct BuddyPart {
     BuddyPaint paint;
     std::optional<BuddyPath> clip{};     // when present the part shows only inside it
     std::optional<BuddyStroke> stroke{}; // drawn over the fill
-    bool isEffect = false;             // decorative; left out when effects are off
+    bool isEffect = false;               // decorative; left out when effects are off
     double opacity = 1;
 
     // The area to fill: the path, cut to the clip (non-zero winding) when there is one.

@@ -1,24 +1,18 @@
 #include "BuddyCore/BuddyPartID.h"
 
-namespace bramlo::buddy_part_id {
+namespace bramlo {
 namespace {
 
 // In the order of the enumeration, so a case's name sits at its index.
 constexpr std::array<std::string_view, 34> names{
-    "cape", "body", "tummy", "waveArm", "waveHand", "earLeft", "earRight", "hoodBack", "hoodGloss", "sprout",
-    "face", "cheekLeft", "cheekRight", "mask", "eyeLeft", "eyeRight", "irisLeft", "irisRight", "reflectionLeft",
-    "reflectionRight", "highlightLeft", "highlightRight", "lidLeft", "lidRight", "browLeft", "browRight", "mouth",
-    "hoodRim", "drawstring", "gripArm", "gripHand", "sparkles", "sleepyZ", "artwork"};
+    "cape",           "body",      "tummy",    "waveArm",   "waveHand",       "earLeft",         "earRight",
+    "hoodBack",       "hoodGloss", "sprout",   "face",      "cheekLeft",      "cheekRight",      "mask",
+    "eyeLeft",        "eyeRight",  "irisLeft", "irisRight", "reflectionLeft", "reflectionRight", "highlightLeft",
+    "highlightRight", "lidLeft",   "lidRight", "browLeft",  "browRight",      "mouth",           "hoodRim",
+    "drawstring",     "gripArm",   "gripHand", "sparkles",  "sleepyZ",        "artwork"};
 
 } // namespace
 
 std::string_view rawValue(BuddyPartID id) { return names.at(static_cast<std::size_t>(id)); }
 
-std::optional<BuddyPartID> fromRawValue(std::string_view raw) {
-    for (BuddyPartID id : allCases) {
-        if (rawValue(id) == raw) return id;
-    }
-    return std::nullopt;
-}
-
-} // namespace bramlo::buddy_part_id
+} // namespace bramlo

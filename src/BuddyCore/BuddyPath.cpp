@@ -9,8 +9,8 @@
 namespace bramlo {
 namespace {
 
-using curve_flattening::cubicAt;
-using curve_flattening::quadAt;
+using CurveFlattening::cubicAt;
+using CurveFlattening::quadAt;
 
 // Parameters in (0, 1) where a + b t + c t^2 has a root: the candidate
 // extremes of one coordinate of a curve, from its derivative's coefficients.
@@ -182,12 +182,12 @@ std::vector<BuddyPath::Polygon> BuddyPath::flattened(double tolerance) const {
             current = l->to;
             appendPoint(polygon, current);
         } else if (const auto* q = std::get_if<QuadTo>(&e)) {
-            const int n = curve_flattening::quadPieces(current, q->control, q->to, tolerance);
+            const int n = CurveFlattening::quadPieces(current, q->control, q->to, tolerance);
             for (int i = 1; i < n; ++i) appendPoint(polygon, quadAt(current, q->control, q->to, double(i) / n));
             appendPoint(polygon, q->to); // exactly, so curves meet their neighbours
             current = q->to;
         } else if (const auto* c = std::get_if<CubicTo>(&e)) {
-            const int n = curve_flattening::cubicPieces(current, c->control1, c->control2, c->to, tolerance);
+            const int n = CurveFlattening::cubicPieces(current, c->control1, c->control2, c->to, tolerance);
             for (int i = 1; i < n; ++i) {
                 appendPoint(polygon, cubicAt(current, c->control1, c->control2, c->to, double(i) / n));
             }

@@ -119,9 +119,7 @@ void BuddyPlayer::setContext(const PoseContext& context) {
     motion_.spring = character_->spring(context.personality);
 }
 
-BuddyPose BuddyPlayer::targetPose() const {
-    return character_->targetPose(machine_.state, timeInState_, context_);
-}
+BuddyPose BuddyPlayer::targetPose() const { return character_->targetPose(machine_.state, timeInState_, context_); }
 
 bool BuddyPlayer::needsFrames() const {
     if (machine_.state != BuddyState::hidden) return true;

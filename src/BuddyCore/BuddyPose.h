@@ -11,18 +11,18 @@ namespace bramlo {
 
 struct BuddyPose {
     // The defaults are the neutral pose, so `BuddyPose{}` equals `neutral()`.
-    double slide = 1;      // 0 out of sight behind the edge, 1 fully in
-    double lean = 0;       // lean of the whole body, degrees
-    double headTilt = 0;   // degrees
+    double slide = 1;    // 0 out of sight behind the edge, 1 fully in
+    double lean = 0;     // lean of the whole body, degrees
+    double headTilt = 0; // degrees
     double headX = 0;
     double headY = 0;
-    double squish = 1;     // vertical squash and stretch, 1 = none
-    double breathe = 0;    // breathing phase
-    double eyeOpen = 1;    // 0 closed
+    double squish = 1;  // vertical squash and stretch, 1 = none
+    double breathe = 0; // breathing phase
+    double eyeOpen = 1; // 0 closed
     double eyeSmile = 0;
-    double lookX = 0;      // gaze, left (-) to right (+)
+    double lookX = 0; // gaze, left (-) to right (+)
     double lookY = 0;
-    double browRaise = 0;  // raised (+) or lowered (-)
+    double browRaise = 0; // raised (+) or lowered (-)
     double browSad = 0;
     double mouthOpen = 0;
     double mouthSmile = 0.4; // smile (+) or frown (-)
@@ -52,9 +52,9 @@ struct BuddyPose {
     static const std::array<Channel, channelCount>& keyPaths();
     static const std::array<ChannelLimit, channelCount>& limits();
 
-    static BuddyPose zero();    // the additive zero, and the velocity at rest
+    static BuddyPose zero(); // the additive zero, and the velocity at rest
     static BuddyPose neutral();
-    static BuddyPose hidden();  // out of sight, eyes at 0.6, hands not shown
+    static BuddyPose hidden(); // out of sight, eyes at 0.6, hands not shown
 
     // Every channel forced into its limit; a NaN channel becomes its lower bound.
     BuddyPose clamped() const;

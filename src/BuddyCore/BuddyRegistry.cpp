@@ -15,8 +15,8 @@ BuddyRegistry::BuddyRegistry(std::vector<SharedBuddyCharacter> characters, std::
 }
 
 SharedBuddyCharacter BuddyRegistry::character(std::string_view id) const {
-    const auto found =
-        std::find_if(characters_.begin(), characters_.end(), [id](const auto& c) { return c->id() == id; });
+    const auto found = std::find_if(characters_.begin(), characters_.end(),
+                                    [id](const auto& c) { return c->id() == id; });
     return found == characters_.end() ? nullptr : *found;
 }
 

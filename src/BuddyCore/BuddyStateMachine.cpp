@@ -7,9 +7,7 @@ using S = BuddyState;
 using E = BuddyEvent;
 
 // The states in which the buddy is present and can still react.
-bool isAttentive(S s) {
-    return s == S::peekIn || s == S::idle || s == S::lookAround || s == S::wave || s == S::sleepy;
-}
+bool isAttentive(S s) { return s == S::peekIn || s == S::idle || s == S::lookAround || s == S::wave || s == S::sleepy; }
 
 S restState(bool isLateNight) { return isLateNight ? S::sleepy : S::idle; }
 

@@ -15,8 +15,7 @@ struct BuddyStateMachine {
     bool reduceMotion = false; // no looking around
 
     // The state an event leads to, or nothing when the event does not apply.
-    static std::optional<BuddyState> transition(BuddyState from, BuddyEvent event, bool isLateNight,
-                                                bool reduceMotion);
+    static std::optional<BuddyState> transition(BuddyState from, BuddyEvent event, bool isLateNight, bool reduceMotion);
     // Applies an event; an event that does not apply keeps the state. Returns the state.
     BuddyState send(BuddyEvent event);
 

@@ -3,7 +3,6 @@
 #include "Support/RawValue.h"
 
 namespace bramlo {
-namespace buddy_state {
 
 std::string_view rawValue(BuddyState state) {
     switch (state) {
@@ -19,12 +18,6 @@ std::string_view rawValue(BuddyState state) {
     }
     return "hidden";
 }
-
-std::optional<BuddyState> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
-
-} // namespace buddy_state
-
-namespace buddy_event {
 
 std::string_view rawValue(BuddyEvent event) {
     switch (event) {
@@ -43,12 +36,6 @@ std::string_view rawValue(BuddyEvent event) {
     return "show";
 }
 
-std::optional<BuddyEvent> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
-
-} // namespace buddy_event
-
-namespace peek_edge {
-
 std::string_view rawValue(PeekEdge edge) {
     switch (edge) {
     case PeekEdge::left: return "left";
@@ -58,12 +45,6 @@ std::string_view rawValue(PeekEdge edge) {
     return "right";
 }
 
-std::optional<PeekEdge> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
-
-} // namespace peek_edge
-
-namespace personality {
-
 std::string_view rawValue(Personality p) {
     switch (p) {
     case Personality::calm: return "calm";
@@ -72,7 +53,4 @@ std::string_view rawValue(Personality p) {
     return "playful";
 }
 
-std::optional<Personality> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
-
-} // namespace personality
 } // namespace bramlo

@@ -4,6 +4,8 @@
 // screen edge, the personality, the stage a buddy is drawn on, and the context
 // of a target-pose computation.
 
+#include "Support/RawValue.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +18,17 @@ namespace bramlo {
 enum class BuddyState { hidden, peekIn, idle, lookAround, wave, happy, sad, sleepy, peekOut };
 
 enum class BuddyEvent {
-    show, peekInFinished, lookAround, lookAroundFinished, greet, waveFinished,
-    done, snooze, reactionFinished, dismiss, peekOutFinished
+    show,
+    peekInFinished,
+    lookAround,
+    lookAroundFinished,
+    greet,
+    waveFinished,
+    done,
+    snooze,
+    reactionFinished,
+    dismiss,
+    peekOutFinished
 };
 
 struct BuddyTransition {
@@ -31,38 +42,39 @@ enum class PeekEdge { left, right, bottom };
 
 enum class Personality { calm, playful };
 
-namespace buddy_state {
-inline constexpr std::array<BuddyState, 9> allCases{
-    BuddyState::hidden, BuddyState::peekIn, BuddyState::idle, BuddyState::lookAround, BuddyState::wave,
-    BuddyState::happy, BuddyState::sad, BuddyState::sleepy, BuddyState::peekOut};
+template <>
+inline constexpr std::array<BuddyState, 9> allCases<BuddyState>{BuddyState::hidden, BuddyState::peekIn,
+                                                                BuddyState::idle,   BuddyState::lookAround,
+                                                                BuddyState::wave,   BuddyState::happy,
+                                                                BuddyState::sad,    BuddyState::sleepy,
+                                                                BuddyState::peekOut};
 std::string_view rawValue(BuddyState state);
-std::optional<BuddyState> fromRawValue(std::string_view raw);
 inline bool isVisible(BuddyState s) { return s != BuddyState::hidden; }
 inline bool isResting(BuddyState s) {
     return s == BuddyState::idle || s == BuddyState::lookAround || s == BuddyState::wave || s == BuddyState::sleepy;
 }
-} // namespace buddy_state
 
-namespace buddy_event {
-inline constexpr std::array<BuddyEvent, 11> allCases{
-    BuddyEvent::show, BuddyEvent::peekInFinished, BuddyEvent::lookAround, BuddyEvent::lookAroundFinished,
-    BuddyEvent::greet, BuddyEvent::waveFinished, BuddyEvent::done, BuddyEvent::snooze, BuddyEvent::reactionFinished,
-    BuddyEvent::dismiss, BuddyEvent::peekOutFinished};
+template <>
+inline constexpr std::array<BuddyEvent, 11> allCases<BuddyEvent>{BuddyEvent::show,
+                                                                 BuddyEvent::peekInFinished,
+                                                                 BuddyEvent::lookAround,
+                                                                 BuddyEvent::lookAroundFinished,
+                                                                 BuddyEvent::greet,
+                                                                 BuddyEvent::waveFinished,
+                                                                 BuddyEvent::done,
+                                                                 BuddyEvent::snooze,
+                                                                 BuddyEvent::reactionFinished,
+                                                                 BuddyEvent::dismiss,
+                                                                 BuddyEvent::peekOutFinished};
 std::string_view rawValue(BuddyEvent event);
-std::optional<BuddyEvent> fromRawValue(std::string_view raw);
-} // namespace buddy_event
 
-namespace peek_edge {
-inline constexpr std::array<PeekEdge, 3> allCases{PeekEdge::left, PeekEdge::right, PeekEdge::bottom};
+template <>
+inline constexpr std::array<PeekEdge, 3> allCases<PeekEdge>{PeekEdge::left, PeekEdge::right, PeekEdge::bottom};
 std::string_view rawValue(PeekEdge edge);
-std::optional<PeekEdge> fromRawValue(std::string_view raw);
-} // namespace peek_edge
 
-namespace personality {
-inline constexpr std::array<Personality, 2> allCases{Personality::calm, Personality::playful};
+template <>
+inline constexpr std::array<Personality, 2> allCases<Personality>{Personality::calm, Personality::playful};
 std::string_view rawValue(Personality p);
-std::optional<Personality> fromRawValue(std::string_view raw);
-} // namespace personality
 
 // Where a buddy is drawn: peeking from a screen edge, or upright and whole.
 class BuddyStage {
@@ -84,12 +96,12 @@ private:
     PeekEdge edge_;
 };
 
-namespace buddy_stage {
 // Right before left.
-inline constexpr std::array<BuddyStage, 4> all{
-    BuddyStage::peek(PeekEdge::right), BuddyStage::peek(PeekEdge::left), BuddyStage::peek(PeekEdge::bottom),
-    BuddyStage::portrait()};
-} // namespace buddy_stage
+template <>
+inline constexpr std::array<BuddyStage, 4> allCases<BuddyStage>{BuddyStage::peek(PeekEdge::right),
+                                                                BuddyStage::peek(PeekEdge::left),
+                                                                BuddyStage::peek(PeekEdge::bottom),
+                                                                BuddyStage::portrait()};
 
 // The context every target pose is computed in. The seed is per appearance and
 // drives every random-looking choice (blinks, look-around delays and sides).

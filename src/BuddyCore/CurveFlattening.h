@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bramlo::curve_flattening {
+namespace bramlo::CurveFlattening {
 
 // At most this many pieces per curve, so a huge or broken curve stays cheap.
 inline constexpr int maxPieces = 256;
@@ -41,4 +41,4 @@ inline Point cubicAt(Point p0, Point c1, Point c2, Point p1, double t) {
     return quadAt(lerp(p0, c1, t), lerp(c1, c2, t), lerp(c2, p1, t), t);
 }
 
-} // namespace bramlo::curve_flattening
+} // namespace bramlo::CurveFlattening

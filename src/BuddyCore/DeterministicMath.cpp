@@ -21,7 +21,7 @@ constexpr double pio2_3 = 2.02226624871116645580e-21;
 constexpr double pio2_3t = 8.47842766036889956997e-32;
 
 constexpr double maxReducible = 823549.6; // about 2^19 * pi/2
-constexpr double turn = 4 * pio2_1;        // folds huge arguments, deterministically
+constexpr double turn = 4 * pio2_1;       // folds huge arguments, deterministically
 
 constexpr double s1 = -1.66666666666666324348e-01;
 constexpr double s2 = 8.33333333332248946124e-03;

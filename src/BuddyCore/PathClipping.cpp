@@ -98,8 +98,7 @@ struct Piece {
 };
 
 std::vector<Piece> piecesOf(Edge& edge) {
-    std::sort(edge.splits.begin(), edge.splits.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::sort(edge.splits.begin(), edge.splits.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     std::vector<Piece> pieces;
     Point from = edge.a;
     for (const auto& [t, p] : edge.splits) {
@@ -179,8 +178,8 @@ BuddyPath intersection(const BuddyPath& path, const BuddyPath& clip, double tole
     if (a.empty() || b.empty()) return {};
 
     const Rect bounds = path.boundingRect();
-    const double scale = std::max({1.0, std::abs(bounds.minX()), std::abs(bounds.maxX()), std::abs(bounds.minY()),
-                                   std::abs(bounds.maxY())});
+    const double scale = std::max(
+        {1.0, std::abs(bounds.minX()), std::abs(bounds.maxX()), std::abs(bounds.minY()), std::abs(bounds.maxY())});
     const double epsilon = 1e-9 * scale;
 
     std::vector<Edge> edges = edgesOf(a);

@@ -14,7 +14,8 @@ std::string ScriptedVoice::line(const VoiceContext& context, Personality persona
     if (lines.empty()) return std::string(voiceScript.fallback);
     const int count = static_cast<int>(lines.size());
     const int index = ((variant % count) + count) % count;
-    return VoicePlaceholders::forContext(context, voiceScript.maxTitleLength).fill(lines[static_cast<std::size_t>(index)]);
+    return VoicePlaceholders::forContext(context, voiceScript.maxTitleLength)
+        .fill(lines[static_cast<std::size_t>(index)]);
 }
 
 } // namespace bramlo

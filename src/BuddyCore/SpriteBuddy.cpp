@@ -19,10 +19,10 @@ std::string_view SpriteBuddy::rawValue(Expression expression) {
     return "idle";
 }
 
-SpriteBuddy::SpriteBuddy(std::string id, std::string displayName, std::string artPrefix, double aspect,
-                         Rect faceBox, std::shared_ptr<const BuddyVoice> voice)
-    : id_(std::move(id)), displayName_(std::move(displayName)), artPrefix_(std::move(artPrefix)),
-      aspect_(aspect), faceBox_(faceBox), voice_(std::move(voice)) {
+SpriteBuddy::SpriteBuddy(std::string id, std::string displayName, std::string artPrefix, double aspect, Rect faceBox,
+                         std::shared_ptr<const BuddyVoice> voice)
+    : id_(std::move(id)), displayName_(std::move(displayName)), artPrefix_(std::move(artPrefix)), aspect_(aspect),
+      faceBox_(faceBox), voice_(std::move(voice)) {
     if (!voice_) throw std::invalid_argument("SpriteBuddy needs a voice");
 }
 
@@ -46,16 +46,14 @@ SpriteBuddy::Expression SpriteBuddy::expression(const BuddyPose& pose) {
     return Expression::idle;
 }
 
-std::vector<BuddyPart> SpriteBuddy::parts(const BuddyPose& pose, const BuddyStage& stage,
-                                          const BuddyPalette&) const {
+std::vector<BuddyPart> SpriteBuddy::parts(const BuddyPose& pose, const BuddyStage& stage, const BuddyPalette&) const {
     const Rect box = artBox(pose.clamped(), stage);
     // The expression reads the pose as handed in: a channel springing past its
     // limit still shows the expression it is heading for.
     const bool mirrored = stage == BuddyStage::peek(PeekEdge::right);
     BuddyPart artwork{BuddyPartID::artwork, BuddyPath::rect(box),
                       BuddyPaint::image(imageName(expression(pose)), mirrored)};
-    BuddyPart face{BuddyPartID::face, BuddyPath::rect(faceRect(box, mirrored)),
-                   BuddyPaint::solid(RGBA{0, 0, 0, 0})};
+    BuddyPart face{BuddyPartID::face, BuddyPath::rect(faceRect(box, mirrored)), BuddyPaint::solid(RGBA{0, 0, 0, 0})};
     face.opacity = 0;
     return {std::move(artwork), std::move(face)};
 }

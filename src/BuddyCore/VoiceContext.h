@@ -48,10 +48,12 @@ public:
         bool operator==(const Welcome&) const = default;
     };
 
-    using Occasion = std::variant<LaunchSummary, ReminderDue, MissedWhileAway, Snoozed, Added, QuickAddPrompt,
-                                  Completed, Welcome>;
+    using Occasion =
+        std::variant<LaunchSummary, ReminderDue, MissedWhileAway, Snoozed, Added, QuickAddPrompt, Completed, Welcome>;
 
-    static VoiceContext launchSummary(int waiting, int overdue) { return VoiceContext(LaunchSummary{waiting, overdue}); }
+    static VoiceContext launchSummary(int waiting, int overdue) {
+        return VoiceContext(LaunchSummary{waiting, overdue});
+    }
     static VoiceContext reminderDue(std::string title, int minutesLate) {
         return VoiceContext(ReminderDue{std::move(title), minutesLate});
     }

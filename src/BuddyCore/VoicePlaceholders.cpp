@@ -10,17 +10,17 @@ VoicePlaceholders VoicePlaceholders::forContext(const VoiceContext& context, int
     const auto& occasion = context.occasion();
     if (const auto* s = std::get_if<VoiceContext::LaunchSummary>(&occasion)) {
         p.set("w", std::to_string(s->waiting));
-        p.set("things", std::string(voice_rules::noun(s->waiting, "thing", "things")));
+        p.set("things", std::string(VoiceRules::noun(s->waiting, "thing", "things")));
         p.set("o", std::to_string(s->overdue));
     } else if (const auto* d = std::get_if<VoiceContext::ReminderDue>(&occasion)) {
-        p.set("title", voice_rules::shortenTitle(d->title, maxTitleLength));
+        p.set("title", VoiceRules::shortenTitle(d->title, maxTitleLength));
     } else if (const auto* m = std::get_if<VoiceContext::MissedWhileAway>(&occasion)) {
         p.set("n", std::to_string(m->count));
-        p.set("reminders", std::string(voice_rules::noun(m->count, "reminder", "reminders")));
+        p.set("reminders", std::string(VoiceRules::noun(m->count, "reminder", "reminders")));
     } else if (const auto* z = std::get_if<VoiceContext::Snoozed>(&occasion); z && z->minutes) {
-        p.set("span", voice_rules::snoozeSpan(*z->minutes));
+        p.set("span", VoiceRules::snoozeSpan(*z->minutes));
     } else if (const auto* a = std::get_if<VoiceContext::Added>(&occasion)) {
-        p.set("title", voice_rules::shortenTitle(a->title, maxTitleLength));
+        p.set("title", VoiceRules::shortenTitle(a->title, maxTitleLength));
     }
     return p;
 }
@@ -53,8 +53,6 @@ std::string VoicePlaceholders::fill(std::string_view line) const {
     return out;
 }
 
-void VoicePlaceholders::set(std::string_view name, std::string value) {
-    values_.emplace_back(name, std::move(value));
-}
+void VoicePlaceholders::set(std::string_view name, std::string value) { values_.emplace_back(name, std::move(value)); }
 
 } // namespace bramlo

@@ -25,8 +25,6 @@ struct RowOf {
 
 } // namespace
 
-VoiceRow voiceRow(const VoiceContext& context) {
-    return std::visit(RowOf{}, context.occasion());
-}
+VoiceRow voiceRow(const VoiceContext& context) { return std::visit(RowOf{}, context.occasion()); }
 
 } // namespace bramlo

@@ -10,18 +10,14 @@
 #include <memory>
 #include <vector>
 
-namespace bramlo::voice_rules {
+namespace bramlo::VoiceRules {
 namespace {
 
 // Every kind of line break a pasted title may carry; a CR LF pair yields an
 // empty piece between its halves, which is dropped like any other.
-bool isLineBreak(UChar32 c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isLineBreak(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-bool isSpaceOrTab(UChar32 c) {
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
+bool isSpaceOrTab(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
 // The non-empty lines of the text joined with one space.
 icu::UnicodeString joinedLines(const icu::UnicodeString& text) {
@@ -59,10 +55,12 @@ icu::UnicodeString trimmedSpacesAndTabs(const icu::UnicodeString& text) {
 std::vector<int32_t> characterEnds(const icu::UnicodeString& text, int limit) {
     std::vector<int32_t> ends;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_SUCCESS(status) && breaks) {
         breaks->setText(text);
-        for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE && std::ssize(ends) < limit; end = breaks->next()) {
+        for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE && std::ssize(ends) < limit;
+             end = breaks->next()) {
             ends.push_back(end);
         }
         return ends;
@@ -111,4 +109,4 @@ std::string snoozeSpan(int minutes) {
     return counted(minutes / 60, "hour", "hours");
 }
 
-} // namespace bramlo::voice_rules
+} // namespace bramlo::VoiceRules

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace bramlo::voice_rules {
+namespace bramlo::VoiceRules {
 
 // What a blank title reads as.
 inline constexpr std::string_view blankTitle = "that thing";
@@ -26,4 +26,4 @@ std::string counted(int count, std::string_view singular, std::string_view plura
 // (rounded down) from there: "1 minute", "59 minutes", "1 hour", "2 hours".
 std::string snoozeSpan(int minutes);
 
-} // namespace bramlo::voice_rules
+} // namespace bramlo::VoiceRules

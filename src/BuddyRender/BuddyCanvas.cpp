@@ -129,17 +129,14 @@ BuddyCanvas::Drawing BuddyCanvas::drawing() {
 void BuddyCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     switch (renderMode()) {
-    case RenderMode::async:
-        paintAsync(painter);
-        return;
+    case RenderMode::async: paintAsync(painter); return;
     case RenderMode::group:
         // Flattened: the whole drawing is composed offscreen, then shown as one image.
         groupBuffer_ = drawing().render(std::move(groupBuffer_));
         painter.drawImage(QPointF(0, 0), groupBuffer_);
         return;
     case RenderMode::standard:
-    case RenderMode::layers:
-        break;
+    case RenderMode::layers: break;
     }
     BuddyPainter::draw(currentParts(), painter, area(), QSizeF(size()), showsEffects_);
 }

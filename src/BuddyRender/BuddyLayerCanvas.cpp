@@ -42,7 +42,7 @@ void BuddyLayerCanvas::changeEvent(QEvent* event) {
 void BuddyLayerCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     view_->setGeometry(rect()); // the view always fills its host
-    refresh(); // a still picture has no next frame to refit it
+    refresh();                  // a still picture has no next frame to refit it
 }
 
 void BuddyLayerCanvas::refresh() {

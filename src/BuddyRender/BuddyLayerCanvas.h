@@ -13,8 +13,8 @@ namespace bramlo {
 class BuddyLayerCanvas : public QWidget {
 public:
     // A null character draws nothing.
-    BuddyLayerCanvas(SharedBuddyCharacter character, const BuddyPose& pose, const BuddyStage& stage,
-                     bool showsEffects, QWidget* parent = nullptr);
+    BuddyLayerCanvas(SharedBuddyCharacter character, const BuddyPose& pose, const BuddyStage& stage, bool showsEffects,
+                     QWidget* parent = nullptr);
 
     void setCharacter(SharedBuddyCharacter character);
     void setPose(const BuddyPose& pose);

@@ -34,6 +34,13 @@ bool isDrawn(const BuddyPart& part, bool showsEffects) {
     return part.opacity > 0.001 && (!part.isEffect || showsEffects);
 }
 
+// One shape part, its opacity applied to the fill and to the stroke.
+void paintShape(const BuddyPart& part, QPainter& painter);
+// One image part with no fitting, opacity or clip of its own.
+void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
+// A translucent or clipped image part, drawn as a whole in a layer of its own.
+void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
+
 } // namespace
 
 QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Rect& area, const QSizeF& size,
@@ -76,18 +83,20 @@ void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, 
     painter.restore();
 }
 
-void BuddyPainter::paintShape(const BuddyPart& part, QPainter& painter) {
+namespace {
+
+void paintShape(const BuddyPart& part, QPainter& painter) {
     const QPainterPath path = toQPainterPath(part.path);
     std::optional<SoftwareFill::Stroke> stroke;
-    if (part.stroke) stroke = SoftwareFill::Stroke{path, shading(part.stroke->paint), part.stroke->width};
+    if (part.stroke) stroke = SoftwareFill::Stroke{path, BuddyPainter::shading(part.stroke->paint), part.stroke->width};
     const std::optional<QPainterPath> clip = part.clip ? std::optional(toQPainterPath(*part.clip)) : std::nullopt;
     // Opacity from 0.999 up is full strength: the part is painted straight.
     const double opacity = part.opacity >= 0.999 ? 1 : part.opacity;
-    SoftwareFill::paint(painter, path, shading(part.paint), stroke, clip ? &*clip : nullptr, opacity,
+    SoftwareFill::paint(painter, path, BuddyPainter::shading(part.paint), stroke, clip ? &*clip : nullptr, opacity,
                         SoftwareFill::Opacity::eachOperation);
 }
 
-void BuddyPainter::paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
+void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
     OffscreenLayer layer(painter, partBounds(part));
     if (layer.isEmpty()) return;
     // The opacity applies to the image; the clip then cuts the layer as a whole.
@@ -97,7 +106,7 @@ void BuddyPainter::paintImageInLayer(const BuddyPart& part, const BuddyPaint::Im
     layer.composite();
 }
 
-void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
+void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
     // An image part's stroke is never drawn.
     const QImage pixels = artworkQImage(image.name);
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
@@ -113,6 +122,8 @@ void BuddyPainter::paintImage(const BuddyPart& part, const BuddyPaint::Image& im
     painter.drawImage(r, pixels);
     painter.restore();
 }
+
+} // namespace
 
 FillShading BuddyPainter::shading(const BuddyPaint& paint) {
     if (const auto* solid = paint.as<BuddyPaint::Solid>()) return FillShading::solid(toQColor(solid->color));

@@ -18,35 +18,25 @@ class QPainter;
 
 namespace bramlo {
 
-class BuddyPainter {
-public:
-    BuddyPainter() = delete;
+namespace BuddyPainter {
 
-    // Paints the parts (back to front) so that `area` of canvas space fills
-    // `size` of the painter's coordinates at the largest uniform scale,
-    // centred. An area without width or height draws nothing. Effect parts are
-    // left out unless `showsEffects`. The painter's state is restored after.
-    static void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
-                     bool showsEffects);
+// Paints the parts (back to front) so that `area` of canvas space fills
+// `size` of the painter's coordinates at the largest uniform scale,
+// centred. An area without width or height draws nothing. Effect parts are
+// left out unless `showsEffects`. The painter's state is restored after.
+void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
+          bool showsEffects);
 
-    // What `draw` with the same arguments can touch, in the painter's
-    // coordinates, antialiased edges included; empty when it draws nothing.
-    // A view that repaints only this (and what the last drawing touched)
-    // leaves its neighbours alone.
-    static QRectF paintedBounds(const std::vector<BuddyPart>& parts, const Rect& area, const QSizeF& size,
-                                bool showsEffects);
+// What `draw` with the same arguments can touch, in the painter's
+// coordinates, antialiased edges included; empty when it draws nothing.
+// A view that repaints only this (and what the last drawing touched)
+// leaves its neighbours alone.
+QRectF paintedBounds(const std::vector<BuddyPart>& parts, const Rect& area, const QSizeF& size, bool showsEffects);
 
-    // The shading of a paint, in canvas coordinates. An image paint shades
-    // nothing (transparent): images are drawn as images.
-    static FillShading shading(const BuddyPaint& paint);
+// The shading of a paint, in canvas coordinates. An image paint shades
+// nothing (transparent): images are drawn as images.
+FillShading shading(const BuddyPaint& paint);
 
-private:
-    // One shape part, its opacity applied to the fill and to the stroke.
-    static void paintShape(const BuddyPart& part, QPainter& painter);
-    // One image part with no fitting, opacity or clip of its own.
-    static void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
-    // A translucent or clipped image part, drawn as a whole in a layer of its own.
-    static void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
-};
+} // namespace BuddyPainter
 
 } // namespace bramlo

@@ -49,9 +49,7 @@ void CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& toP
             start = current = pixel(e);
             open = true;
             break;
-        case QPainterPath::LineToElement:
-            lineTo(pixel(e));
-            break;
+        case QPainterPath::LineToElement: lineTo(pixel(e)); break;
         case QPainterPath::CurveToElement: {
             if (i + 2 >= path.elementCount()) return; // a curve cut short: not a path Qt builds
             const Point p0 = current;
@@ -59,13 +57,12 @@ void CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& toP
             const Point c2 = pixel(path.elementAt(i + 1));
             const Point p1 = pixel(path.elementAt(i + 2));
             i += 2;
-            const int n = curve_flattening::cubicPieces(p0, c1, c2, p1, flatteningTolerance);
-            for (int k = 1; k < n; ++k) lineTo(curve_flattening::cubicAt(p0, c1, c2, p1, double(k) / n));
+            const int n = CurveFlattening::cubicPieces(p0, c1, c2, p1, flatteningTolerance);
+            for (int k = 1; k < n; ++k) lineTo(CurveFlattening::cubicAt(p0, c1, c2, p1, double(k) / n));
             lineTo(p1); // exactly, so curves meet their neighbours
             break;
         }
-        case QPainterPath::CurveToDataElement:
-            break; // consumed with its curve
+        case QPainterPath::CurveToDataElement: break; // consumed with its curve
         }
     }
     closeSubpath();

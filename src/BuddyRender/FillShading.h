@@ -16,11 +16,11 @@ struct FillShading {
 
     Kind kind = Kind::solid;
     std::vector<QColor> colors;
-    QPointF from;            // linear: where the first colour lies
-    QPointF to;              // linear: where the last colour lies
-    QPointF center;          // radial
-    double startRadius = 0;  // radial: the first colour up to here
-    double endRadius = 0;    // radial: the last colour from here on
+    QPointF from;           // linear: where the first colour lies
+    QPointF to;             // linear: where the last colour lies
+    QPointF center;         // radial
+    double startRadius = 0; // radial: the first colour up to here
+    double endRadius = 0;   // radial: the last colour from here on
 
     static FillShading solid(const QColor& color) { return {Kind::solid, {color}, {}, {}, {}, 0, 0}; }
     static FillShading linear(std::vector<QColor> colors, QPointF from, QPointF to) {

@@ -20,7 +20,9 @@ namespace bramlo {
 // would open holes wherever two pieces of one part overlap.
 QPainterPath toQPainterPath(const BuddyPath& path, Qt::FillRule rule = Qt::WindingFill);
 
-inline QColor toQColor(const RGBA& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+inline QColor toQColor(const RGBA& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
 inline QPointF toQPointF(Point p) { return {p.x, p.y}; }
 inline QRectF toQRectF(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 inline Rect toRect(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }

@@ -3,6 +3,8 @@
 // Which drawing path the buddy views use, chosen once at launch from the
 // developer setting "BramloRenderMode".
 
+#include "Support/RawValue.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -16,13 +18,9 @@ enum class RenderMode {
     layers,   // the live buddy through the retained layer tree; still pictures as standard
 };
 
-namespace render_mode {
-inline constexpr std::array<RenderMode, 4> allCases{RenderMode::standard, RenderMode::async, RenderMode::group,
-                                                    RenderMode::layers};
+template <>
+inline constexpr std::array<RenderMode, 4> allCases<RenderMode>{RenderMode::standard, RenderMode::async,
+                                                                RenderMode::group, RenderMode::layers};
 std::string_view rawValue(RenderMode mode);
-// Exactly one of the four names, case-sensitive and untrimmed; anything else
-// gives nothing.
-std::optional<RenderMode> fromRawValue(std::string_view raw);
-} // namespace render_mode
 
 } // namespace bramlo

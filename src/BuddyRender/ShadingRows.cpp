@@ -34,15 +34,9 @@ const int* ShadingRows::positions(double x, double y, int count) {
     if (indices_.size() < std::size_t(count)) indices_.resize(std::size_t(count));
     const QPointF start = inverse_.map(QPointF(x, y)) - origin_;
     switch (kind_) {
-    case FillShading::Kind::solid:
-        std::fill(indices_.begin(), indices_.begin() + count, 0);
-        break;
-    case FillShading::Kind::linear:
-        linearPositions(start, count);
-        break;
-    case FillShading::Kind::radial:
-        radialPositions(start, count);
-        break;
+    case FillShading::Kind::solid: std::fill(indices_.begin(), indices_.begin() + count, 0); break;
+    case FillShading::Kind::linear: linearPositions(start, count); break;
+    case FillShading::Kind::radial: radialPositions(start, count); break;
     }
     return indices_.data();
 }

@@ -7,9 +7,8 @@
 namespace bramlo {
 
 bool ShapeLayer::isPlainOpaqueFill() const {
-    return fillColor_ && fillColor_->alpha() == 255 && !strokeColor_ && !isHidden() && opacity() >= 1 &&
-           !mask() && sublayers().empty() && frame().topLeft() == bounds().topLeft() &&
-           sublayerTransform().isIdentity();
+    return fillColor_ && fillColor_->alpha() == 255 && !strokeColor_ && !isHidden() && opacity() >= 1 && !mask() &&
+           sublayers().empty() && frame().topLeft() == bounds().topLeft() && sublayerTransform().isIdentity();
 }
 
 QRectF ShapeLayer::contentBounds() const {
@@ -23,7 +22,8 @@ QRectF ShapeLayer::contentBounds() const {
 void ShapeLayer::drawContent(QPainter& painter) const {
     // Fill and stroke composed together, then put down at the painter's opacity.
     std::optional<SoftwareFill::Stroke> stroke;
-    if (strokeColor_) stroke = SoftwareFill::Stroke{path_, FillShading::solid(*strokeColor_), lineWidth_, lineCap_, lineJoin_};
+    if (strokeColor_)
+        stroke = SoftwareFill::Stroke{path_, FillShading::solid(*strokeColor_), lineWidth_, lineCap_, lineJoin_};
     SoftwareFill::paint(painter, fillColor_ ? path_ : QPainterPath(),
                         FillShading::solid(fillColor_.value_or(Qt::transparent)), stroke, nullptr, 1,
                         SoftwareFill::Opacity::whole);

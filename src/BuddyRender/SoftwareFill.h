@@ -28,30 +28,28 @@
 
 namespace bramlo {
 
-class SoftwareFill {
-public:
-    SoftwareFill() = delete;
+namespace SoftwareFill {
 
-    struct Stroke {
-        QPainterPath path;      // the outline that is stroked
-        FillShading shading;
-        double width = 1;
-        Qt::PenCapStyle cap = Qt::RoundCap;
-        Qt::PenJoinStyle join = Qt::RoundJoin;
-    };
-
-    enum class Opacity {
-        eachOperation, // fill and stroke each at the opacity, the stroke over the fill
-        whole,         // fill and stroke composed first, then the result at the opacity
-    };
-
-    // Paints the shading inside `fill` by the path's fill rule (non-zero or
-    // even-odd), then the stroke over it, all cut to `clip` (by its own rule)
-    // when given, at `opacity`, in the painter's current coordinates; the
-    // painter's own opacity applies on top.
-    static void paint(QPainter& painter, const QPainterPath& fill, const FillShading& shading,
-                      const std::optional<Stroke>& stroke, const QPainterPath* clip, double opacity,
-                      Opacity mode);
+struct Stroke {
+    QPainterPath path; // the outline that is stroked
+    FillShading shading;
+    double width = 1;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
 };
+
+enum class Opacity {
+    eachOperation, // fill and stroke each at the opacity, the stroke over the fill
+    whole,         // fill and stroke composed first, then the result at the opacity
+};
+
+// Paints the shading inside `fill` by the path's fill rule (non-zero or
+// even-odd), then the stroke over it, all cut to `clip` (by its own rule)
+// when given, at `opacity`, in the painter's current coordinates; the
+// painter's own opacity applies on top.
+void paint(QPainter& painter, const QPainterPath& fill, const FillShading& shading, const std::optional<Stroke>& stroke,
+           const QPainterPath* clip, double opacity, Opacity mode);
+
+} // namespace SoftwareFill
 
 } // namespace bramlo

@@ -60,7 +60,8 @@ void BramloCheckbox::setLabel(const QString& label) {
 void BramloCheckbox::settleAnimation() { tickAnimator_.jumpTo(tickAnimator_.target()); }
 
 void BramloCheckbox::updateAccessibleName() {
-    setAccessibleName(QStringLiteral("Mark ") + label_ + (isOn_ ? QStringLiteral(" as not done") : QStringLiteral(" as done")));
+    setAccessibleName(QStringLiteral("Mark ") + label_ +
+                      (isOn_ ? QStringLiteral(" as not done") : QStringLiteral(" as done")));
 }
 
 bool BramloCheckbox::hitButton(const QPoint& position) const {

@@ -25,7 +25,8 @@ public:
 
     // `systemImage` names a symbol of the icon set ("alarm", "repeat"); a name
     // the set does not have shows the text alone.
-    BramloChip(const QString& text, std::optional<QString> systemImage, AppearanceColor tint, QWidget* parent = nullptr);
+    BramloChip(const QString& text, std::optional<QString> systemImage, AppearanceColor tint,
+               QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
     std::optional<BramloSymbol> symbol() const { return symbol_; }

@@ -37,8 +37,7 @@ QLinearGradient tealGradient(const QRectF& rect) {
 } // namespace
 
 BramloPillButton::BramloPillButton(const QString& text, bool prominent, QWidget* parent)
-    : QAbstractButton(parent), prominent_(prominent),
-      pressAnimator_(BramloTheme::Motion::snappy, [this](double value) {
+    : QAbstractButton(parent), prominent_(prominent), pressAnimator_(BramloTheme::Motion::snappy, [this](double value) {
           press_ = value;
           update();
       }) {

@@ -323,8 +323,10 @@ void paintSymbol(QPainter& painter, BramloSymbol symbol, const QRectF& box, cons
     painter.restore();
 }
 
-QPixmap symbolPixmap(BramloSymbol symbol, int size, const QColor& color, double devicePixelRatio, QFont::Weight weight) {
-    QPixmap pixmap(static_cast<int>(std::ceil(size * devicePixelRatio)), static_cast<int>(std::ceil(size * devicePixelRatio)));
+QPixmap symbolPixmap(BramloSymbol symbol, int size, const QColor& color, double devicePixelRatio,
+                     QFont::Weight weight) {
+    QPixmap pixmap(static_cast<int>(std::ceil(size * devicePixelRatio)),
+                   static_cast<int>(std::ceil(size * devicePixelRatio)));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

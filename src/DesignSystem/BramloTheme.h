@@ -20,7 +20,7 @@ namespace BramloTheme {
 
 inline constexpr std::uint32_t tealHex = 0x2EC4B6;
 
-QColor teal();     // the brand accent
+QColor teal(); // the brand accent
 QColor cream();
 QColor sunshine();
 // Accent text and symbols; darker on light backgrounds, brighter on dark ones.

@@ -67,13 +67,11 @@ GlassFill currentFill() {
 QColor fillColor(GlassFill fill) {
     const bool dark = Appearance::shared().isDark();
     switch (fill) {
-    case GlassFill::reducedTransparency:
-        return SystemColors::windowBackground();
+    case GlassFill::reducedTransparency: return SystemColors::windowBackground();
     case GlassFill::opaqueWithoutCompositor:
         // What the translucent glass would show over an empty window.
         return over(translucentFill(dark), SystemColors::windowBackground());
-    case GlassFill::translucent:
-        break;
+    case GlassFill::translucent: break;
     }
     return translucentFill(dark);
 }
@@ -184,7 +182,8 @@ void GlassSurface::requestBlurBehind() {
     if (!top || !top->testAttribute(Qt::WA_TranslucentBackground) || !top->windowHandle()) return;
     const bool wanted = GlassPainter::currentFill() == GlassFill::translucent;
     const QRect inWindow(mapTo(top, QPoint(0, 0)), size());
-    setBlurBehindRegion(top->windowHandle(), this, wanted ? continuousRoundedRegion(inWindow, cornerRadius_) : QRegion());
+    setBlurBehindRegion(top->windowHandle(), this,
+                        wanted ? continuousRoundedRegion(inWindow, cornerRadius_) : QRegion());
 }
 
 } // namespace bramlo

@@ -124,7 +124,8 @@ void JSONFileStore::deleteReminder(const Uuid& id) {
 
 std::vector<Todo> JSONFileStore::allTodos() {
     std::vector<Todo> todos = contents_.todos;
-    std::stable_sort(todos.begin(), todos.end(), [](const Todo& a, const Todo& b) { return a.sortIndex < b.sortIndex; });
+    std::stable_sort(todos.begin(), todos.end(),
+                     [](const Todo& a, const Todo& b) { return a.sortIndex < b.sortIndex; });
     return todos;
 }
 

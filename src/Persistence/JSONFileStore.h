@@ -35,8 +35,7 @@ public:
     // or the damaged file can't be moved aside (it then stays where it was).
     // The clock stamps the moved-aside name.
     explicit JSONFileStore(std::filesystem::path url,
-                           std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(),
-                           Clock clock = Date::now);
+                           std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(), Clock clock = Date::now);
 
     const std::filesystem::path& url() const { return url_; }
     // Where an unreadable data file was moved when the store opened; none when it was read.

@@ -130,9 +130,9 @@ void PrettyJsonWriter::member(std::string_view key) {
     out_ += " : ";
 }
 
-void PrettyJsonWriter::value(const json::Value& value) {
+void PrettyJsonWriter::value(const Json::Value& value) {
     switch (value.type()) {
-    case json::Value::value_t::object:
+    case Json::Value::value_t::object:
         beginObject();
         // The object's map holds its keys in ascending byte order.
         for (const auto& [key, memberValue] : value.items()) {
@@ -141,26 +141,26 @@ void PrettyJsonWriter::value(const json::Value& value) {
         }
         endObject();
         break;
-    case json::Value::value_t::array:
+    case Json::Value::value_t::array:
         beginArray();
-        for (const json::Value& elementValue : value) {
+        for (const Json::Value& elementValue : value) {
             element();
             this->value(elementValue);
         }
         endArray();
         break;
-    case json::Value::value_t::string: appendEscaped(out_, value.get_ref<const std::string&>()); break;
-    case json::Value::value_t::boolean: out_ += value.get<bool>() ? "true" : "false"; break;
-    case json::Value::value_t::number_integer: appendInteger(out_, value.get<std::int64_t>()); break;
-    case json::Value::value_t::number_unsigned: appendInteger(out_, value.get<std::uint64_t>()); break;
-    case json::Value::value_t::number_float: appendNumber(out_, value.get<double>()); break;
-    case json::Value::value_t::null: out_ += "null"; break;
-    case json::Value::value_t::binary:
-    case json::Value::value_t::discarded: throw CodingError("A value of this kind can't be saved as JSON.");
+    case Json::Value::value_t::string: appendEscaped(out_, value.get_ref<const std::string&>()); break;
+    case Json::Value::value_t::boolean: out_ += value.get<bool>() ? "true" : "false"; break;
+    case Json::Value::value_t::number_integer: appendInteger(out_, value.get<std::int64_t>()); break;
+    case Json::Value::value_t::number_unsigned: appendInteger(out_, value.get<std::uint64_t>()); break;
+    case Json::Value::value_t::number_float: appendNumber(out_, value.get<double>()); break;
+    case Json::Value::value_t::null: out_ += "null"; break;
+    case Json::Value::value_t::binary:
+    case Json::Value::value_t::discarded: throw CodingError("A value of this kind can't be saved as JSON.");
     }
 }
 
-std::string prettyPrinted(const json::Value& document) {
+std::string prettyPrinted(const Json::Value& document) {
     PrettyJsonWriter writer;
     writer.value(document);
     return std::move(writer.text());

@@ -34,7 +34,7 @@ public:
 
     // A whole value in place of a member's or element's value (objects'
     // members in ascending key order).
-    void value(const json::Value& value);
+    void value(const Json::Value& value);
 
     std::string& text() { return out_; }
 
@@ -52,6 +52,6 @@ private:
 };
 
 // The whole document in that form.
-std::string prettyPrinted(const json::Value& document);
+std::string prettyPrinted(const Json::Value& document);
 
 } // namespace bramlo

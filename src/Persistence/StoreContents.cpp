@@ -7,18 +7,19 @@
 namespace bramlo {
 namespace {
 
-const json::Value& requireArray(const json::Value& object, const char* key) {
+const Json::Value& requireArray(const Json::Value& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) throw CodingError(std::string("The key \"") + key + "\" is missing.");
     if (!it->is_array()) {
-        throw CodingError(std::string("The value of \"") + key + "\" should be an array but is " + it->type_name() + ".");
+        throw CodingError(std::string("The value of \"") + key + "\" should be an array but is " + it->type_name() +
+                          ".");
     }
     return *it;
 }
 
 // Names the element in the message, so a person can find it in the file.
 template <typename Record, typename Decode>
-std::vector<Record> decodeEach(const json::Value& array, const char* key, Decode decode) {
+std::vector<Record> decodeEach(const Json::Value& array, const char* key, Decode decode) {
     std::vector<Record> records;
     records.reserve(array.size());
     for (std::size_t i = 0; i < array.size(); ++i) {
@@ -31,10 +32,10 @@ std::vector<Record> decodeEach(const json::Value& array, const char* key, Decode
     return records;
 }
 
-json::Value parse(std::string_view text) {
+Json::Value parse(std::string_view text) {
     try {
-        return json::Value::parse(text);
-    } catch (const json::Value::exception& error) {
+        return Json::Value::parse(text);
+    } catch (const Json::Value::exception& error) {
         throw CodingError(std::string("The data is not valid JSON: ") + error.what());
     }
 }
@@ -62,16 +63,16 @@ std::string encodeStoreContents(const StoreContents& contents) {
     }
     writer.endArray();
     writer.member("version");
-    writer.value(json::Value(contents.version));
+    writer.value(Json::Value(contents.version));
     writer.endObject();
     return std::move(writer.text());
 }
 
 StoreContents decodeStoreContents(std::string_view text) {
-    const json::Value document = parse(text);
-    json::requireObject(document, "The data file");
+    const Json::Value document = parse(text);
+    Json::requireObject(document, "The data file");
     StoreContents contents;
-    contents.version = json::requireInteger(document, "version");
+    contents.version = Json::requireInteger(document, "version");
     contents.reminders = decodeEach<Reminder>(requireArray(document, "reminders"), "reminders", reminderFromJson);
     contents.todos = decodeEach<Todo>(requireArray(document, "todos"), "todos", todoFromJson);
     return contents;

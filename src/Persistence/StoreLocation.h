@@ -21,19 +21,19 @@ struct XdgEnvironment {
 // Where the data file lives: the folder "Bramlo" in the user's data folder
 // ($XDG_DATA_HOME, or ~/.local/share when that is unset, empty or not an
 // absolute path, as the XDG base directory rules say).
-struct StoreLocation {
-    StoreLocation() = delete;
+namespace StoreLocation {
 
-    static constexpr const char* folderName = "Bramlo";
+inline constexpr const char* folderName = "Bramlo";
 
-    // The path of `fileName` in that folder. With `createFolder` the folder and
-    // any missing parents are created, owner-only. Throws when no data folder
-    // can be found or the folder can't be created.
-    static std::filesystem::path url(std::string_view fileName, bool createFolder, FileSystem& fileManager,
-                                     const XdgEnvironment& environment = XdgEnvironment::current());
+// The path of `fileName` in that folder. With `createFolder` the folder and
+// any missing parents are created, owner-only. Throws when no data folder
+// can be found or the folder can't be created.
+std::filesystem::path url(std::string_view fileName, bool createFolder, FileSystem& fileManager,
+                          const XdgEnvironment& environment = XdgEnvironment::current());
 
-    // The user's data folder by the rules above.
-    static std::filesystem::path dataHome(const XdgEnvironment& environment);
-};
+// The user's data folder by the rules above.
+std::filesystem::path dataHome(const XdgEnvironment& environment);
+
+} // namespace StoreLocation
 
 } // namespace bramlo

@@ -14,11 +14,11 @@ class SystemMonitoring {
 public:
     virtual ~SystemMonitoring() = default;
 
-    std::function<void()> onWillSleep;   // returns before the machine may sleep
+    std::function<void()> onWillSleep; // returns before the machine may sleep
     std::function<void()> onDidWake;
     std::function<void()> onUserBack;
     std::function<void(const TimeZone&)> onTimeZoneChange; // with the new current zone
-    std::function<void()> onClockChange;  // the clock was set, or the calendar day changed
+    std::function<void()> onClockChange;                   // the clock was set, or the calendar day changed
     std::function<void()> onScreensChange;
     std::function<void(bool)> onReduceMotionChange;
 

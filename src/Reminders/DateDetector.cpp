@@ -9,7 +9,6 @@
 namespace bramlo::DateDetector {
 
 std::vector<DetectedDate> detect(const icu::UnicodeString& text, Date now, const ZonedCalendar& calendar) {
-    using namespace date_detector;
     const Tokens tokens(tokenize(text));
     std::vector<DetectedDate> found;
     std::vector<bool> lonePartOfDay;

@@ -12,8 +12,8 @@ namespace bramlo {
 
 // A date phrase found in a text.
 struct DetectedDate {
-    Date date;            // the instant it names, in the calendar's zone
-    int32_t start = 0;    // UTF-16 code unit range of the phrase
+    Date date;         // the instant it names, in the calendar's zone
+    int32_t start = 0; // UTF-16 code unit range of the phrase
     int32_t end = 0;
     bool hasDay = false;  // it names a day ("tomorrow", "dec 24", "friday")
     bool hasTime = false; // it names a time of day ("5pm", "noon", "tonight")
@@ -22,15 +22,12 @@ struct DetectedDate {
 // Our English date detector: finds the date phrases of a text and the instant
 // each one names, seen from `now` in the calendar's zone. It knows days
 // ("today", "tomorrow", "tonight", "yesterday", weekday names with or without
-// "this"/"next", "this weekend", "next weekend", "end of month", month and day in either order with an optional ordinal and
-// year, "the 5th" or "5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00",
-// "noon", "midnight", "morning", "afternoon", "evening", "night", and a bare
-// hour read within a part of the day, "tonight at 7") and the two together in
-// either order. Ordinary words stay words: a bare number is no
-// time, a month name needs a day number, and "sun", "sat" and "wed" name a
-// day only next to a time, a date, or "next"/"this"; a part-of-day word on its
-// own ("morning run at 6am", "night shift tomorrow") gives way to any other
-// date phrase of the text.
+// "this"/"next", "this weekend", "next weekend", "end of month", month and day in either order with an optional ordinal
+// and year, "the 5th" or "5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00", "noon", "midnight",
+// "morning", "afternoon", "evening", "night", and a bare hour read within a part of the day, "tonight at 7") and the
+// two together in either order. Ordinary words stay words: a bare number is no time, a month name needs a day number,
+// and "sun", "sat" and "wed" name a day only next to a time, a date, or "next"/"this"; a part-of-day word on its own
+// ("morning run at 6am", "night shift tomorrow") gives way to any other date phrase of the text.
 //
 // Linear in the length of the text; it never fails, it only finds less.
 namespace DateDetector {

@@ -5,7 +5,7 @@
 
 #include <date/date.h>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 using Kind = DaySpec::Kind;
@@ -17,12 +17,15 @@ constexpr int lastYear = 2199;
 bool isPlausibleDay(int month, int day) {
     if (month < 1 || month > 12 || day < 1) return false;
     // February 29 exists in some year, so a date without one accepts it.
-    const date::year_month_day_last last(date::year(2000), date::month_day_last(date::month(static_cast<unsigned>(month))));
+    const date::year_month_day_last last(date::year(2000),
+                                         date::month_day_last(date::month(static_cast<unsigned>(month))));
     return day <= static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool isRealDate(int year, int month, int day) {
-    return date::year_month_day(date::year(year), date::month(static_cast<unsigned>(month)), date::day(static_cast<unsigned>(day))).ok();
+    return date::year_month_day(date::year(year), date::month(static_cast<unsigned>(month)),
+                                date::day(static_cast<unsigned>(day)))
+        .ok();
 }
 
 Parsed<DayPhrase> dated(std::optional<int> year, int month, int day, size_t next) {
@@ -51,8 +54,8 @@ std::optional<Parsed<int>> parseDayNumber(const Tokens& tokens, size_t i, bool r
 std::optional<Parsed<int>> parseYear(const Tokens& tokens, size_t i) {
     size_t j = i;
     if (tokens.has(j) && tokens[j].isSymbol(',')) ++j;
-    if (!tokens.has(j) || !tokens[j].spaceBefore || tokens[j].digitCount() != 4 || !tokens.canStartAt(j)
-        || !tokens.canEndBefore(j + 1)) {
+    if (!tokens.has(j) || !tokens[j].spaceBefore || tokens[j].digitCount() != 4 || !tokens.canStartAt(j) ||
+        !tokens.canEndBefore(j + 1)) {
         return std::nullopt;
     }
     const int year = tokens[j].numberValue();
@@ -103,8 +106,8 @@ std::optional<Parsed<DayPhrase>> parseDayFirst(const Tokens& tokens, size_t i) {
 // noon", "5th and ...". Any other word makes it a count ("read the 3rd
 // chapter", "5th avenue").
 bool mayFollowDayOfMonth(const Token& token) {
-    static constexpr std::array<std::string_view, 12> allowed{
-        "at", "by", "on", "in", "and", "to", "for", "before", "after", "until", "then", "please"};
+    static constexpr std::array<std::string_view, 12> allowed{"at",  "by",     "on",    "in",    "and",  "to",
+                                                              "for", "before", "after", "until", "then", "please"};
     if (token.kind != TokenKind::word) return token.kind != TokenKind::other;
     for (std::string_view word : allowed) {
         if (token.text == word) return true;
@@ -134,9 +137,9 @@ std::optional<Parsed<DayPhrase>> parseTheOrdinal(const Tokens& tokens, size_t i)
 // "2026-04-15".
 std::optional<Parsed<DayPhrase>> parseIsoDate(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i) || tokens[i].digitCount() != 4) return std::nullopt;
-    if (!tokens.isTight(i + 1) || !tokens[i + 1].isSymbol('-') || !tokens.isTight(i + 2) || tokens[i + 2].digitCount() != 2
-        || !tokens.isTight(i + 3) || !tokens[i + 3].isSymbol('-') || !tokens.isTight(i + 4)
-        || tokens[i + 4].digitCount() != 2 || !tokens.canEndBefore(i + 5)) {
+    if (!tokens.isTight(i + 1) || !tokens[i + 1].isSymbol('-') || !tokens.isTight(i + 2) ||
+        tokens[i + 2].digitCount() != 2 || !tokens.isTight(i + 3) || !tokens[i + 3].isSymbol('-') ||
+        !tokens.isTight(i + 4) || tokens[i + 4].digitCount() != 2 || !tokens.canEndBefore(i + 5)) {
         return std::nullopt;
     }
     const int year = tokens[i].numberValue();
@@ -150,8 +153,8 @@ std::optional<Parsed<DayPhrase>> parseIsoDate(const Tokens& tokens, size_t i) {
 // number cannot be a month.
 std::optional<Parsed<DayPhrase>> parseSlashDate(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i) || tokens[i].digitCount() < 1 || tokens[i].digitCount() > 2) return std::nullopt;
-    if (!tokens.isTight(i + 1) || !tokens[i + 1].isSymbol('/') || !tokens.isTight(i + 2) || tokens[i + 2].digitCount() < 1
-        || tokens[i + 2].digitCount() > 2) {
+    if (!tokens.isTight(i + 1) || !tokens[i + 1].isSymbol('/') || !tokens.isTight(i + 2) ||
+        tokens[i + 2].digitCount() < 1 || tokens[i + 2].digitCount() > 2) {
         return std::nullopt;
     }
     int month = tokens[i].numberValue();
@@ -159,7 +162,8 @@ std::optional<Parsed<DayPhrase>> parseSlashDate(const Tokens& tokens, size_t i) 
     if (month > 12) std::swap(month, day);
     size_t next = i + 3;
     std::optional<int> year;
-    if (tokens.isTight(next) && tokens[next].isSymbol('/') && tokens.isTight(next + 1) && tokens[next + 1].digitCount() == 4) {
+    if (tokens.isTight(next) && tokens[next].isSymbol('/') && tokens.isTight(next + 1) &&
+        tokens[next + 1].digitCount() == 4) {
         year = tokens[next + 1].numberValue();
         next += 2;
     }
@@ -178,7 +182,7 @@ std::optional<Parsed<DayPhrase>> parseExplicitDate(const Tokens& tokens, size_t 
 
 std::optional<Parsed<DayPhrase>> parseRelativeDay(const Tokens& tokens, size_t i) {
     if (!tokens.canEndBefore(i + 1)) return std::nullopt;
-    if (tokens[i].isWord("tonight")) return Parsed<DayPhrase>{{DaySpec{}, vague_time::night}, i + 1};
+    if (tokens[i].isWord("tonight")) return Parsed<DayPhrase>{{DaySpec{}, VagueTime::night}, i + 1};
     const auto offset = relativeDayOffset(tokens[i].text);
     if (!offset) return std::nullopt;
     DaySpec spec;
@@ -192,7 +196,7 @@ std::optional<Parsed<DayPhrase>> parseThisPartOfDay(const Tokens& tokens, size_t
         return std::nullopt;
     }
     const auto time = namedTime(tokens[i + 1].text);
-    if (!time || *time == vague_time::noon || *time == vague_time::midnight) return std::nullopt;
+    if (!time || *time == VagueTime::noon || *time == VagueTime::midnight) return std::nullopt;
     return Parsed<DayPhrase>{{DaySpec{}, *time}, i + 2};
 }
 
@@ -249,4 +253,4 @@ std::optional<Parsed<DayPhrase>> parseDay(const Tokens& tokens, size_t i) {
     return parseExplicitDate(tokens, i);
 }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

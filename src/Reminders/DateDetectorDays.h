@@ -6,23 +6,23 @@
 
 #include <optional>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 // A day as written, before it is placed on the calendar.
 struct DaySpec {
     enum class Kind {
-        relative,    // "today", "tomorrow", "yesterday", "tonight", "this morning": `offset` days from today
-        weekday,     // "friday", "this fri", "next friday"
-        weekend,     // "this weekend", "next weekend": its Saturday
-        endOfMonth,  // "end of month", "end of the month": its last day
-        date,        // "dec 24", "24th of december 2026", "2026-04-15", "4/15": `month`, `day`, maybe `year`
-        dayOfMonth,  // "the 5th", "5th": `day` of this month or a later one
+        relative,   // "today", "tomorrow", "yesterday", "tonight", "this morning": `offset` days from today
+        weekday,    // "friday", "this fri", "next friday"
+        weekend,    // "this weekend", "next weekend": its Saturday
+        endOfMonth, // "end of month", "end of the month": its last day
+        date,       // "dec 24", "24th of december 2026", "2026-04-15", "4/15": `month`, `day`, maybe `year`
+        dayOfMonth, // "the 5th", "5th": `day` of this month or a later one
     };
     enum class Modifier { none, thisWeek, next };
 
     Kind kind = Kind::relative;
     int offset = 0;
-    int weekday = 0;  // 1 = Sunday ... 7 = Saturday
+    int weekday = 0; // 1 = Sunday ... 7 = Saturday
     Modifier modifier = Modifier::none;
     std::optional<int> year;
     int month = 0;
@@ -40,4 +40,4 @@ struct DayPhrase {
 
 std::optional<Parsed<DayPhrase>> parseDay(const Tokens& tokens, size_t i);
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

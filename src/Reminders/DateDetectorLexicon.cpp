@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 template <size_t N, typename Value>
@@ -15,24 +15,42 @@ std::optional<Value> lookUp(const std::array<std::pair<std::string_view, Value>,
 }
 
 constexpr std::array<std::pair<std::string_view, int>, 24> months{{
-    {"january", 1}, {"february", 2}, {"march", 3}, {"april", 4}, {"may", 5}, {"june", 6}, {"july", 7},
-    {"august", 8}, {"september", 9}, {"october", 10}, {"november", 11}, {"december", 12},
-    {"jan", 1}, {"feb", 2}, {"mar", 3}, {"apr", 4}, {"jun", 6}, {"jul", 7}, {"aug", 8}, {"sep", 9}, {"sept", 9},
-    {"oct", 10}, {"nov", 11}, {"dec", 12},
+    {"january", 1}, {"february", 2}, {"march", 3},     {"april", 4},    {"may", 5},       {"june", 6},
+    {"july", 7},    {"august", 8},   {"september", 9}, {"october", 10}, {"november", 11}, {"december", 12},
+    {"jan", 1},     {"feb", 2},      {"mar", 3},       {"apr", 4},      {"jun", 6},       {"jul", 7},
+    {"aug", 8},     {"sep", 9},      {"sept", 9},      {"oct", 10},     {"nov", 11},      {"dec", 12},
 }};
 
 constexpr std::array<std::pair<std::string_view, int>, 14> weekdays{{
-    {"sunday", 1}, {"monday", 2}, {"tuesday", 3}, {"wednesday", 4}, {"thursday", 5}, {"friday", 6}, {"saturday", 7},
-    {"sun", 1}, {"mon", 2}, {"tue", 3}, {"wed", 4}, {"thu", 5}, {"fri", 6}, {"sat", 7},
+    {"sunday", 1},
+    {"monday", 2},
+    {"tuesday", 3},
+    {"wednesday", 4},
+    {"thursday", 5},
+    {"friday", 6},
+    {"saturday", 7},
+    {"sun", 1},
+    {"mon", 2},
+    {"tue", 3},
+    {"wed", 4},
+    {"thu", 5},
+    {"fri", 6},
+    {"sat", 7},
 }};
 
 constexpr std::array<std::pair<std::string_view, int>, 3> relativeDays{{
-    {"today", 0}, {"tomorrow", 1}, {"yesterday", -1},
+    {"today", 0},
+    {"tomorrow", 1},
+    {"yesterday", -1},
 }};
 
 constexpr std::array<std::pair<std::string_view, ClockTime>, 6> namedTimes{{
-    {"noon", vague_time::noon}, {"midnight", vague_time::midnight}, {"morning", vague_time::morning},
-    {"afternoon", vague_time::afternoon}, {"evening", vague_time::evening}, {"night", vague_time::night},
+    {"noon", VagueTime::noon},
+    {"midnight", VagueTime::midnight},
+    {"morning", VagueTime::morning},
+    {"afternoon", VagueTime::afternoon},
+    {"evening", VagueTime::evening},
+    {"night", VagueTime::night},
 }};
 
 } // namespace
@@ -61,4 +79,4 @@ std::optional<bool> dottedMeridiemIsPM(std::string_view letter) {
 
 bool isOrdinalSuffix(std::string_view word) { return word == "st" || word == "nd" || word == "rd" || word == "th"; }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

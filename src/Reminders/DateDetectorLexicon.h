@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 // A wall-clock time of day. Hour 24 is midnight at the end of the named day.
 struct ClockTime {
@@ -16,15 +16,15 @@ struct ClockTime {
 // without a time gets too, so "tomorrow" and "tomorrow morning" agree; the
 // others sit where a reminder for that part of the day is still useful:
 // mid-afternoon, after work, and early enough at night to act on it.
-namespace vague_time {
+namespace VagueTime {
 inline constexpr ClockTime morning{9, 0};
 inline constexpr ClockTime afternoon{15, 0};
 inline constexpr ClockTime evening{18, 0};
-inline constexpr ClockTime night{20, 0};  // also "tonight"
+inline constexpr ClockTime night{20, 0}; // also "tonight"
 inline constexpr ClockTime noon{12, 0};
 // The end of the named day: "friday midnight" is the night from Friday to Saturday.
 inline constexpr ClockTime midnight{24, 0};
-} // namespace vague_time
+} // namespace VagueTime
 
 // January 1 ... December 12, from full names, three-letter abbreviations and "sept".
 std::optional<int> monthNumber(std::string_view word);
@@ -43,4 +43,4 @@ std::optional<bool> meridiemIsPM(std::string_view word);
 std::optional<bool> dottedMeridiemIsPM(std::string_view letter);
 bool isOrdinalSuffix(std::string_view word);
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

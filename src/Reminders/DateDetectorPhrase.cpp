@@ -1,6 +1,6 @@
 #include "Reminders/DateDetectorPhrase.h"
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 bool isTimeJoiner(const Token& token) { return token.isWord("at") || token.isSymbol('@') || token.isSymbol(','); }
@@ -41,7 +41,7 @@ std::optional<Parsed<Phrase>> dayFirst(const Tokens& tokens, size_t i) {
 
 // "7 tonight", "at 6:30 this evening": an hour read within the part of the day after it.
 std::optional<Parsed<Phrase>> hourBeforePartOfDay(const Tokens& tokens, size_t i) {
-    const auto bare = parseClockWithin(tokens, i, vague_time::morning);
+    const auto bare = parseClockWithin(tokens, i, VagueTime::morning);
     if (!bare) return std::nullopt;
     const auto day = joined<DayPhrase>(tokens, bare->next, parseDay, isDayJoiner);
     if (!day) return std::nullopt;
@@ -75,4 +75,4 @@ std::optional<Parsed<Phrase>> parsePhrase(const Tokens& tokens, size_t i) {
     return timeFirst(tokens, i);
 }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

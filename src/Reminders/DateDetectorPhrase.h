@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 // A whole date phrase: a day, a time, or both in either order, joined by
 // "at", "on", a comma or nothing ("tomorrow at 5pm", "monday 9am",
@@ -23,4 +23,4 @@ struct Phrase {
 // The longest phrase that starts at token i.
 std::optional<Parsed<Phrase>> parsePhrase(const Tokens& tokens, size_t i);
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

@@ -2,7 +2,7 @@
 
 #include <date/date.h>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 using date::days;
@@ -16,7 +16,8 @@ constexpr int monthsToSearch = 12;
 constexpr ClockTime dayOnlyTime{12, 0};
 
 year_month_day civil(int year, int month, int day) {
-    return year_month_day(date::year(year), date::month(static_cast<unsigned>(month)), date::day(static_cast<unsigned>(day)));
+    return year_month_day(date::year(year), date::month(static_cast<unsigned>(month)),
+                          date::day(static_cast<unsigned>(day)));
 }
 
 std::optional<Date> instantOn(const year_month_day& day, const ClockTime& time, const ZonedCalendar& calendar) {
@@ -79,19 +80,15 @@ std::optional<year_month_day> nextDayOfMonth(const DaySpec& spec, const Today& t
 std::optional<year_month_day> dayOf(const DaySpec& spec, const std::optional<ClockTime>& time, const Today& today,
                                     Date now, const ZonedCalendar& calendar) {
     switch (spec.kind) {
-    case DaySpec::Kind::relative:
-        return year_month_day(sys_days(today.date) + days(spec.offset));
-    case DaySpec::Kind::weekday:
-        return weekdayFrom(spec, time, today, now, calendar);
-    case DaySpec::Kind::weekend:
-        return weekendFrom(spec, today);
+    case DaySpec::Kind::relative: return year_month_day(sys_days(today.date) + days(spec.offset));
+    case DaySpec::Kind::weekday: return weekdayFrom(spec, time, today, now, calendar);
+    case DaySpec::Kind::weekend: return weekendFrom(spec, today);
     case DaySpec::Kind::endOfMonth:
         return year_month_day(date::year_month_day_last(today.date.year(), date::month_day_last(today.date.month())));
     case DaySpec::Kind::date:
         if (spec.year) return civil(*spec.year, spec.month, spec.day);
         return nextDate(spec, today);
-    case DaySpec::Kind::dayOfMonth:
-        return nextDayOfMonth(spec, today);
+    case DaySpec::Kind::dayOfMonth: return nextDayOfMonth(spec, today);
     }
     return std::nullopt;
 }
@@ -108,4 +105,4 @@ std::optional<Date> resolve(const Phrase& phrase, Date now, const ZonedCalendar&
     return instantOn(*day, phrase.time.value_or(dayOnlyTime), calendar);
 }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 // The instant a phrase names, seen from `now` in the calendar's zone; nothing
 // when the calendar cannot build it. Which day each form means:
@@ -28,4 +28,4 @@ namespace bramlo::date_detector {
 // hour); a time without a day is on today, even when it has passed there.
 std::optional<Date> resolve(const Phrase& phrase, Date now, const ZonedCalendar& calendar);
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

@@ -1,6 +1,6 @@
 #include "Reminders/DateDetectorTimes.h"
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 struct Meridiem {
@@ -26,8 +26,8 @@ std::optional<Meridiem> parseMeridiem(const Tokens& tokens, size_t j) {
     if (!followsFigure(tokens, j) || tokens[j].kind != TokenKind::word) return std::nullopt;
     if (auto pm = meridiemIsPM(tokens[j].text)) return Meridiem{*pm, j + 1};
     const auto pm = dottedMeridiemIsPM(tokens[j].text);
-    if (!pm || !tokens.isTight(j + 1) || !tokens[j + 1].isSymbol('.') || !tokens.isTight(j + 2)
-        || !tokens[j + 2].isWord("m")) {
+    if (!pm || !tokens.isTight(j + 1) || !tokens[j + 1].isSymbol('.') || !tokens.isTight(j + 2) ||
+        !tokens[j + 2].isWord("m")) {
         return std::nullopt;
     }
     const bool closingDot = tokens.isTight(j + 3) && tokens[j + 3].isSymbol('.');
@@ -38,8 +38,8 @@ std::optional<Meridiem> parseMeridiem(const Tokens& tokens, size_t j) {
 std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::number || tokens[i].digitCount() > 2) return std::nullopt;
     RawClock clock{tokens[i].numberValue(), std::nullopt, std::nullopt, i + 1};
-    if (tokens.isTight(clock.next) && tokens[clock.next].isSymbol(':') && tokens.isTight(clock.next + 1)
-        && tokens[clock.next + 1].digitCount() == 2) {
+    if (tokens.isTight(clock.next) && tokens[clock.next].isSymbol(':') && tokens.isTight(clock.next + 1) &&
+        tokens[clock.next + 1].digitCount() == 2) {
         clock.minute = tokens[clock.next + 1].numberValue();
         clock.next += 2;
         if (*clock.minute > 59) return std::nullopt;
@@ -53,13 +53,15 @@ std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
     return clock;
 }
 
-ClockTime withMeridiem(const RawClock& clock) { return {clock.hour % 12 + (*clock.isPM ? 12 : 0), clock.minute.value_or(0)}; }
+ClockTime withMeridiem(const RawClock& clock) {
+    return {clock.hour % 12 + (*clock.isPM ? 12 : 0), clock.minute.value_or(0)};
+}
 
 } // namespace
 
 bool isPartOfDay(const ClockTime& time) {
-    return time == vague_time::morning || time == vague_time::afternoon || time == vague_time::evening
-           || time == vague_time::night;
+    return time == VagueTime::morning || time == VagueTime::afternoon || time == VagueTime::evening ||
+           time == VagueTime::night;
 }
 
 std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i) {
@@ -79,7 +81,7 @@ std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i
     int hour = clock->hour;
     if (partOfDay.hour >= 12 && hour < 12) hour += 12;
     // In the evening or at night, 12 is the midnight that ends the day ("tonight at 12").
-    if (partOfDay.hour >= vague_time::evening.hour && hour == 12) hour = 24;
+    if (partOfDay.hour >= VagueTime::evening.hour && hour == 12) hour = 24;
     return Parsed<ClockTime>{{hour, clock->minute.value_or(0)}, clock->next};
 }
 
@@ -102,4 +104,4 @@ bool isLonePartOfDay(const Tokens& tokens, size_t i, const Parsed<ClockTime>& ti
     return named && isPartOfDay(*named);
 }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 // A piece of grammar recognised at some token: its value and the index of the token after it.
 template <typename Value>
@@ -34,4 +34,4 @@ std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i);
 // Whether a parsed time is just a part-of-day word ("morning"), not made exact by a clock time.
 bool isLonePartOfDay(const Tokens& tokens, size_t i, const Parsed<ClockTime>& time);
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 namespace {
 
 bool isAsciiLetter(UChar32 c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -11,8 +11,8 @@ bool isAsciiDigit(UChar32 c) { return c >= u'0' && c <= u'9'; }
 
 // What ICU's \w takes: letters, marks, decimal digits, connector punctuation, ZWNJ and ZWJ.
 bool isWordCharacter(UChar32 c) {
-    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0
-           || c == 0x200C || c == 0x200D;
+    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) ||
+           (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0 || c == 0x200C || c == 0x200D;
 }
 
 TokenKind kindOf(UChar32 c) {
@@ -30,7 +30,8 @@ bool isSpace(UChar32 c) {
 
 // Symbols that join two numbers into one figure: a decimal, a fraction, a clock, a date.
 bool isFigureJoiner(const Token& token) {
-    return token.isSymbol('.') || token.isSymbol(',') || token.isSymbol(':') || token.isSymbol('/') || token.isSymbol('-');
+    return token.isSymbol('.') || token.isSymbol(',') || token.isSymbol(':') || token.isSymbol('/') ||
+           token.isSymbol('-');
 }
 
 } // namespace
@@ -68,7 +69,7 @@ std::vector<Token> tokenize(const icu::UnicodeString& text) {
             tokens.back().end = next;
             tokens.back().text.push_back(static_cast<char>(kind == TokenKind::word ? (c | 0x20) : c));
         } else if (isWordPart && inWordRun && tokens.back().kind == TokenKind::other) {
-            tokens.back().end = next;  // anything in a run with foreign letters stays foreign
+            tokens.back().end = next; // anything in a run with foreign letters stays foreign
         } else {
             Token token;
             token.kind = kind;
@@ -103,4 +104,4 @@ bool Tokens::canEndBefore(size_t i) const {
     return !(isTight(i) && isFigureJoiner(tokens_[i]) && isTight(i + 1) && tokens_[i + 1].kind == TokenKind::number);
 }
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

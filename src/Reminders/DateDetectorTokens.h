@@ -6,13 +6,13 @@
 
 #include <unicode/unistr.h>
 
-namespace bramlo::date_detector {
+namespace bramlo::DateDetector {
 
 enum class TokenKind {
-    word,    // ASCII letters, lowercased
-    number,  // ASCII digits
-    symbol,  // one punctuation or symbol code point (text holds it when ASCII)
-    other,   // letters, marks or digits outside ASCII: never part of a date phrase
+    word,   // ASCII letters, lowercased
+    number, // ASCII digits
+    symbol, // one punctuation or symbol code point (text holds it when ASCII)
+    other,  // letters, marks or digits outside ASCII: never part of a date phrase
 };
 
 // A piece of the text. Runs of word characters (letters, marks, digits,
@@ -21,11 +21,11 @@ enum class TokenKind {
 // a word; a phrase may only begin and end where such a run does.
 struct Token {
     TokenKind kind = TokenKind::symbol;
-    int32_t start = 0;  // UTF-16 offsets into the text
+    int32_t start = 0; // UTF-16 offsets into the text
     int32_t end = 0;
     std::string text;
-    bool spaceBefore = false;       // white space separates it from the token before
-    bool joinedToPrevious = false;  // same run of word characters as the token before
+    bool spaceBefore = false;      // white space separates it from the token before
+    bool joinedToPrevious = false; // same run of word characters as the token before
 
     bool isWord(std::string_view w) const { return kind == TokenKind::word && text == w; }
     bool isSymbol(char c) const { return kind == TokenKind::symbol && text.size() == 1 && text[0] == c; }
@@ -58,4 +58,4 @@ private:
     std::vector<Token> tokens_;
 };
 
-} // namespace bramlo::date_detector
+} // namespace bramlo::DateDetector

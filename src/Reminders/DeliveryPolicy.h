@@ -8,7 +8,7 @@ struct DeliveryContext {
     bool systemFocusActive = false; // do-not-disturb is on (and readable)
     bool focusStatusKnown = false;  // the do-not-disturb state can be read
     bool screenLocked = false;
-    double idleSeconds = 0.0;       // since the last input event
+    double idleSeconds = 0.0; // since the last input event
 
     bool operator==(const DeliveryContext&) const = default;
 };

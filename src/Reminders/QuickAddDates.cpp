@@ -20,8 +20,8 @@ Date plusOneDay(Date date, const ZonedCalendar& calendar) {
 } // namespace
 
 std::optional<QuickAddParser::Detected> QuickAddParser::detectDate(const QuickAddText& text,
-                                                                  const std::vector<TextRange>& excluding, Date now,
-                                                                  const ZonedCalendar& calendar) {
+                                                                   const std::vector<TextRange>& excluding, Date now,
+                                                                   const ZonedCalendar& calendar) {
     for (const DetectedDate& found : DateDetector::detect(text.utf16(), now, calendar)) {
         // A phrase that ends inside a character (an emoji with its modifier) is no phrase.
         const auto range = text.characterRange(found.start, found.end);
@@ -31,8 +31,8 @@ std::optional<QuickAddParser::Detected> QuickAddParser::detectDate(const QuickAd
         if (excluded) continue;
         icu::UnicodeString phrase = text.substring(*range);
         phrase.toLower(icu::Locale::getRoot());
-        return Detected{found.date, *range, quick_add_mentions::mentionsTime(phrase),
-                        quick_add_mentions::mentionsDay(phrase)};
+        return Detected{found.date, *range, QuickAddMentions::mentionsTime(phrase),
+                        QuickAddMentions::mentionsDay(phrase)};
     }
     return std::nullopt;
 }
@@ -51,7 +51,8 @@ std::optional<Date> QuickAddParser::dueDate(const Detected& detected, Date now, 
 }
 
 Date QuickAddParser::alignedToWeekday(Date date, int weekday, const ZonedCalendar& calendar) {
-    for (int step = 0; step < maxDaySteps && calendar.weekday(date) != weekday; ++step) date = plusOneDay(date, calendar);
+    for (int step = 0; step < maxDaySteps && calendar.weekday(date) != weekday; ++step)
+        date = plusOneDay(date, calendar);
     return date;
 }
 

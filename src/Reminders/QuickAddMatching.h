@@ -9,7 +9,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-namespace bramlo::quick_add_matching {
+namespace bramlo::QuickAddMatching {
 
 // Code unit span of a match or of one of its groups; start -1 when a group took no part.
 struct Span {
@@ -20,7 +20,7 @@ struct Span {
 
 struct PatternMatch {
     Span whole;
-    std::vector<Span> groups;  // groups[0] is capture group 1
+    std::vector<Span> groups; // groups[0] is capture group 1
 };
 
 // The first (leftmost) match of the pattern in the whole text.
@@ -33,4 +33,4 @@ bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString&
 // a source that does not compile is a programming error and stops the program.
 std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source, bool caseInsensitive = true);
 
-} // namespace bramlo::quick_add_matching
+} // namespace bramlo::QuickAddMatching

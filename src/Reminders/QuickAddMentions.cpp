@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace bramlo::quick_add_mentions {
+namespace bramlo::QuickAddMentions {
 namespace {
 
 // The text as bytes when every code unit is ASCII.
@@ -56,19 +56,20 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 
 // --- The day pattern ---
 
-constexpr auto dayWords = std::to_array<std::string_view>({
-    "today", "tomorrow", "tonight", "yesterday", "mon", "tue", "wed", "thu", "fri", "sat", "sun", "monday",
-    "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "next", "this", "jan", "feb", "mar", "apr",
-    "may", "jun", "jul", "aug", "sep", "sept", "oct", "nov", "dec", "january", "february", "march", "april", "june",
-    "july", "august", "september", "october", "november", "december"});
+constexpr auto dayWords = std::to_array<std::string_view>(
+    {"today", "tomorrow", "tonight", "yesterday", "mon",       "tue",      "wed",      "thu",      "fri",
+     "sat",   "sun",      "monday",  "tuesday",   "wednesday", "thursday", "friday",   "saturday", "sunday",
+     "next",  "this",     "jan",     "feb",       "mar",       "apr",      "may",      "jun",      "jul",
+     "aug",   "sep",      "sept",    "oct",       "nov",       "dec",      "january",  "february", "march",
+     "april", "june",     "july",    "august",    "september", "october",  "november", "december"});
 
 // "\b\d{1,2}(st|nd|rd|th)\b".
 bool isOrdinal(std::string_view run) {
     if (run.size() < 3 || run.size() > 4) return false;
     const std::string_view digits = run.substr(0, run.size() - 2);
     const std::string_view suffix = run.substr(run.size() - 2);
-    return std::all_of(digits.begin(), digits.end(), isDigit)
-           && (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th");
+    return std::all_of(digits.begin(), digits.end(), isDigit) &&
+           (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th");
 }
 
 // "\d{4}-\d{2}-\d{2}" or "\d{1,2}/\d{1,2}" anywhere (the second needs no more
@@ -88,14 +89,14 @@ bool hasNumericDate(std::string_view text) {
 }
 
 bool asciiMentionsDay(std::string_view text) {
-    return anyWordRun(text, [](std::string_view run) { return isOneOf(run, dayWords) || isOrdinal(run); })
-           || hasNumericDate(text);
+    return anyWordRun(text, [](std::string_view run) { return isOneOf(run, dayWords) || isOrdinal(run); }) ||
+           hasNumericDate(text);
 }
 
 // --- The time pattern ---
 
-constexpr auto timeWords =
-    std::to_array<std::string_view>({"noon", "midnight", "tonight", "morning", "afternoon", "evening", "night"});
+constexpr auto timeWords = std::to_array<std::string_view>(
+    {"noon", "midnight", "tonight", "morning", "afternoon", "evening", "night"});
 
 // "\d{1,2}(:\d{2})?\s*(a\.?m\.?|p\.?m\.?)\b". Nothing binds its start, so a
 // digit right before the spaces and the marker is enough ("5:30pm" holds
@@ -131,20 +132,20 @@ bool hasClockTime(std::string_view text) {
 }
 
 bool asciiMentionsTime(std::string_view text) {
-    return hasMeridiemTime(text) || hasClockTime(text)
-           || anyWordRun(text, [](std::string_view run) { return isOneOf(run, timeWords); });
+    return hasMeridiemTime(text) || hasClockTime(text) ||
+           anyWordRun(text, [](std::string_view run) { return isOneOf(run, timeWords); });
 }
 
 } // namespace
 
 bool mentionsTime(const icu::UnicodeString& lowercasePhrase) {
     if (const auto ascii = asciiBytes(lowercasePhrase)) return asciiMentionsTime(*ascii);
-    return quick_add_matching::matchesAnywhere(QuickAddParser::timePattern(), lowercasePhrase);
+    return QuickAddMatching::matchesAnywhere(QuickAddParser::timePattern(), lowercasePhrase);
 }
 
 bool mentionsDay(const icu::UnicodeString& lowercasePhrase) {
     if (const auto ascii = asciiBytes(lowercasePhrase)) return asciiMentionsDay(*ascii);
-    return quick_add_matching::matchesAnywhere(QuickAddParser::dayPattern(), lowercasePhrase);
+    return QuickAddMatching::matchesAnywhere(QuickAddParser::dayPattern(), lowercasePhrase);
 }
 
-} // namespace bramlo::quick_add_mentions
+} // namespace bramlo::QuickAddMentions

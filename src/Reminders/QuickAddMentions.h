@@ -2,7 +2,7 @@
 
 #include <unicode/unistr.h>
 
-namespace bramlo::quick_add_mentions {
+namespace bramlo::QuickAddMentions {
 
 // Whether a date phrase, already lowercased, mentions a time of day or a day:
 // exactly where QuickAddParser::timePattern() and dayPattern() find a match.
@@ -13,4 +13,4 @@ namespace bramlo::quick_add_mentions {
 bool mentionsTime(const icu::UnicodeString& lowercasePhrase);
 bool mentionsDay(const icu::UnicodeString& lowercasePhrase);
 
-} // namespace bramlo::quick_add_mentions
+} // namespace bramlo::QuickAddMentions

@@ -3,9 +3,9 @@
 namespace bramlo {
 namespace {
 
-using quick_add_text::isSpaceOrTab;
-using quick_add_text::isWhiteSpace;
-using quick_add_text::trimmed;
+using QuickAddUnicode::isSpaceOrTab;
+using QuickAddUnicode::isWhiteSpace;
+using QuickAddUnicode::trimmed;
 
 // Without its trailing "!" marks, each taken with the spaces and tabs before
 // it: "call mom tomorrow!!" is "call mom tomorrow". A "!" that is part of a
@@ -17,8 +17,8 @@ icu::UnicodeString withoutTrailingExclamations(const icu::UnicodeString& text) {
     if (end == 0 || text.charAt(end - 1) != u'!') return text;
     // The boundaries before each position do not depend on what follows it,
     // so those of the whole text hold for every shorter one.
-    const std::vector<int32_t> boundaries = quick_add_text::characterBoundaries(text);
-    auto after = boundaries.end();  // first boundary past the offset asked about; only moves back
+    const std::vector<int32_t> boundaries = QuickAddUnicode::characterBoundaries(text);
+    auto after = boundaries.end(); // first boundary past the offset asked about; only moves back
     const auto isBoundary = [&](int32_t offset) {
         while (after != boundaries.begin() && *(after - 1) > offset) --after;
         return after != boundaries.begin() && *(after - 1) == offset;
@@ -39,7 +39,7 @@ icu::UnicodeString withoutTrailingExclamations(const icu::UnicodeString& text) {
 // Trimmed, with control characters as spaces and trailing "!" dropped.
 icu::UnicodeString preparedInput(std::string_view text) {
     auto whole = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    quick_add_text::separateAtControls(whole);
+    QuickAddUnicode::separateAtControls(whole);
     return withoutTrailingExclamations(trimmed(whole, isWhiteSpace));
 }
 

@@ -84,15 +84,29 @@ public:
 
     // The calendar's weekday numbering.
     static constexpr std::array<std::pair<std::string_view, int>, 7> weekdayNumbers{{
-        {"sunday", 1}, {"monday", 2}, {"tuesday", 3}, {"wednesday", 4}, {"thursday", 5}, {"friday", 6}, {"saturday", 7},
+        {"sunday", 1},
+        {"monday", 2},
+        {"tuesday", 3},
+        {"wednesday", 4},
+        {"thursday", 5},
+        {"friday", 6},
+        {"saturday", 7},
     }};
     // Amounts of a relative offset written as words.
     static constexpr std::array<std::pair<std::string_view, int>, 9> numberWords{{
-        {"a", 1}, {"an", 1}, {"one", 1}, {"two", 2}, {"three", 3}, {"five", 5}, {"ten", 10}, {"fifteen", 15}, {"thirty", 30},
+        {"a", 1},
+        {"an", 1},
+        {"one", 1},
+        {"two", 2},
+        {"three", 3},
+        {"five", 5},
+        {"ten", 10},
+        {"fifteen", 15},
+        {"thirty", 30},
     }};
     // Words that mean nothing once the phrase they introduced is gone.
-    static constexpr std::array<std::string_view, 11> danglingWords{
-        "at", "on", "by", "for", "in", "from", "next", "this", "every", "the", "@"};
+    static constexpr std::array<std::string_view, 11> danglingWords{"at",   "on",   "by",    "for", "in", "from",
+                                                                    "next", "this", "every", "the", "@"};
 
     // Follows the system zone: each parse uses the zone current at that moment.
     QuickAddParser() = default;

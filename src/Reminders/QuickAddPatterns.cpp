@@ -7,12 +7,13 @@
 #include <memory>
 
 namespace bramlo {
-namespace quick_add_matching {
+namespace QuickAddMatching {
 
 std::unique_ptr<icu::RegexPattern> compileConstant(std::string_view source, bool caseInsensitive) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
-    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(source.data(), static_cast<int32_t>(source.size())));
+    const auto text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(source.data(), static_cast<int32_t>(source.size())));
     const uint32_t flags = caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
     std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(text, flags, where, status));
     if (U_FAILURE(status) || !pattern) {
@@ -67,10 +68,10 @@ std::optional<PatternMatch> firstMatch(const icu::RegexPattern& pattern, const i
     return match;
 }
 
-} // namespace quick_add_matching
+} // namespace QuickAddMatching
 
 namespace {
-using quick_add_matching::compileConstant;
+using QuickAddMatching::compileConstant;
 } // namespace
 
 // Function-local statics: compiled once, on first use, safely under concurrent first use.
@@ -104,8 +105,9 @@ const std::array<std::pair<const icu::RegexPattern*, RepeatRule>, 5>& QuickAddPa
 }
 
 bool QuickAddParser::matches(const icu::RegexPattern& pattern, std::string_view text) {
-    return quick_add_matching::matchesAnywhere(
-        pattern, icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+    return QuickAddMatching::matchesAnywhere(pattern,
+                                             icu::UnicodeString::fromUTF8(
+                                                 icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
 }
 
 bool QuickAddParser::mentionsTime(std::string_view text) { return matches(timePattern(), text); }

@@ -9,7 +9,7 @@
 namespace bramlo {
 namespace {
 
-std::string lowercased(const icu::UnicodeString& text, const quick_add_matching::Span& span) {
+std::string lowercased(const icu::UnicodeString& text, const QuickAddMatching::Span& span) {
     icu::UnicodeString part(text, span.start, span.end - span.start);
     part.toLower(icu::Locale::getRoot());
     std::string out;
@@ -52,13 +52,13 @@ std::optional<QuickAddParser::RelativeOffset> QuickAddParser::relativeOffset(con
     // Every match begins with "in" and white space.
     static constexpr std::array<std::string_view, 6> keyWords{"in ", "in\t", "in\n", "in\v", "in\f", "in\r"};
     if (!text.mayContainAny(keyWords)) return std::nullopt;
-    const auto match = quick_add_matching::firstMatch(relativePattern(), text.utf16());
+    const auto match = QuickAddMatching::firstMatch(relativePattern(), text.utf16());
     if (!match || match->groups.size() < 2) return std::nullopt;
     const auto& amount = match->groups[0];
     const auto& unit = match->groups[1];
     const auto range = text.characterRange(match->whole.start, match->whole.end);
-    if (!range || !amount.isPresent() || !unit.isPresent() || !text.characterRange(amount.start, amount.end)
-        || !text.characterRange(unit.start, unit.end)) {
+    if (!range || !amount.isPresent() || !unit.isPresent() || !text.characterRange(amount.start, amount.end) ||
+        !text.characterRange(unit.start, unit.end)) {
         return std::nullopt;
     }
     const auto value = amountValue(lowercased(text.utf16(), amount));

@@ -41,7 +41,7 @@ std::optional<QuickAddParser::RepeatMatch> QuickAddParser::repeatRule(const Quic
     for (size_t i = 0; i < repeatPatterns().size(); ++i) {
         const auto& [pattern, rule] = repeatPatterns()[i];
         if (!text.mayContainAny(repeatKeyWords[i])) continue;
-        const auto match = quick_add_matching::firstMatch(*pattern, text.utf16());
+        const auto match = QuickAddMatching::firstMatch(*pattern, text.utf16());
         if (!match) continue;
         const auto range = text.characterRange(match->whole.start, match->whole.end);
         if (!range) continue;

@@ -10,8 +10,8 @@ void PrintTo(const QuickAddResult& result, std::ostream* os) {
         return;
     }
     const ReminderDraft& draft = *result.reminderDraft();
-    *os << "reminder(\"" << draft.title << "\", " << draft.dueDate.isoString() << ", "
-        << repeat_rule::rawValue(draft.repeatRule) << (draft.isHighPriority ? ", high priority" : "") << ")";
+    *os << "reminder(\"" << draft.title << "\", " << draft.dueDate.isoString() << ", " << rawValue(draft.repeatRule)
+        << (draft.isHighPriority ? ", high priority" : "") << ")";
 }
 
 } // namespace bramlo

@@ -57,7 +57,7 @@ QuickAddText::QuickAddText(icu::UnicodeString text) : text_(std::move(text)) {
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = text_.charAt(i);
         if (c >= 0x80) {
-            boundaries_ = quick_add_text::characterBoundaries(text_);
+            boundaries_ = QuickAddUnicode::characterBoundaries(text_);
             return;
         }
         lower[static_cast<size_t>(i)] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
@@ -102,7 +102,7 @@ bool QuickAddText::mayContainAny(std::span<const std::string_view> words) const 
                        [&](std::string_view word) { return asciiLowercase_->find(word) != std::string::npos; });
 }
 
-namespace quick_add_text {
+namespace QuickAddUnicode {
 
 std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text) {
     const char16_t* units = text.getBuffer();
@@ -166,5 +166,5 @@ icu::UnicodeString trimmed(const icu::UnicodeString& text, bool (*strip)(UChar32
     return icu::UnicodeString(text, start, end - start);
 }
 
-} // namespace quick_add_text
+} // namespace QuickAddUnicode
 } // namespace bramlo

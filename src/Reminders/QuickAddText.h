@@ -44,11 +44,11 @@ public:
 
 private:
     icu::UnicodeString text_;
-    std::vector<int32_t> boundaries_;  // code unit offset of every character boundary, 0 ... length
-    std::optional<std::string> asciiLowercase_;  // the text lowercased, when it is all ASCII
+    std::vector<int32_t> boundaries_;           // code unit offset of every character boundary, 0 ... length
+    std::optional<std::string> asciiLowercase_; // the text lowercased, when it is all ASCII
 };
 
-namespace quick_add_text {
+namespace QuickAddUnicode {
 
 // Code unit offset of every character boundary, 0 ... length.
 std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text);
@@ -74,5 +74,5 @@ std::vector<Piece> words(const icu::UnicodeString& text);
 // The text without the code points `strip` accepts at either end.
 icu::UnicodeString trimmed(const icu::UnicodeString& text, bool (*strip)(UChar32));
 
-} // namespace quick_add_text
+} // namespace QuickAddUnicode
 } // namespace bramlo

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-
 namespace bramlo {
 namespace {
 
-using quick_add_text::Piece;
-using quick_add_text::words;
+using QuickAddUnicode::Piece;
+using QuickAddUnicode::words;
 
 bool isGap(const icu::UnicodeString& text, const Piece& word) {
     return word.end - word.start == 1 && text.charAt(word.start) == QuickAddParser::gapMarker;
@@ -25,8 +24,8 @@ bool isDangling(const icu::UnicodeString& text, const Piece& word) {
         lower[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
     const std::string_view key(lower, static_cast<size_t>(length));
-    return std::find(QuickAddParser::danglingWords.begin(), QuickAddParser::danglingWords.end(), key)
-           != QuickAddParser::danglingWords.end();
+    return std::find(QuickAddParser::danglingWords.begin(), QuickAddParser::danglingWords.end(), key) !=
+           QuickAddParser::danglingWords.end();
 }
 
 // A dangling word goes when it is the first word, the last word, the word
@@ -56,10 +55,13 @@ std::vector<bool> danglingToRemove(const icu::UnicodeString& text, const std::ve
 
 bool isTitleEdge(UChar32 c) {
     switch (c) {
-    case u',': case u';': case u':': case u'-': case u'\u2013': case u'\u2014':
-        return true;
-    default:
-        return quick_add_text::isSpaceOrTab(c);
+    case u',':
+    case u';':
+    case u':':
+    case u'-':
+    case u'\u2013':
+    case u'\u2014': return true;
+    default: return QuickAddUnicode::isSpaceOrTab(c);
     }
 }
 
@@ -86,7 +88,8 @@ std::string QuickAddParser::cleanTitle(std::string_view text, std::vector<TextRa
 }
 
 std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<TextRange> ranges) {
-    std::stable_sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
     const int count = text.characterCount();
     icu::UnicodeString out;
     const auto appendCharacters = [&](int from, int to) {
@@ -126,12 +129,11 @@ std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<Tex
         if (!title.isEmpty()) title.append(u' ');
         title.append(kept);
     }
-    return utf8(quick_add_text::trimmed(title, isTitleEdge));
+    return utf8(QuickAddUnicode::trimmed(title, isTitleEdge));
 }
 
 std::string QuickAddParser::collapseSpaces(std::string_view text) {
-    return joinedWords(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+    return joinedWords(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
 }
 
 std::string QuickAddParser::collapseSpaces(const QuickAddText& text) { return joinedWords(text.utf16()); }

@@ -14,20 +14,16 @@ bool sameWallClock(const DateComponents& a, const DateComponents& b) {
 
 std::optional<Date> nextDay(Date base, RepeatRule rule, Date anchor, const ZonedCalendar& calendar) {
     switch (rule) {
-    case RepeatRule::none:
-        return std::nullopt;
-    case RepeatRule::daily:
-        return calendar.addingDays(base, 1);
+    case RepeatRule::none: return std::nullopt;
+    case RepeatRule::daily: return calendar.addingDays(base, 1);
     case RepeatRule::weekdays: {
         auto day = calendar.addingDays(base, 1);
         // At most two weekend days in a row; the bound only guards a broken calendar.
         for (int i = 0; day && isWeekend(*day, calendar) && i < 7; ++i) day = calendar.addingDays(*day, 1);
         return day;
     }
-    case RepeatRule::weekly:
-        return calendar.addingDays(base, 7);
-    case RepeatRule::monthly:
-        return monthlyDay(base, calendar.components(anchor).day, calendar);
+    case RepeatRule::weekly: return calendar.addingDays(base, 7);
+    case RepeatRule::monthly: return monthlyDay(base, calendar.components(anchor).day, calendar);
     }
     return std::nullopt;
 }
@@ -75,7 +71,8 @@ std::optional<Date> next(Date after, RepeatRule rule, Date anchor, const ZonedCa
     return wallClock(timeOf(anchor, calendar), *day, calendar);
 }
 
-std::optional<Date> firstOccurrence(Date after, Date from, RepeatRule rule, Date anchor, const ZonedCalendar& calendar) {
+std::optional<Date> firstOccurrence(Date after, Date from, RepeatRule rule, Date anchor,
+                                    const ZonedCalendar& calendar) {
     if (rule == RepeatRule::none) {
         if (from > after) return from;
         return std::nullopt;

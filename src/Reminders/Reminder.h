@@ -16,8 +16,8 @@ struct Reminder {
     Uuid id;
     std::string title;
     std::optional<std::string> note;
-    Date anchorDate;  // first occurrence: its wall-clock time and day of month govern repeats
-    Date dueDate;     // the current occurrence
+    Date anchorDate; // first occurrence: its wall-clock time and day of month govern repeats
+    Date dueDate;    // the current occurrence
     std::string timeZoneID;
     RepeatRule repeatRule = RepeatRule::none;
     std::optional<Date> snoozedUntil;

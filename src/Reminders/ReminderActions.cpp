@@ -14,8 +14,8 @@ Reminder complete(const Reminder& reminder, Date at, const ZonedCalendar& calend
         return out;
     }
     const ZonedCalendar cal = zonedCalendar(calendar, reminder);
-    const auto next = Recurrence::firstOccurrence(std::max(at, reminder.dueDate), reminder.dueDate,
-                                                  reminder.repeatRule, reminder.anchorDate, cal);
+    const auto next = Recurrence::firstOccurrence(std::max(at, reminder.dueDate), reminder.dueDate, reminder.repeatRule,
+                                                  reminder.anchorDate, cal);
     if (next) {
         out.dueDate = *next;
     } else {
@@ -26,7 +26,7 @@ Reminder complete(const Reminder& reminder, Date at, const ZonedCalendar& calend
 
 Reminder snooze(const Reminder& reminder, SnoozeOption option, Date at, const ZonedCalendar& calendar) {
     Reminder out = reminder;
-    out.snoozedUntil = snooze_option::wakeDate(option, at, calendar);
+    out.snoozedUntil = wakeDate(option, at, calendar);
     return out;
 }
 
@@ -66,8 +66,8 @@ Reminder relocate(const Reminder& reminder, const TimeZone& zone) {
 Reminder collapseMissedOccurrences(const Reminder& reminder, Date at) {
     if (reminder.repeatRule == RepeatRule::none || reminder.isCompleted()) return reminder;
     const ZonedCalendar calendar(reminder.timeZone());
-    const Date latest = Recurrence::latestOccurrence(at, reminder.dueDate, reminder.repeatRule,
-                                                     reminder.anchorDate, calendar);
+    const Date latest = Recurrence::latestOccurrence(at, reminder.dueDate, reminder.repeatRule, reminder.anchorDate,
+                                                     calendar);
     if (latest <= reminder.dueDate) return reminder;
     Reminder out = reminder;
     out.dueDate = latest;

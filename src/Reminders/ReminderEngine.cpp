@@ -46,11 +46,8 @@ std::vector<std::string> identifiers(const std::vector<Uuid>& ids) {
 
 ReminderEngine::ReminderEngine(std::shared_ptr<ReminderRepository> repository, std::shared_ptr<AlarmScheduling> alarm,
                                std::shared_ptr<SafetyNetScheduling> safetyNet, Clock now)
-    : repository_(std::move(repository)),
-      alarm_(std::move(alarm)),
-      safetyNet_(std::move(safetyNet)),
-      now_(std::move(now)),
-      self_(std::make_shared<ReminderEngine*>(this)) {}
+    : repository_(std::move(repository)), alarm_(std::move(alarm)), safetyNet_(std::move(safetyNet)),
+      now_(std::move(now)), self_(std::make_shared<ReminderEngine*>(this)) {}
 
 // Look-ups
 
@@ -239,11 +236,11 @@ void ReminderEngine::clockDidChange() {
 // The user's operations
 
 Reminder ReminderEngine::add(const ReminderDraft& draft) {
-    std::string title = text::trimmed(draft.title);
+    std::string title = Text::trimmed(draft.title);
     if (title.empty()) title = fallbackTitle;
     std::optional<std::string> note;
     if (draft.note) {
-        std::string trimmedNote = text::trimmed(*draft.note);
+        std::string trimmedNote = Text::trimmed(*draft.note);
         if (!trimmedNote.empty()) note = std::move(trimmedNote);
     }
     const Reminder reminder(Uuid::random(), std::move(title), std::move(note), draft.dueDate, SystemZone::current(),
@@ -295,7 +292,7 @@ void ReminderEngine::snooze(const Uuid& id, SnoozeOption option) {
     const auto stored = reminder(id);
     if (!stored) return;
     Reminder snoozed = *stored;
-    snoozed.snoozedUntil = snooze_option::wakeDate(option, now_(), ZonedCalendar::current());
+    snoozed.snoozedUntil = wakeDate(option, now_(), ZonedCalendar::current());
     save(snoozed);
     safetyNet_->removeDelivered({SafetyNetPlan::identifier(id)});
     reschedule();

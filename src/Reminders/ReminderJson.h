@@ -7,11 +7,11 @@ namespace bramlo {
 
 // The JSON form of one reminder: an object keyed by the field names, optional
 // fields written only when set, dates as seconds since 2001-01-01.
-json::Value toJson(const Reminder& reminder);
+Json::Value toJson(const Reminder& reminder);
 // Throws CodingError on a missing key, a wrong JSON type, a bad UUID or an unknown rule.
-Reminder reminderFromJson(const json::Value& value);
+Reminder reminderFromJson(const Json::Value& value);
 
-json::Value toJson(RepeatRule rule);
-RepeatRule repeatRuleFromJson(const json::Value& value);
+Json::Value toJson(RepeatRule rule);
+RepeatRule repeatRuleFromJson(const Json::Value& value);
 
 } // namespace bramlo

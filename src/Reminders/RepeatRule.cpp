@@ -2,7 +2,7 @@
 
 #include "Support/RawValue.h"
 
-namespace bramlo::repeat_rule {
+namespace bramlo {
 
 std::string_view rawValue(RepeatRule rule) {
     switch (rule) {
@@ -15,8 +15,6 @@ std::string_view rawValue(RepeatRule rule) {
     return "none";
 }
 
-std::optional<RepeatRule> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
-
 std::string_view displayName(RepeatRule rule) {
     switch (rule) {
     case RepeatRule::none: return "Never";
@@ -28,4 +26,4 @@ std::string_view displayName(RepeatRule rule) {
     return "Never";
 }
 
-} // namespace bramlo::repeat_rule
+} // namespace bramlo

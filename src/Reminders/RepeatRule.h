@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/RawValue.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -9,18 +11,15 @@ namespace bramlo {
 // Whether and how a reminder comes back after it is completed.
 enum class RepeatRule { none, daily, weekdays, weekly, monthly };
 
-namespace repeat_rule {
-
 // The five rules in the order the editor lists them.
-inline constexpr std::array<RepeatRule, 5> allCases{
-    RepeatRule::none, RepeatRule::daily, RepeatRule::weekdays, RepeatRule::weekly, RepeatRule::monthly};
+template <>
+inline constexpr std::array<RepeatRule, 5> allCases<RepeatRule>{RepeatRule::none, RepeatRule::daily,
+                                                                RepeatRule::weekdays, RepeatRule::weekly,
+                                                                RepeatRule::monthly};
 
 // The stored form: "none", "daily", "weekdays", "weekly", "monthly".
 std::string_view rawValue(RepeatRule rule);
-// Exactly one of the five raw strings (case matters), else nothing.
-std::optional<RepeatRule> fromRawValue(std::string_view raw);
 // What the user sees: "Never", "Every day", "Weekdays", "Every week", "Every month".
 std::string_view displayName(RepeatRule rule);
 
-} // namespace repeat_rule
 } // namespace bramlo

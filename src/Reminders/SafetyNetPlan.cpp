@@ -24,7 +24,7 @@ std::optional<Date> nextAnnouncement(const Reminder& r, Date now) {
 
 std::string bodyFor(const Reminder& r) {
     if (r.note) {
-        std::string body = text::trimmed(*r.note);
+        std::string body = Text::trimmed(*r.note);
         if (!body.empty()) return body;
     }
     return std::string(defaultBody);

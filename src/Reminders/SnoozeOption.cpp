@@ -2,15 +2,15 @@
 
 #include "Support/RawValue.h"
 
-namespace bramlo::snooze_option {
+namespace bramlo {
 namespace {
 
 Date tomorrowMorning(Date from, const ZonedCalendar& calendar) {
     const Date dayStart = calendar.startOfDay(from).value_or(from);
-    const Date base = calendar.hour(from) < nightOwlCutoffHour
+    const Date base = calendar.hour(from) < snoozeNightOwlCutoffHour
                           ? dayStart
                           : calendar.addingDays(dayStart, 1).value_or(dayStart + 86400.0);
-    return calendar.settingHour(base, tomorrowHour).value_or(base + 32400.0);
+    return calendar.settingHour(base, snoozeTomorrowHour).value_or(base + 32400.0);
 }
 
 } // namespace
@@ -24,8 +24,6 @@ std::string_view rawValue(SnoozeOption option) {
     }
     return "fiveMinutes";
 }
-
-std::optional<SnoozeOption> fromRawValue(std::string_view raw) { return parseRawValue(allCases, raw, &rawValue); }
 
 std::string_view title(SnoozeOption option) {
     switch (option) {
@@ -52,4 +50,4 @@ Date wakeDate(SnoozeOption option, Date from, const ZonedCalendar& calendar) {
     return tomorrowMorning(from, calendar);
 }
 
-} // namespace bramlo::snooze_option
+} // namespace bramlo

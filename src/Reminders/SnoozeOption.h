@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Date.h"
+#include "Support/RawValue.h"
 #include "Support/ZonedCalendar.h"
 
 #include <array>
@@ -12,19 +13,18 @@ namespace bramlo {
 // The user's snooze choices, in the order the snooze menus list them.
 enum class SnoozeOption { fiveMinutes, fifteenMinutes, oneHour, tomorrow };
 
-namespace snooze_option {
-
-inline constexpr std::array<SnoozeOption, 4> allCases{
-    SnoozeOption::fiveMinutes, SnoozeOption::fifteenMinutes, SnoozeOption::oneHour, SnoozeOption::tomorrow};
+template <>
+inline constexpr std::array<SnoozeOption, 4> allCases<SnoozeOption>{SnoozeOption::fiveMinutes,
+                                                                    SnoozeOption::fifteenMinutes, SnoozeOption::oneHour,
+                                                                    SnoozeOption::tomorrow};
 
 // The hour a "tomorrow" snooze wakes at.
-inline constexpr int tomorrowHour = 9;
+inline constexpr int snoozeTomorrowHour = 9;
 // Before this hour "tomorrow" means the coming morning of the same calendar day:
 // someone snoozing at 01:00 means after they've slept.
-inline constexpr int nightOwlCutoffHour = 5;
+inline constexpr int snoozeNightOwlCutoffHour = 5;
 
 std::string_view rawValue(SnoozeOption option);
-std::optional<SnoozeOption> fromRawValue(std::string_view raw);
 // "5 minutes", "15 minutes", "1 hour", "Tomorrow".
 std::string_view title(SnoozeOption option);
 // 5, 15, 60; nothing for tomorrow.
@@ -33,5 +33,4 @@ std::optional<int> minutes(SnoozeOption option);
 // The instant a reminder snoozed at `from` fires again.
 Date wakeDate(SnoozeOption option, Date from, const ZonedCalendar& calendar);
 
-} // namespace snooze_option
 } // namespace bramlo

@@ -24,8 +24,8 @@ void ChangeObservers::notify() const {
     for (const Entry& entry : snapshot) {
         if (!registry->alive) return;
         const auto& entries = registry->entries;
-        const bool stillThere =
-            std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == entry.id; });
+        const bool stillThere = std::any_of(entries.begin(), entries.end(),
+                                            [&](const Entry& e) { return e.id == entry.id; });
         if (stillThere && *entry.observer) (*entry.observer)();
     }
 }

@@ -24,8 +24,6 @@ std::string Date::isoString() const {
     return date::format("%FT%TZ", ms);
 }
 
-void PrintTo(const Date& date, std::ostream* os) {
-    *os << date.isoString() << " (" << date.referenceSeconds() << ")";
-}
+void PrintTo(const Date& date, std::ostream* os) { *os << date.isoString() << " (" << date.referenceSeconds() << ")"; }
 
 } // namespace bramlo

@@ -26,7 +26,10 @@ public:
     constexpr Date operator+(double seconds) const { return Date(seconds_ + seconds); }
     constexpr Date operator-(double seconds) const { return Date(seconds_ - seconds); }
     constexpr double operator-(Date other) const { return seconds_ - other.seconds_; }
-    Date& operator+=(double seconds) { seconds_ += seconds; return *this; }
+    Date& operator+=(double seconds) {
+        seconds_ += seconds;
+        return *this;
+    }
 
     constexpr auto operator<=>(const Date&) const = default;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace bramlo::json {
+namespace bramlo::Json {
 namespace {
 
 std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
@@ -33,7 +33,8 @@ Date dateFrom(std::string_view key, const Value& value) {
 } // namespace
 
 void requireObject(const Value& value, std::string_view what) {
-    if (!value.is_object()) throw CodingError(std::string(what) + " should be a JSON object but is " + value.type_name() + ".");
+    if (!value.is_object())
+        throw CodingError(std::string(what) + " should be a JSON object but is " + value.type_name() + ".");
 }
 
 std::string requireString(const Value& object, std::string_view key) {
@@ -61,7 +62,8 @@ long long requireInteger(const Value& object, std::string_view key) {
     const Value& value = field(object, key);
     if (value.is_number_integer()) {
         // Unsigned values above the signed range don't fit.
-        if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(INT64_MAX)) {
+        if (value.is_number_unsigned() &&
+            value.get<unsigned long long>() > static_cast<unsigned long long>(INT64_MAX)) {
             throw CodingError("The number in " + quoted(key) + " is out of range.");
         }
         return value.get<long long>();
@@ -94,4 +96,4 @@ Value dateValue(Date date) {
     return Value(seconds);
 }
 
-} // namespace bramlo::json
+} // namespace bramlo::Json

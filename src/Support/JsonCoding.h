@@ -24,7 +24,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-namespace json {
+namespace Json {
 
 using Value = nlohmann::json;
 
@@ -46,5 +46,5 @@ Value dateValue(Date date);
 // Throws unless the value is a JSON object.
 void requireObject(const Value& value, std::string_view what);
 
-} // namespace json
+} // namespace Json
 } // namespace bramlo

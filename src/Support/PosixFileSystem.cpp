@@ -34,7 +34,8 @@ bool isFolder(const fs::path& path) {
 void createOneFolder(const fs::path& folder) {
     if (::mkdir(folder.c_str(), 0700) == 0) {
         // mkdir's mode passes through the umask; ask for exactly owner-only.
-        if (::chmod(folder.c_str(), 0700) != 0) fail(errno, "The permissions of the folder " + quoted(folder) + " couldn't be set");
+        if (::chmod(folder.c_str(), 0700) != 0)
+            fail(errno, "The permissions of the folder " + quoted(folder) + " couldn't be set");
         return;
     }
     const int error = errno;
@@ -140,8 +141,7 @@ void PosixFileSystem::flushFolder(const fs::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) fail(errno, "The folder " + quoted(folder) + " couldn't be opened");
     int result;
-    while ((result = ::fsync(descriptor)) != 0 && errno == EINTR) {
-    }
+    while ((result = ::fsync(descriptor)) != 0 && errno == EINTR) {}
     const int error = errno;
     ::close(descriptor);
     // Some file systems can't flush a folder at all; there is nothing more to wait for.

@@ -121,7 +121,8 @@ int yearOf(std::int64_t instant) {
     // Kept well inside the years date::year can hold (about ±28,000 years around 1970).
     constexpr std::int64_t reach = 900'000'000'000;
     instant = instant < -reach ? -reach : (instant > reach ? reach : instant);
-    const std::int64_t days = instant >= 0 ? instant / secondsPerDay : -((-instant + secondsPerDay - 1) / secondsPerDay);
+    const std::int64_t days = instant >= 0 ? instant / secondsPerDay
+                                           : -((-instant + secondsPerDay - 1) / secondsPerDay);
     return static_cast<int>(date::year_month_day(date::sys_days(date::days(days))).year());
 }
 
@@ -134,15 +135,13 @@ std::int64_t wallSecondsOf(const PosixZoneRule::ChangeDay& change, int year) {
         // J60 is 1 March in every year: 29 February has no number.
         day = daysFromCivil(year, 1, 1) + change.dayOfYear - 1 + (isLeapYear(year) && change.dayOfYear >= 60 ? 1 : 0);
         break;
-    case Kind::zeroBasedDay:
-        day = daysFromCivil(year, 1, 1) + change.dayOfYear;
-        break;
+    case Kind::zeroBasedDay: day = daysFromCivil(year, 1, 1) + change.dayOfYear; break;
     case Kind::monthWeekDay: {
         const long long first = daysFromCivil(year, static_cast<unsigned>(change.month), 1);
         const int firstWeekday = static_cast<int>(((first % 7) + 11) % 7); // 1970-01-01 was a Thursday (4)
         day = first + (change.weekday - firstWeekday + 7) % 7 + 7LL * (change.week - 1);
-        const date::year_month_day_last last(date::year(year), date::month_day_last(date::month(
-                                                                   static_cast<unsigned>(change.month))));
+        const date::year_month_day_last last(date::year(year),
+                                             date::month_day_last(date::month(static_cast<unsigned>(change.month))));
         const long long length = static_cast<unsigned>(last.day());
         while (day >= first + length) day -= 7; // week 5 is the last such weekday
         break;

@@ -40,10 +40,10 @@ public:
     struct ChangeDay {
         enum class Kind { julianSkippingLeapDay, zeroBasedDay, monthWeekDay };
         Kind kind = Kind::monthWeekDay;
-        int month = 0;    // monthWeekDay: 1...12
-        int week = 0;     //               1...5, 5 = the last
-        int weekday = 0;  //               0 = Sunday ... 6
-        int dayOfYear = 0; // Jn: 1...365 (29 February never counted); n: 0...365
+        int month = 0;       // monthWeekDay: 1...12
+        int week = 0;        //               1...5, 5 = the last
+        int weekday = 0;     //               0 = Sunday ... 6
+        int dayOfYear = 0;   // Jn: 1...365 (29 February never counted); n: 0...365
         int time = 2 * 3600; // seconds after the day's midnight, -167h...167h
     };
 

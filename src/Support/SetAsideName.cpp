@@ -20,7 +20,8 @@ std::string fileNameStamp(Date moment) {
 } // namespace
 
 std::filesystem::path setAsidePath(const std::filesystem::path& file, Date moment) {
-    return file.parent_path() / (file.stem().string() + ".corrupt-" + fileNameStamp(moment) + file.extension().string());
+    return file.parent_path() /
+           (file.stem().string() + ".corrupt-" + fileNameStamp(moment) + file.extension().string());
 }
 
 } // namespace bramlo

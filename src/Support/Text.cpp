@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-namespace bramlo::text {
+namespace bramlo::Text {
 
 std::string trimmed(std::string_view utf8) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -27,4 +27,4 @@ std::string trimmed(std::string_view utf8) {
     return std::string(utf8.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
 }
 
-} // namespace bramlo::text
+} // namespace bramlo::Text

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* zoneDirectory = "/usr/share/zoneinfo/";
 
 bool isIdentifierCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == '+' || c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '+' || c == '.';
 }
 
 // An identifier names a file below the zone directory ("America/New_York",

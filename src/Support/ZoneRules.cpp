@@ -52,8 +52,8 @@ struct Header {
 
     // Bytes of the data block that follows, with times of the given width.
     std::size_t dataSize(std::size_t timeWidth) const {
-        return transitionCount * (timeWidth + 1) + typeCount * 6 + designationBytes + leapCount * (timeWidth + 4)
-             + standardIndicatorCount + utIndicatorCount;
+        return transitionCount * (timeWidth + 1) + typeCount * 6 + designationBytes + leapCount * (timeWidth + 4) +
+               standardIndicatorCount + utIndicatorCount;
     }
 };
 

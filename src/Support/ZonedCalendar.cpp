@@ -92,10 +92,11 @@ std::optional<Date> ZonedCalendar::date(int year, int month, int day, int hour, 
     const long long monthIndex = static_cast<long long>(year) * 12 + (month - 1);
     const long long y = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
     const int m = static_cast<int>(monthIndex - y * 12) + 1;
-    const date::year_month_day first{date::year(static_cast<int>(y)), date::month(static_cast<unsigned>(m)), date::day(1)};
+    const date::year_month_day first{date::year(static_cast<int>(y)), date::month(static_cast<unsigned>(m)),
+                                     date::day(1)};
     if (!isSupported(first)) return std::nullopt;
-    const auto local = localFrom(first, seconds(0)) + date::days(day - 1)
-                     + seconds(static_cast<long long>(hour) * 3600 + static_cast<long long>(minute) * 60 + second);
+    const auto local = localFrom(first, seconds(0)) + date::days(day - 1) +
+                       seconds(static_cast<long long>(hour) * 3600 + static_cast<long long>(minute) * 60 + second);
     const Date result = toDate(toSys(zone_, local));
     if (!isSupported(result)) return std::nullopt;
     return result;
@@ -132,7 +133,8 @@ std::optional<Date> ZonedCalendar::startOfDay(Date instant) const {
 
 std::optional<int> ZonedCalendar::daysInMonth(int year, int month) const {
     if (month < 1 || month > 12 || std::abs(year) > 19000) return std::nullopt;
-    const date::year_month_day_last last(date::year(year), date::month_day_last(date::month(static_cast<unsigned>(month))));
+    const date::year_month_day_last last(date::year(year),
+                                         date::month_day_last(date::month(static_cast<unsigned>(month))));
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 

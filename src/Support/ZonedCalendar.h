@@ -10,8 +10,8 @@ namespace bramlo {
 // Calendar fields of an instant as read on a wall clock.
 struct DateComponents {
     int year = 1;
-    int month = 1;   // 1...12
-    int day = 1;     // 1...31
+    int month = 1; // 1...12
+    int day = 1;   // 1...31
     int hour = 0;
     int minute = 0;
     int second = 0;

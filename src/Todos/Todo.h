@@ -15,9 +15,9 @@ struct Todo {
     Uuid id;
     std::string title;
     bool isDone = false;
-    std::optional<Date> doneAt;   // when it was last marked done; empty while open
-    std::optional<Date> dueDate;  // the start of the due day when set through TodoList
-    std::int64_t sortIndex = 0;   // 0-based position in the user's order
+    std::optional<Date> doneAt;  // when it was last marked done; empty while open
+    std::optional<Date> dueDate; // the start of the due day when set through TodoList
+    std::int64_t sortIndex = 0;  // 0-based position in the user's order
     Date createdAt;
 
     Todo() = default;

@@ -2,28 +2,28 @@
 
 namespace bramlo {
 
-json::Value toJson(const Todo& todo) {
-    json::Value out = json::Value::object();
+Json::Value toJson(const Todo& todo) {
+    Json::Value out = Json::Value::object();
     out["id"] = todo.id.string();
     out["title"] = todo.title;
     out["isDone"] = todo.isDone;
-    if (todo.doneAt) out["doneAt"] = json::dateValue(*todo.doneAt);
-    if (todo.dueDate) out["dueDate"] = json::dateValue(*todo.dueDate);
+    if (todo.doneAt) out["doneAt"] = Json::dateValue(*todo.doneAt);
+    if (todo.dueDate) out["dueDate"] = Json::dateValue(*todo.dueDate);
     out["sortIndex"] = todo.sortIndex;
-    out["createdAt"] = json::dateValue(todo.createdAt);
+    out["createdAt"] = Json::dateValue(todo.createdAt);
     return out;
 }
 
-Todo todoFromJson(const json::Value& value) {
-    json::requireObject(value, "A to-do");
+Todo todoFromJson(const Json::Value& value) {
+    Json::requireObject(value, "A to-do");
     Todo todo;
-    todo.id = json::requireUuid(value, "id");
-    todo.title = json::requireString(value, "title");
-    todo.isDone = json::requireBool(value, "isDone");
-    todo.doneAt = json::optionalDate(value, "doneAt");
-    todo.dueDate = json::optionalDate(value, "dueDate");
-    todo.sortIndex = json::requireInteger(value, "sortIndex");
-    todo.createdAt = json::requireDate(value, "createdAt");
+    todo.id = Json::requireUuid(value, "id");
+    todo.title = Json::requireString(value, "title");
+    todo.isDone = Json::requireBool(value, "isDone");
+    todo.doneAt = Json::optionalDate(value, "doneAt");
+    todo.dueDate = Json::optionalDate(value, "dueDate");
+    todo.sortIndex = Json::requireInteger(value, "sortIndex");
+    todo.createdAt = Json::requireDate(value, "createdAt");
     return todo;
 }
 

@@ -7,8 +7,8 @@ namespace bramlo {
 
 // The JSON form of one to-do: an object keyed by the field names, doneAt and
 // dueDate written only when set, dates as seconds since 2001-01-01.
-json::Value toJson(const Todo& todo);
+Json::Value toJson(const Todo& todo);
 // Throws CodingError on a missing required key or a value of the wrong JSON type.
-Todo todoFromJson(const json::Value& value);
+Todo todoFromJson(const Json::Value& value);
 
 } // namespace bramlo

@@ -63,8 +63,8 @@ void TodoList::move(const std::set<std::size_t>& fromOffsets, std::ptrdiff_t toO
     for (auto it = fromOffsets.rbegin(); it != fromOffsets.rend(); ++it) {
         if (*it < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*it));
     }
-    const std::ptrdiff_t insertion =
-        std::clamp<std::ptrdiff_t>(toOffset - below, 0, static_cast<std::ptrdiff_t>(items_.size()));
+    const std::ptrdiff_t insertion = std::clamp<std::ptrdiff_t>(toOffset - below, 0,
+                                                                static_cast<std::ptrdiff_t>(items_.size()));
     items_.insert(items_.begin() + insertion, moving.begin(), moving.end());
     renumber();
 }
@@ -76,7 +76,8 @@ std::optional<std::size_t> TodoList::index(const Uuid& id) const {
 }
 
 std::size_t TodoList::openCount() const {
-    return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), [](const Todo& t) { return !t.isDone; }));
+    return static_cast<std::size_t>(
+        std::count_if(items_.begin(), items_.end(), [](const Todo& t) { return !t.isDone; }));
 }
 
 std::size_t TodoList::overdueCount(Date at, const ZonedCalendar& calendar) const {

@@ -14,7 +14,8 @@ namespace {
 // piece between the two is dropped anyway), so splitting at every one of them
 // splits exactly at the line-break characters. Their lead bytes never occur
 // inside another UTF-8 sequence, so a plain byte search finds only real ones.
-constexpr std::array<std::string_view, 7> lineBreaks{"\n", "\v", "\f", "\r", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+constexpr std::array<std::string_view, 7> lineBreaks{"\n",       "\v",           "\f",          "\r",
+                                                     "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
 
 // Length of the line break that starts at `position`, or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t position) {
@@ -46,7 +47,7 @@ std::string TodoList::clean(std::string_view title) {
         pieceStart = i;
     }
     endPiece(title.size());
-    return text::trimmed(joined);
+    return Text::trimmed(joined);
 }
 
 } // namespace bramlo

@@ -51,8 +51,14 @@ TEST(BlinkSchedule, ShapeIsAHalfSineOverTheBlink) {
 // Blink starts per 4-second slot, and which slots blink twice, worked out
 // independently from the schedule's definition for four seeds.
 TEST(BlinkSchedule, BlinksWhereTheSeedPutsThem) {
-    struct Slot { double start; bool doubled; };
-    struct Case { std::uint64_t seed; Slot slots[5]; };
+    struct Slot {
+        double start;
+        bool doubled;
+    };
+    struct Case {
+        std::uint64_t seed;
+        Slot slots[5];
+    };
     const Case cases[] = {
         {1, {{2.245, false}, {4.973, false}, {10.299, true}, {14.917, false}, {18.86, false}}},
         {7, {{3.235, false}, {6.968, false}, {10.101, false}, {13.408, false}, {18.947, false}}},

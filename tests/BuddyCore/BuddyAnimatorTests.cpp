@@ -20,8 +20,8 @@ using S = BuddyState;
 using E = BuddyEvent;
 using std::chrono::milliseconds;
 using testing::contextWith;
-using testing::makeTestCharacter;
 using testing::FakeFrameClock;
+using testing::makeTestCharacter;
 
 class BuddyAnimatorTest : public ::testing::Test {
 protected:
@@ -36,9 +36,8 @@ protected:
               bool reduceMotion = false) {
         auto fake = std::make_unique<FakeFrameClock>();
         clock = fake.get();
-        animator = std::make_unique<BuddyAnimator>(makeTestCharacter(),
-                                                   contextWith(personality, seed, reduceMotion), lateNight,
-                                                   std::move(fake));
+        animator = std::make_unique<BuddyAnimator>(makeTestCharacter(), contextWith(personality, seed, reduceMotion),
+                                                   lateNight, std::move(fake));
         animator->onTransition = [this](const BuddyTransition& t) { transitions.push_back(t); };
         animator->onFrame = [this](const BuddyPose&) { ++frames; };
     }
@@ -213,7 +212,10 @@ TEST_F(BuddyAnimatorTest, IgnoredEventsReevaluateTheClockWithoutATransition) {
 }
 
 TEST_F(BuddyAnimatorTest, MaxFramesPerSecondCapsEveryRate) {
-    struct Case { double setting; double moving; };
+    struct Case {
+        double setting;
+        double moving;
+    };
     for (const Case& c : {Case{30, 30}, Case{60, 60}, Case{120, 60}, Case{0, 0}, Case{-5, 0}, Case{0.25, 1}}) {
         BuddyAnimator::setMaxFramesPerSecond(c.setting);
         make();
@@ -226,7 +228,10 @@ TEST_F(BuddyAnimatorTest, MaxFramesPerSecondCapsEveryRate) {
 }
 
 TEST_F(BuddyAnimatorTest, BadFrameRateSettingsCannotFreezeTheAnimation) {
-    struct Case { double setting; double result; };
+    struct Case {
+        double setting;
+        double result;
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         {24, 24}, {nan, 24}, {inf, 24}, {-inf, 24}, {0.5, 1}, {1e-300, 1}, {1, 1}, {0, 0}, {-3, -3},
@@ -260,9 +265,9 @@ TEST_F(BuddyAnimatorTest, TransitionHandlersMaySendEventsDuringATick) {
     animator->send(E::show);
     clock->run(6);
     const std::vector<BuddyTransition> expected = {
-        {S::hidden, S::peekIn, E::show},     {S::peekIn, S::idle, E::peekInFinished},
-        {S::idle, S::wave, E::greet},        {S::wave, S::idle, E::waveFinished},
-        {S::idle, S::peekOut, E::dismiss},   {S::peekOut, S::hidden, E::peekOutFinished},
+        {S::hidden, S::peekIn, E::show},   {S::peekIn, S::idle, E::peekInFinished},
+        {S::idle, S::wave, E::greet},      {S::wave, S::idle, E::waveFinished},
+        {S::idle, S::peekOut, E::dismiss}, {S::peekOut, S::hidden, E::peekOutFinished},
     };
     EXPECT_EQ(transitions, expected);
     EXPECT_FALSE(clock->isRunning());

@@ -69,7 +69,7 @@ TEST(BuddyPlayer, ComesInRestsLooksAroundAndComesBack) {
     EXPECT_TRUE(player.needsFrames());
     const std::vector<Timed> log = run(player, 20);
     const std::vector<BuddyTransition> expected = {
-        {S::peekIn, S::idle, E::peekInFinished},   {S::idle, S::lookAround, E::lookAround},
+        {S::peekIn, S::idle, E::peekInFinished},         {S::idle, S::lookAround, E::lookAround},
         {S::lookAround, S::idle, E::lookAroundFinished}, {S::idle, S::lookAround, E::lookAround},
         {S::lookAround, S::idle, E::lookAroundFinished},
     };
@@ -84,9 +84,15 @@ TEST(BuddyPlayer, ComesInRestsLooksAroundAndComesBack) {
 }
 
 TEST(BuddyPlayer, LookAroundDelaysFollowTheSeedAndPersonality) {
-    struct Case { Personality personality; std::uint64_t seed; double first; };
+    struct Case {
+        Personality personality;
+        std::uint64_t seed;
+        double first;
+    };
     const Case cases[] = {
-        {Personality::playful, 1, 7.86}, {Personality::playful, 7, 7.948}, {Personality::calm, 42, 12.478},
+        {Personality::playful, 1, 7.86},
+        {Personality::playful, 7, 7.948},
+        {Personality::calm, 42, 12.478},
         {Personality::calm, 999, 10.552},
     };
     for (const Case& c : cases) {

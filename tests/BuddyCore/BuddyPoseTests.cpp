@@ -43,13 +43,15 @@ TEST(BuddyPose, ChannelsAreListedOnceInOrderWithTheirLimits) {
 
 TEST(BuddyPose, ClampingForcesEveryChannelIntoItsRange) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { BuddyPose::Channel channel; double value; double expected; };
+    struct Case {
+        BuddyPose::Channel channel;
+        double value;
+        double expected;
+    };
     const Case cases[] = {
-        {&BuddyPose::squish, 2, 1.15},       {&BuddyPose::squish, 0, 0.85},
-        {&BuddyPose::waveAngle, -90, -40},   {&BuddyPose::lookX, nan, -1},
-        {&BuddyPose::slide, nan, 0},         {&BuddyPose::headTilt, 12.5, 12.5},
-        {&BuddyPose::mouthSmile, -1.5, -1},  {&BuddyPose::sproutSway, inf, 40},
-        {&BuddyPose::gripY, -inf, -30},
+        {&BuddyPose::squish, 2, 1.15},      {&BuddyPose::squish, 0, 0.85},     {&BuddyPose::waveAngle, -90, -40},
+        {&BuddyPose::lookX, nan, -1},       {&BuddyPose::slide, nan, 0},       {&BuddyPose::headTilt, 12.5, 12.5},
+        {&BuddyPose::mouthSmile, -1.5, -1}, {&BuddyPose::sproutSway, inf, 40}, {&BuddyPose::gripY, -inf, -30},
     };
     for (const Case& c : cases) {
         BuddyPose pose;

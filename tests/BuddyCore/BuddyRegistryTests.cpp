@@ -30,9 +30,12 @@ TEST(BuddyRegistry, LooksUpByExactIdentifier) {
 
 TEST(BuddyRegistry, ResolvesTheStoredChoiceOrFallsBack) {
     const BuddyRegistry registry = fourBuddies();
-    struct Case { std::optional<std::string_view> selected; std::string resolved; };
-    const Case cases[] = {{"veda", "veda"}, {"dezo", "dezo"}, {"Dav", "dav"}, {"", "dav"}, {"nobody", "dav"},
-                          {std::nullopt, "dav"}};
+    struct Case {
+        std::optional<std::string_view> selected;
+        std::string resolved;
+    };
+    const Case cases[] = {{"veda", "veda"}, {"dezo", "dezo"},  {"Dav", "dav"},
+                          {"", "dav"},      {"nobody", "dav"}, {std::nullopt, "dav"}};
     for (const Case& c : cases) EXPECT_EQ(registry.resolve(c.selected)->id(), c.resolved);
 
     // A default that names nobody falls back to the first buddy on offer.

@@ -26,16 +26,29 @@ const std::vector<Row> table = {
     {S::peekIn, E::peekInFinished, rest},
     {S::idle, E::lookAround, S::lookAround},
     {S::lookAround, E::lookAroundFinished, S::idle},
-    {S::idle, E::greet, S::wave},     {S::lookAround, E::greet, S::wave},  {S::sleepy, E::greet, S::wave},
+    {S::idle, E::greet, S::wave},
+    {S::lookAround, E::greet, S::wave},
+    {S::sleepy, E::greet, S::wave},
     {S::wave, E::waveFinished, rest},
-    {S::peekIn, E::done, S::happy},   {S::idle, E::done, S::happy},        {S::lookAround, E::done, S::happy},
-    {S::wave, E::done, S::happy},     {S::sleepy, E::done, S::happy},
-    {S::peekIn, E::snooze, S::sad},   {S::idle, E::snooze, S::sad},        {S::lookAround, E::snooze, S::sad},
-    {S::wave, E::snooze, S::sad},     {S::sleepy, E::snooze, S::sad},
-    {S::peekIn, E::dismiss, S::peekOut}, {S::idle, E::dismiss, S::peekOut}, {S::lookAround, E::dismiss, S::peekOut},
-    {S::wave, E::dismiss, S::peekOut},   {S::sleepy, E::dismiss, S::peekOut},
-    {S::happy, E::reactionFinished, S::peekOut}, {S::sad, E::reactionFinished, S::peekOut},
-    {S::happy, E::dismiss, S::peekOut},          {S::sad, E::dismiss, S::peekOut},
+    {S::peekIn, E::done, S::happy},
+    {S::idle, E::done, S::happy},
+    {S::lookAround, E::done, S::happy},
+    {S::wave, E::done, S::happy},
+    {S::sleepy, E::done, S::happy},
+    {S::peekIn, E::snooze, S::sad},
+    {S::idle, E::snooze, S::sad},
+    {S::lookAround, E::snooze, S::sad},
+    {S::wave, E::snooze, S::sad},
+    {S::sleepy, E::snooze, S::sad},
+    {S::peekIn, E::dismiss, S::peekOut},
+    {S::idle, E::dismiss, S::peekOut},
+    {S::lookAround, E::dismiss, S::peekOut},
+    {S::wave, E::dismiss, S::peekOut},
+    {S::sleepy, E::dismiss, S::peekOut},
+    {S::happy, E::reactionFinished, S::peekOut},
+    {S::sad, E::reactionFinished, S::peekOut},
+    {S::happy, E::dismiss, S::peekOut},
+    {S::sad, E::dismiss, S::peekOut},
     {S::peekOut, E::show, S::peekIn},
     {S::peekOut, E::peekOutFinished, S::hidden},
 };
@@ -52,12 +65,12 @@ std::optional<S> expected(S from, E event, bool lateNight, bool reduceMotion) {
 TEST(BuddyStateMachine, TransitionTableForEveryStateEventAndFlag) {
     for (bool lateNight : {false, true}) {
         for (bool reduceMotion : {false, true}) {
-            for (S from : buddy_state::allCases) {
-                for (E event : buddy_event::allCases) {
+            for (S from : allCases<BuddyState>) {
+                for (E event : allCases<BuddyEvent>) {
                     EXPECT_EQ(BuddyStateMachine::transition(from, event, lateNight, reduceMotion),
                               expected(from, event, lateNight, reduceMotion))
-                        << buddy_state::rawValue(from) << " + " << buddy_event::rawValue(event)
-                        << (lateNight ? " late" : "") << (reduceMotion ? " reduced" : "");
+                        << rawValue(from) << " + " << rawValue(event) << (lateNight ? " late" : "")
+                        << (reduceMotion ? " reduced" : "");
                 }
             }
         }
@@ -79,7 +92,12 @@ TEST(BuddyStateMachine, SendKeepsTheStateForIgnoredEvents) {
 }
 
 TEST(BuddyStateMachine, DurationsAndFinishingEvents) {
-    struct Case { S state; std::optional<double> normal; std::optional<double> reduced; std::optional<E> finish; };
+    struct Case {
+        S state;
+        std::optional<double> normal;
+        std::optional<double> reduced;
+        std::optional<E> finish;
+    };
     const Case cases[] = {
         {S::hidden, {}, {}, {}},
         {S::peekIn, 1.1, 0.35, E::peekInFinished},
@@ -92,9 +110,9 @@ TEST(BuddyStateMachine, DurationsAndFinishingEvents) {
         {S::peekOut, 0.6, 0.3, E::peekOutFinished},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BuddyStateMachine::duration(c.state, false), c.normal) << buddy_state::rawValue(c.state);
-        EXPECT_EQ(BuddyStateMachine::duration(c.state, true), c.reduced) << buddy_state::rawValue(c.state);
-        EXPECT_EQ(BuddyStateMachine::finishingEvent(c.state), c.finish) << buddy_state::rawValue(c.state);
+        EXPECT_EQ(BuddyStateMachine::duration(c.state, false), c.normal) << rawValue(c.state);
+        EXPECT_EQ(BuddyStateMachine::duration(c.state, true), c.reduced) << rawValue(c.state);
+        EXPECT_EQ(BuddyStateMachine::finishingEvent(c.state), c.finish) << rawValue(c.state);
         // A timed state's finishing event leaves it.
         if (c.finish) {
             EXPECT_NE(BuddyStateMachine::transition(c.state, *c.finish, false, false), std::nullopt);

@@ -34,7 +34,7 @@ TEST(ChibiChoreography, RestPosePerStageAndPersonality) {
     };
     for (const Case& c : cases) {
         const BuddyPose r = ChibiChoreography::rest(on(c.stage, c.personality), plainStyle);
-        SCOPED_TRACE(personality::rawValue(c.personality));
+        SCOPED_TRACE(rawValue(c.personality));
         EXPECT_EQ(r.lean, c.lean);
         EXPECT_DOUBLE_EQ(r.headTilt, c.headTilt);
         EXPECT_EQ(r.lookX, c.lookX);
@@ -59,16 +59,16 @@ TEST(ChibiChoreography, SwaggerDeepensTiltLowersBrowsAndSkewsTheMouth) {
     EXPECT_DOUBLE_EQ(calm.browRaise, -0.25);
     EXPECT_DOUBLE_EQ(calm.mouthSkew, 0.55);
     // The playful skew of 0.3 gives way to the larger swagger skew.
-    const BuddyPose playful =
-        ChibiChoreography::rest(on(BuddyStage::peek(PeekEdge::left), Personality::playful), swaggering);
+    const BuddyPose playful = ChibiChoreography::rest(on(BuddyStage::peek(PeekEdge::left), Personality::playful),
+                                                      swaggering);
     EXPECT_DOUBLE_EQ(playful.mouthSkew, 0.55);
     EXPECT_DOUBLE_EQ(playful.browRaise, -0.05);
 }
 
 TEST(ChibiChoreography, HiddenIsTheHiddenPoseEverywhere) {
     const ChibiStyle swaggering{ChibiStyle::Crown::sprout, false, false, true, true, 2};
-    for (const BuddyStage& stage : buddy_stage::all) {
-        for (Personality p : personality::allCases) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
+        for (Personality p : allCases<Personality>) {
             for (const ChibiStyle& style : {plainStyle, swaggering}) {
                 EXPECT_EQ(ChibiChoreography::pose(S::hidden, 3, on(stage, p), style), BuddyPose::hidden());
             }
@@ -79,46 +79,81 @@ TEST(ChibiChoreography, HiddenIsTheHiddenPoseEverywhere) {
 // The step changes of each state at its gates, for a playful buddy on the
 // right edge (rest: headTilt -11.7, lookX -0.6, mouthSkew 0.3).
 TEST(ChibiChoreography, GatesOfEveryState) {
-    struct Case { S state; double t; BuddyPose::Channel channel; double expected; };
+    struct Case {
+        S state;
+        double t;
+        BuddyPose::Channel channel;
+        double expected;
+    };
     const double restTilt = -9 * 1.3;
     const Case cases[] = {
-        {S::peekIn, 0, &BuddyPose::slide, 0},          {S::peekIn, 0.18, &BuddyPose::gripCurl, 0},
-        {S::peekIn, 0.1801, &BuddyPose::gripCurl, 1},  {S::peekIn, 0.29, &BuddyPose::eyeOpen, 0.7},
-        {S::peekIn, 0.29, &BuddyPose::headTilt, 0},    {S::peekIn, 0.29, &BuddyPose::lookX, 0},
-        {S::peekIn, 0.29, &BuddyPose::mouthSkew, 0.3}, {S::peekIn, 0.3, &BuddyPose::slide, 1},
-        {S::peekIn, 0.3, &BuddyPose::eyeOpen, 0.85},   {S::peekIn, 0.3, &BuddyPose::headTilt, restTilt},
-        {S::peekIn, 0.3, &BuddyPose::mouthSkew, 0},    {S::peekIn, 0.3, &BuddyPose::browRaise, 0.45},
-        {S::peekIn, 0.65, &BuddyPose::eyeOpen, 0.85},  {S::peekIn, 0.6501, &BuddyPose::eyeOpen, 1},
-        {S::peekIn, 0.3, &BuddyPose::gripReveal, 1},   {S::peekIn, 0.3, &BuddyPose::mouthOpen, 0.2},
-        {S::lookAround, 0.54, &BuddyPose::lookY, 0.1}, {S::lookAround, 0.55, &BuddyPose::lookY, -0.75},
-        {S::lookAround, 0.55, &BuddyPose::mouthOpen, 0.15}, {S::lookAround, 1.14, &BuddyPose::browRaise, 0.5},
-        {S::lookAround, 1.15, &BuddyPose::lookY, -0.1}, {S::lookAround, 1.15, &BuddyPose::browRaise, 0.2},
-        {S::wave, 0.5, &BuddyPose::waveReveal, 1},     {S::wave, 0.5, &BuddyPose::blush, 0.85},
-        {S::wave, 0.5, &BuddyPose::mouthSkew, 0},      {S::wave, 0.5, &BuddyPose::gripY, 0},
-        {S::happy, 0.11, &BuddyPose::squish, 0.88},    {S::happy, 0.12, &BuddyPose::squish, 1.1},
-        {S::happy, 0.34, &BuddyPose::squish, 1},       {S::happy, 0.84, &BuddyPose::sparkle, 1},
-        {S::happy, 0.85, &BuddyPose::sparkle, 0},      {S::happy, 0.5, &BuddyPose::headTilt, restTilt + 4},
-        {S::happy, 0.5, &BuddyPose::mouthSkew, 0},     {S::happy, 0.5, &BuddyPose::eyeSmile, 1},
-        {S::sad, 0.5, &BuddyPose::slide, 0.9},         {S::sad, 0.5, &BuddyPose::headTilt, restTilt - 4},
-        {S::sad, 0.5, &BuddyPose::mouthSmile, -0.7},   {S::sad, 0.5, &BuddyPose::droop, 1},
-        {S::sleepy, 9, &BuddyPose::sleepyZ, 1},        {S::sleepy, 9, &BuddyPose::headTilt, restTilt - 10},
-        {S::sleepy, 9, &BuddyPose::eyeOpen, 0.32},     {S::sleepy, 9, &BuddyPose::mouthSkew, 0},
-        {S::peekOut, 0, &BuddyPose::slide, 0},         {S::peekOut, 0.15, &BuddyPose::gripCurl, 1},
-        {S::peekOut, 0.1501, &BuddyPose::gripCurl, 0}, {S::peekOut, 0.22, &BuddyPose::gripReveal, 1},
-        {S::peekOut, 0.2201, &BuddyPose::gripReveal, 0}, {S::peekOut, 0.1, &BuddyPose::eyeOpen, 0.8},
-        {S::peekOut, 0.1, &BuddyPose::headTilt, restTilt}, {S::peekOut, 0.1, &BuddyPose::mouthSkew, 0},
+        {S::peekIn, 0, &BuddyPose::slide, 0},
+        {S::peekIn, 0.18, &BuddyPose::gripCurl, 0},
+        {S::peekIn, 0.1801, &BuddyPose::gripCurl, 1},
+        {S::peekIn, 0.29, &BuddyPose::eyeOpen, 0.7},
+        {S::peekIn, 0.29, &BuddyPose::headTilt, 0},
+        {S::peekIn, 0.29, &BuddyPose::lookX, 0},
+        {S::peekIn, 0.29, &BuddyPose::mouthSkew, 0.3},
+        {S::peekIn, 0.3, &BuddyPose::slide, 1},
+        {S::peekIn, 0.3, &BuddyPose::eyeOpen, 0.85},
+        {S::peekIn, 0.3, &BuddyPose::headTilt, restTilt},
+        {S::peekIn, 0.3, &BuddyPose::mouthSkew, 0},
+        {S::peekIn, 0.3, &BuddyPose::browRaise, 0.45},
+        {S::peekIn, 0.65, &BuddyPose::eyeOpen, 0.85},
+        {S::peekIn, 0.6501, &BuddyPose::eyeOpen, 1},
+        {S::peekIn, 0.3, &BuddyPose::gripReveal, 1},
+        {S::peekIn, 0.3, &BuddyPose::mouthOpen, 0.2},
+        {S::lookAround, 0.54, &BuddyPose::lookY, 0.1},
+        {S::lookAround, 0.55, &BuddyPose::lookY, -0.75},
+        {S::lookAround, 0.55, &BuddyPose::mouthOpen, 0.15},
+        {S::lookAround, 1.14, &BuddyPose::browRaise, 0.5},
+        {S::lookAround, 1.15, &BuddyPose::lookY, -0.1},
+        {S::lookAround, 1.15, &BuddyPose::browRaise, 0.2},
+        {S::wave, 0.5, &BuddyPose::waveReveal, 1},
+        {S::wave, 0.5, &BuddyPose::blush, 0.85},
+        {S::wave, 0.5, &BuddyPose::mouthSkew, 0},
+        {S::wave, 0.5, &BuddyPose::gripY, 0},
+        {S::happy, 0.11, &BuddyPose::squish, 0.88},
+        {S::happy, 0.12, &BuddyPose::squish, 1.1},
+        {S::happy, 0.34, &BuddyPose::squish, 1},
+        {S::happy, 0.84, &BuddyPose::sparkle, 1},
+        {S::happy, 0.85, &BuddyPose::sparkle, 0},
+        {S::happy, 0.5, &BuddyPose::headTilt, restTilt + 4},
+        {S::happy, 0.5, &BuddyPose::mouthSkew, 0},
+        {S::happy, 0.5, &BuddyPose::eyeSmile, 1},
+        {S::sad, 0.5, &BuddyPose::slide, 0.9},
+        {S::sad, 0.5, &BuddyPose::headTilt, restTilt - 4},
+        {S::sad, 0.5, &BuddyPose::mouthSmile, -0.7},
+        {S::sad, 0.5, &BuddyPose::droop, 1},
+        {S::sleepy, 9, &BuddyPose::sleepyZ, 1},
+        {S::sleepy, 9, &BuddyPose::headTilt, restTilt - 10},
+        {S::sleepy, 9, &BuddyPose::eyeOpen, 0.32},
+        {S::sleepy, 9, &BuddyPose::mouthSkew, 0},
+        {S::peekOut, 0, &BuddyPose::slide, 0},
+        {S::peekOut, 0.15, &BuddyPose::gripCurl, 1},
+        {S::peekOut, 0.1501, &BuddyPose::gripCurl, 0},
+        {S::peekOut, 0.22, &BuddyPose::gripReveal, 1},
+        {S::peekOut, 0.2201, &BuddyPose::gripReveal, 0},
+        {S::peekOut, 0.1, &BuddyPose::eyeOpen, 0.8},
+        {S::peekOut, 0.1, &BuddyPose::headTilt, restTilt},
+        {S::peekOut, 0.1, &BuddyPose::mouthSkew, 0},
     };
     const PoseContext context = on(BuddyStage::peek(PeekEdge::right), Personality::playful, 8);
     for (const Case& c : cases) {
         const BuddyPose pose = ChibiChoreography::pose(c.state, c.t, context, plainStyle);
-        EXPECT_DOUBLE_EQ(pose.*c.channel, c.expected) << buddy_state::rawValue(c.state) << " at " << c.t;
+        EXPECT_DOUBLE_EQ(pose.*c.channel, c.expected) << rawValue(c.state) << " at " << c.t;
     }
 }
 
 TEST(ChibiChoreography, LookAroundSideFollowsTheSeed) {
     const PoseContext calm = on(BuddyStage::peek(PeekEdge::right));
     const BuddyPose r = ChibiChoreography::rest(calm, plainStyle);
-    struct Case { std::uint64_t seed; double firstLook; double firstTilt; double secondLook; };
+    struct Case {
+        std::uint64_t seed;
+        double firstLook;
+        double firstTilt;
+        double secondLook;
+    };
     for (const Case& c : {Case{7, 0.95, 6, -0.55}, Case{8, -0.95, -6, 0.55}, Case{~0ULL, 0.95, 6, -0.55}}) {
         PoseContext context = calm;
         context.seed = c.seed;
@@ -162,7 +197,7 @@ TEST(ChibiChoreography, WaveSwingsAtTwoPointTwoHertz) {
 }
 
 TEST(ChibiChoreography, SadSlidesBackALittleOnEveryStage) {
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         const PoseContext context = on(stage);
         const BuddyPose sad = ChibiChoreography::pose(S::sad, 0.4, context, plainStyle);
         EXPECT_EQ(sad.slide, 0.9);

@@ -31,11 +31,17 @@ TEST(DeterministicMath, AgreesWithTheLibraryToTheLastBitOrOne) {
 
 TEST(DeterministicMath, RecordedValues) {
     // These bits must never change: they are what every machine computes.
-    struct Case { double x; double sine; };
+    struct Case {
+        double x;
+        double sine;
+    };
     const Case cases[] = {
-        {0x1p-1, 0x1.eaee8744b05fp-2},        {0x1.4p+1, 0x1.326af0dcfcabp-1},
-        {-0x1.dp+2, -0x1.a56adb62a27b9p-1},   {0x1.9p+6, -0x1.03425b78c4db8p-1},
-        {0x1.81cd6c8b43958p+13, -0x1.687d5890974a5p-1}, {0x1.e848p+19, -0x1.665b323c9665p-2},
+        {0x1p-1, 0x1.eaee8744b05fp-2},
+        {0x1.4p+1, 0x1.326af0dcfcabp-1},
+        {-0x1.dp+2, -0x1.a56adb62a27b9p-1},
+        {0x1.9p+6, -0x1.03425b78c4db8p-1},
+        {0x1.81cd6c8b43958p+13, -0x1.687d5890974a5p-1},
+        {0x1.e848p+19, -0x1.665b323c9665p-2},
     };
     for (const Case& c : cases) EXPECT_EQ(DeterministicMath::sin(c.x), c.sine) << c.x;
 }

@@ -70,15 +70,15 @@ TEST(BuddyPaint, EqualOnlyForTheSameKindAndPayload) {
 }
 
 TEST(BuddyPartID, ThirtyFourNamesInOrderWithArtworkLast) {
-    ASSERT_EQ(buddy_part_id::allCases.size(), 34u);
-    EXPECT_EQ(buddy_part_id::allCases.back(), BuddyPartID::artwork);
-    for (std::size_t i = 0; i < buddy_part_id::allCases.size(); ++i) {
-        const BuddyPartID id = buddy_part_id::allCases[i];
+    ASSERT_EQ(allCases<BuddyPartID>.size(), 34u);
+    EXPECT_EQ(allCases<BuddyPartID>.back(), BuddyPartID::artwork);
+    for (std::size_t i = 0; i < allCases<BuddyPartID>.size(); ++i) {
+        const BuddyPartID id = allCases<BuddyPartID>[i];
         EXPECT_EQ(static_cast<std::size_t>(id), i);
-        EXPECT_EQ(buddy_part_id::fromRawValue(buddy_part_id::rawValue(id)), id);
+        EXPECT_EQ(fromRawValue<BuddyPartID>(rawValue(id)), id);
     }
-    EXPECT_EQ(buddy_part_id::rawValue(BuddyPartID::waveArm), "waveArm");
-    EXPECT_FALSE(buddy_part_id::fromRawValue("Artwork"));
+    EXPECT_EQ(rawValue(BuddyPartID::waveArm), "waveArm");
+    EXPECT_FALSE(fromRawValue<BuddyPartID>("Artwork"));
 }
 
 TEST(BuddyPath, BoundsHoldTheCurvesButNotTheirControlPoints) {

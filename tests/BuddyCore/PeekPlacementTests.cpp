@@ -19,9 +19,14 @@ const Size side = stageCanvasSize(BuddyStage::peek(PeekEdge::right));
 const Size bottom = stageCanvasSize(BuddyStage::peek(PeekEdge::bottom));
 
 TEST(PeekPlacement, PanelOnEachEdgeOfSeveralScreens) {
-    struct Case { Rect visible; PeekEdge edge; Size panel; Rect expected; };
-    const Rect laptop{0, 0, 1440, 875};           // the primary screen without its menu bar
-    const Rect tall{1440, 100, 1920, 1050};       // a second screen to its right, raised
+    struct Case {
+        Rect visible;
+        PeekEdge edge;
+        Size panel;
+        Rect expected;
+    };
+    const Rect laptop{0, 0, 1440, 875};     // the primary screen without its menu bar
+    const Rect tall{1440, 100, 1920, 1050}; // a second screen to its right, raised
     const Rect leftOfPrimary{-1280, -200.5, 1280, 1000};
     const Case cases[] = {
         {laptop, PeekEdge::left, side, {0, 181, 220, 270}},
@@ -36,7 +41,7 @@ TEST(PeekPlacement, PanelOnEachEdgeOfSeveralScreens) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PeekPlacement::panelFrame(c.edge, c.visible, c.panel), c.expected)
-            << peek_edge::rawValue(c.edge) << " on " << c.visible;
+            << rawValue(c.edge) << " on " << c.visible;
     }
 }
 
@@ -52,19 +57,19 @@ TEST(PeekPlacement, SidePanelsShareTheirHeightAndDifferOnlyInX) {
 
 TEST(PeekPlacement, ALargerPanelShrinksToTheScreen) {
     const Rect visible{0, 0, 200, 150};
-    for (PeekEdge edge : peek_edge::allCases) {
-        EXPECT_EQ(PeekPlacement::panelFrame(edge, visible, side), visible) << peek_edge::rawValue(edge);
+    for (PeekEdge edge : allCases<PeekEdge>) {
+        EXPECT_EQ(PeekPlacement::panelFrame(edge, visible, side), visible) << rawValue(edge);
     }
 }
 
 TEST(PeekPlacement, FractionalScreensFloorTheOriginButStayInside) {
     const Rect visible{0.5, 0.5, 1000, 800};
-    for (PeekEdge edge : peek_edge::allCases) {
+    for (PeekEdge edge : allCases<PeekEdge>) {
         const Rect frame = PeekPlacement::panelFrame(edge, visible, side);
-        EXPECT_GE(frame.minX(), visible.minX()) << peek_edge::rawValue(edge);
-        EXPECT_GE(frame.minY(), visible.minY()) << peek_edge::rawValue(edge);
-        EXPECT_LE(frame.maxX(), visible.maxX()) << peek_edge::rawValue(edge);
-        EXPECT_LE(frame.maxY(), visible.maxY()) << peek_edge::rawValue(edge);
+        EXPECT_GE(frame.minX(), visible.minX()) << rawValue(edge);
+        EXPECT_GE(frame.minY(), visible.minY()) << rawValue(edge);
+        EXPECT_LE(frame.maxX(), visible.maxX()) << rawValue(edge);
+        EXPECT_LE(frame.maxY(), visible.maxY()) << rawValue(edge);
     }
     EXPECT_EQ(PeekPlacement::panelFrame(PeekEdge::left, visible, side), (Rect{0.5, 159, 219.5, 270}));
 }
@@ -81,10 +86,14 @@ TEST(PeekPlacement, NonsensicalPanelSizesGiveAnEmptyFrameOnTheScreen) {
 
 TEST(PeekPlacement, ScreenUnderThePoint) {
     const std::vector<Rect> screens = {{0, 0, 1440, 900}, {1440, 0, 1920, 1080}, {-1280, -300, 1280, 1024}};
-    struct Case { Point point; int index; };
+    struct Case {
+        Point point;
+        int index;
+    };
     const Case cases[] = {
-        {{10, 10}, 0}, {{1440, 500}, 0} /* the shared border belongs to the first */, {{1441, 1080}, 1},
-        {{-1, 0}, 2},  {{-1280, -300}, 2}, {{5000, 5000}, 0} /* off every screen */,
+        {{10, 10}, 0},      {{1440, 500}, 0} /* the shared border belongs to the first */,
+        {{1441, 1080}, 1},  {{-1, 0}, 2},
+        {{-1280, -300}, 2}, {{5000, 5000}, 0} /* off every screen */,
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PeekPlacement::screenIndex(c.point, screens), c.index) << c.point.x << ", " << c.point.y;

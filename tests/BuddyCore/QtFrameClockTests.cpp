@@ -98,8 +98,7 @@ TEST_F(QtFrameClockTest, TheClockMayBeDestroyedFromInsideItsOwnTick) {
 TEST_F(QtFrameClockTest, DrivesAnAnimatorInAndOutAgain) {
     // The buddy comes in, and the moment it rests it is sent away from inside
     // the tick: the clock changes rate and stops from within its own handler.
-    BuddyAnimator animator(testing::makeTestCharacter(),
-                           testing::contextWith(Personality::playful, 3, true), false,
+    BuddyAnimator animator(testing::makeTestCharacter(), testing::contextWith(Personality::playful, 3, true), false,
                            std::make_unique<QtFrameClock>());
     std::vector<BuddyTransition> transitions;
     int frames = 0;

@@ -46,7 +46,10 @@ TestVoice namingVoice() {
 
 TEST(VoicePick, EachOccasionSpeaksFromItsRow) {
     const TestVoice voice = namingVoice();
-    struct Case { VoiceContext context; const char* expected; };
+    struct Case {
+        VoiceContext context;
+        const char* expected;
+    };
     for (const Case& c : {
              Case{VoiceContext::launchSummary(0, 0), "clear"},
              Case{VoiceContext::launchSummary(3, 0), "waiting 3 things"},
@@ -75,7 +78,10 @@ TEST(VoicePick, VariantsWrapAroundTheListInBothDirections) {
     const TestVoice voice = namingVoice();
     const VoiceContext overdue = VoiceContext::launchSummary(4, 2);
     ASSERT_EQ(voice.variantCount(overdue, Personality::playful), 3);
-    struct Case { int variant; const char* expected; };
+    struct Case {
+        int variant;
+        const char* expected;
+    };
     for (const Case& c : {Case{0, "p0 2"}, Case{2, "p2 2"}, Case{3, "p0 2"}, Case{4, "p1 2"}, Case{-1, "p2 2"},
                           Case{-3, "p0 2"}, Case{-4, "p2 2"}, Case{INT_MAX, "p1 2"}, Case{INT_MIN, "p1 2"}}) {
         EXPECT_EQ(voice.line(overdue, Personality::playful, c.variant), c.expected) << c.variant;
@@ -88,9 +94,9 @@ TEST(VoicePick, VariantsWrapAroundTheListInBothDirections) {
 
 TEST(VoicePick, ASeedPicksItsRemainderModuloTheLineCount) {
     const TestVoice voice = namingVoice();
-    const VoiceContext waiting = VoiceContext::launchSummary(3, 0);   // two playful lines
-    const VoiceContext overdue = VoiceContext::launchSummary(3, 1);   // three playful lines
-    const VoiceContext clear = VoiceContext::launchSummary(0, 0);     // one playful line
+    const VoiceContext waiting = VoiceContext::launchSummary(3, 0); // two playful lines
+    const VoiceContext overdue = VoiceContext::launchSummary(3, 1); // three playful lines
+    const VoiceContext clear = VoiceContext::launchSummary(0, 0);   // one playful line
     EXPECT_EQ(voice.line(waiting, Personality::playful, VoiceSeed{3}), "p1 3");
     EXPECT_EQ(voice.line(waiting, Personality::playful, VoiceSeed{4}), "p0 3");
     EXPECT_EQ(voice.line(clear, Personality::playful, VoiceSeed{3}), "p-clear");

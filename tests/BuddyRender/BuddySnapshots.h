@@ -17,8 +17,8 @@
 namespace bramlo::testing {
 
 struct Snapshot {
-    std::string name;    // the state shown, e.g. "wave"
-    BuddyState state;    // where the player was when the pose was taken
+    std::string name; // the state shown, e.g. "wave"
+    BuddyState state; // where the player was when the pose was taken
     BuddyPose pose;
 };
 
@@ -46,6 +46,6 @@ using SnapshotList = std::vector<Snapshot> (*)(const SharedBuddyCharacter&, cons
 // portrait), a column per snapshot, each cell `cell` pixels over `background`.
 QImage contactSheet(const SharedBuddyCharacter& character, ColorScheme scheme, const QColor& background, QSize cell,
                     const TileRenderer& renderer, SnapshotList list = snapshots,
-                    const std::vector<BuddyStage>& stages = {buddy_stage::all.begin(), buddy_stage::all.end()});
+                    const std::vector<BuddyStage>& stages = {allCases<BuddyStage>.begin(), allCases<BuddyStage>.end()});
 
 } // namespace bramlo::testing

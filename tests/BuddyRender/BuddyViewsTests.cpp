@@ -57,12 +57,12 @@ protected:
 
 TEST(RenderModeSetting, AcceptsExactlyTheFourNames) {
     EXPECT_EQ(BuddyCanvas::renderMode(), RenderMode::layers) << "the default";
-    for (RenderMode mode : render_mode::allCases) {
-        EXPECT_EQ(render_mode::fromRawValue(render_mode::rawValue(mode)), mode);
+    for (RenderMode mode : allCases<RenderMode>) {
+        EXPECT_EQ(fromRawValue<RenderMode>(rawValue(mode)), mode);
     }
-    EXPECT_EQ(render_mode::rawValue(RenderMode::async), "async");
+    EXPECT_EQ(rawValue(RenderMode::async), "async");
     for (const char* text : {"Layers", "STANDARD", " layers", "group ", "", "canvas", "layers\n"}) {
-        EXPECT_EQ(render_mode::fromRawValue(text), std::nullopt) << '"' << text << '"';
+        EXPECT_EQ(fromRawValue<RenderMode>(text), std::nullopt) << '"' << text << '"';
     }
 }
 
@@ -70,8 +70,8 @@ using BuddyCanvasModes = RenderModeScope;
 
 TEST_F(BuddyCanvasModes, EveryModeDrawsTheSamePicture) {
     const QImage expected = canvasTile(bramlo(), wavingPose(), BuddyStage::portrait(), ColorScheme::light, portrait, 1);
-    for (RenderMode mode : render_mode::allCases) {
-        SCOPED_TRACE(render_mode::rawValue(mode).data());
+    for (RenderMode mode : allCases<RenderMode>) {
+        SCOPED_TRACE(rawValue(mode).data());
         BuddyCanvas::setRenderMode(mode);
         BuddyCanvas canvas(bramlo(), wavingPose(), BuddyStage::portrait(), true);
         canvas.resize(portrait);
@@ -83,8 +83,7 @@ TEST_F(BuddyCanvasModes, EveryModeDrawsTheSamePicture) {
             processEventsUntil([&] { return !canvas.isRenderingAsync(); });
             image = grab(canvas);
         }
-        EXPECT_TRUE(imagesAgree(image, expected,
-                                QStringLiteral("modes/%1").arg(render_mode::rawValue(mode).data()), 2, 0));
+        EXPECT_TRUE(imagesAgree(image, expected, QStringLiteral("modes/%1").arg(rawValue(mode).data()), 2, 0));
     }
 }
 
@@ -121,11 +120,11 @@ TEST_F(BuddyCanvasModes, DrawsWithThePaletteOfItsAppearance) {
     const QImage light = grab(canvas);
     useDarkPalette(canvas);
     const QImage dark = grab(canvas);
-    EXPECT_TRUE(imagesAgree(light, canvasTile(bramlo(), wavingPose(), BuddyStage::portrait(), ColorScheme::light,
-                                              portrait, 1),
+    EXPECT_TRUE(imagesAgree(light,
+                            canvasTile(bramlo(), wavingPose(), BuddyStage::portrait(), ColorScheme::light, portrait, 1),
                             "appearance/light", 2, 0));
-    EXPECT_TRUE(imagesAgree(dark, canvasTile(bramlo(), wavingPose(), BuddyStage::portrait(), ColorScheme::dark,
-                                             portrait, 1),
+    EXPECT_TRUE(imagesAgree(dark,
+                            canvasTile(bramlo(), wavingPose(), BuddyStage::portrait(), ColorScheme::dark, portrait, 1),
                             "appearance/dark", 2, 0));
 }
 
@@ -153,9 +152,9 @@ struct Animated {
     explicit Animated(SharedBuddyCharacter character) {
         auto fake = std::make_unique<FakeFrameClock>();
         clock = fake.get();
-        animator = std::make_shared<BuddyAnimator>(
-            std::move(character), PoseContext{Personality::playful, BuddyStage::portrait(), false, 1}, false,
-            std::move(fake));
+        animator = std::make_shared<BuddyAnimator>(std::move(character),
+                                                   PoseContext{Personality::playful, BuddyStage::portrait(), false, 1},
+                                                   false, std::move(fake));
     }
     FakeFrameClock* clock;
     std::shared_ptr<BuddyAnimator> animator;
@@ -170,10 +169,11 @@ TEST_F(BuddyStageViewTest, PicksTheLayerRendererOnlyForShapesInLayersMode) {
         SharedBuddyCharacter character;
         bool layers;
     };
-    for (const Case& c : {Case{RenderMode::layers, bramlo(), true}, Case{RenderMode::layers, DavCharacter::make(), false},
-                          Case{RenderMode::standard, bramlo(), false}, Case{RenderMode::group, bramlo(), false},
-                          Case{RenderMode::async, DavCharacter::make(), false}}) {
-        SCOPED_TRACE(::testing::Message() << render_mode::rawValue(c.mode) << " " << c.character->id());
+    for (const Case& c :
+         {Case{RenderMode::layers, bramlo(), true}, Case{RenderMode::layers, DavCharacter::make(), false},
+          Case{RenderMode::standard, bramlo(), false}, Case{RenderMode::group, bramlo(), false},
+          Case{RenderMode::async, DavCharacter::make(), false}}) {
+        SCOPED_TRACE(::testing::Message() << rawValue(c.mode) << " " << c.character->id());
         BuddyCanvas::setRenderMode(c.mode);
         Animated buddy(c.character);
         BuddyStageView view(buddy.animator, BuddyStage::portrait(), true);
@@ -185,7 +185,7 @@ TEST_F(BuddyStageViewTest, PicksTheLayerRendererOnlyForShapesInLayersMode) {
 
 TEST_F(BuddyStageViewTest, FollowsTheAnimatorOnEitherPath) {
     for (RenderMode mode : {RenderMode::layers, RenderMode::standard}) {
-        SCOPED_TRACE(render_mode::rawValue(mode).data());
+        SCOPED_TRACE(rawValue(mode).data());
         BuddyCanvas::setRenderMode(mode);
         Animated buddy(bramlo());
         BuddyStageView view(buddy.animator, BuddyStage::portrait(), true);
@@ -197,7 +197,7 @@ TEST_F(BuddyStageViewTest, FollowsTheAnimatorOnEitherPath) {
         EXPECT_TRUE(imagesAgree(grab(view),
                                 canvasTile(bramlo(), buddy.animator->pose(), BuddyStage::portrait(), ColorScheme::light,
                                            portrait, 1),
-                                QStringLiteral("stage-view/%1").arg(render_mode::rawValue(mode).data()), 3, 10));
+                                QStringLiteral("stage-view/%1").arg(rawValue(mode).data()), 3, 10));
     }
 }
 

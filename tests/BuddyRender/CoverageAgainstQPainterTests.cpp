@@ -148,10 +148,10 @@ CoverageRasterizer ourCoverage(const Shape& shape) {
 constexpr int pixelTolerance = 12; // out of 255
 
 struct Agreement {
-    int largest = 0;      // the largest difference of one pixel, out of 255
-    int beyond = 0;       // pixels that differ by more than pixelTolerance
-    double meanEdge = 0;  // the mean difference over pixels either fill only partly covers
-    double ourArea = 0;   // in pixels
+    int largest = 0;     // the largest difference of one pixel, out of 255
+    int beyond = 0;      // pixels that differ by more than pixelTolerance
+    double meanEdge = 0; // the mean difference over pixels either fill only partly covers
+    double ourArea = 0;  // in pixels
     double qtArea = 0;
 };
 
@@ -188,7 +188,8 @@ TEST_P(CoverageAgainstQPainter, AgreesPixelByPixel) {
     const Agreement a = compare(GetParam());
     // Coarse flattening thins every curve: it shows as a mean difference along
     // the edges of many levels, all one way, and a smaller area.
-    EXPECT_LE(a.beyond, GetParam().crossingPixels) << "largest " << a.largest << ", mean along the edges " << a.meanEdge;
+    EXPECT_LE(a.beyond, GetParam().crossingPixels)
+        << "largest " << a.largest << ", mean along the edges " << a.meanEdge;
     EXPECT_LE(a.meanEdge, 2.5) << "largest " << a.largest;
     EXPECT_NEAR(a.ourArea, a.qtArea, std::max(0.15, a.qtArea * 0.004));
 }
@@ -196,7 +197,8 @@ TEST_P(CoverageAgainstQPainter, AgreesPixelByPixel) {
 INSTANTIATE_TEST_SUITE_P(Shapes, CoverageAgainstQPainter, ::testing::ValuesIn(shapes()),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              std::string name;
-                             for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

@@ -134,7 +134,8 @@ TEST(CoverageRasterizer, OutlinesBeyondTheAreaStillCountInsideIt) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(at(r, x, y), 255) << x << ", " << y;
     }
     // Through a transform, and only partly inside.
-    const auto moved = raster({5, 5}, {rect(0, 0, 2, 2)}, QTransform::fromScale(2, 2) * QTransform::fromTranslate(3, -1));
+    const auto moved = raster({5, 5}, {rect(0, 0, 2, 2)},
+                              QTransform::fromScale(2, 2) * QTransform::fromTranslate(3, -1));
     EXPECT_EQ(at(moved, 3, 0), 255);
     EXPECT_EQ(at(moved, 4, 2), 255);
     EXPECT_EQ(at(moved, 2, 0), 0);

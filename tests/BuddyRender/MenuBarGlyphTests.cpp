@@ -64,9 +64,9 @@ TEST(MenuBarGlyph, ARectangleWithoutRoomGivesAClearImage) {
     EXPECT_FALSE(bramloGlyph.image(QSizeF(18, 18), 0).isNull()) << "a bad density counts as 1";
     const QImage shapeless = MenuBarGlyph(nullptr).image(QSizeF(18, 18), 1);
     EXPECT_EQ(shapeless.size(), QSize(18, 18));
-    EXPECT_TRUE(std::all_of(shapeless.constBits(), shapeless.constBits() + shapeless.sizeInBytes(),
-                            [](uchar byte) { return byte == 0; }))
-        << "no shape, nothing drawn";
+    EXPECT_TRUE(std::all_of(shapeless.constBits(), shapeless.constBits() + shapeless.sizeInBytes(), [](uchar byte) {
+        return byte == 0;
+    })) << "no shape, nothing drawn";
 }
 
 } // namespace

@@ -30,13 +30,13 @@ const QColor darkBackground(0x2A, 0x2B, 0x30);
 
 QString stageName(const BuddyStage& stage) {
     if (stage.isPortrait()) return QStringLiteral("portrait");
-    return QString::fromUtf8(peek_edge::rawValue(*stage.edge()).data());
+    return QString::fromUtf8(rawValue(*stage.edge()).data());
 }
 
 // Each moment on its own at twice the density, to look at closely.
 void saveTiles(const SharedBuddyCharacter& character, ColorScheme scheme, const QColor& background,
                const QString& name) {
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         for (const Snapshot& moment : snapshots(character, stage)) {
             QImage tile(fullCell * 2, QImage::Format_ARGB32_Premultiplied);
             tile.setDevicePixelRatio(2);
@@ -73,9 +73,9 @@ TEST_P(BuddySheets, MatchTheirReferences) {
     const QString name = QString::fromStdString(sheet.name);
 
     // The columns really show the states they are named after.
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         for (const Snapshot& moment : snapshots(character, stage)) {
-            EXPECT_EQ(buddy_state::rawValue(moment.state), moment.name);
+            EXPECT_EQ(rawValue(moment.state), moment.name);
         }
     }
     saveRenderOutput(contactSheet(character, sheet.scheme, background, fullCell, canvasTile),
@@ -102,13 +102,13 @@ TEST(BramloMoments, MatchTheirReference) {
     const SharedBuddyCharacter bramlo = std::make_shared<const BramloCharacter>();
     const std::vector<BuddyStage> stages{BuddyStage::portrait(), BuddyStage::peek(PeekEdge::right)};
     for (const BuddyStage& stage : stages) {
-        for (const Snapshot& moment : moments(bramlo, stage)) EXPECT_EQ(buddy_state::rawValue(moment.state), moment.name);
+        for (const Snapshot& moment : moments(bramlo, stage)) EXPECT_EQ(rawValue(moment.state), moment.name);
     }
     saveRenderOutput(contactSheet(bramlo, ColorScheme::light, lightBackground, fullCell, canvasTile, moments, stages),
                      "full/bramlo-moments");
-    EXPECT_TRUE(matchesReference(
-        contactSheet(bramlo, ColorScheme::light, lightBackground, referenceCell, canvasTile, moments, stages),
-        "bramlo-moments"));
+    EXPECT_TRUE(matchesReference(contactSheet(bramlo, ColorScheme::light, lightBackground, referenceCell, canvasTile,
+                                              moments, stages),
+                                 "bramlo-moments"));
 }
 
 // Every image a sprite buddy names is really there: a missing one would draw
@@ -117,7 +117,7 @@ TEST(SpriteBuddyArtwork, EveryExpressionImageIsFound) {
     useBuildArtwork();
     const BuddyRegistry registry = BuddyRoster::registry();
     for (const SharedBuddyCharacter& character : registry.characters()) {
-        for (const BuddyStage& stage : buddy_stage::all) {
+        for (const BuddyStage& stage : allCases<BuddyStage>) {
             for (const Snapshot& moment : snapshots(character, stage)) {
                 const auto parts = character->parts(moment.pose, stage, character->palette(ColorScheme::light));
                 ASSERT_FALSE(parts.empty());

@@ -15,7 +15,7 @@ namespace {
 
 QString stageName(const BuddyStage& stage) {
     if (stage.isPortrait()) return QStringLiteral("portrait");
-    return QString::fromUtf8(peek_edge::rawValue(*stage.edge()).data());
+    return QString::fromUtf8(rawValue(*stage.edge()).data());
 }
 
 struct AgreementCase {
@@ -29,16 +29,16 @@ class RenderersAgree : public ::testing::TestWithParam<AgreementCase> {};
 
 TEST_P(RenderersAgree, OnEveryStageAndState) {
     const AgreementCase& c = GetParam();
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         const Size canvas = c.character->canvasSize(stage);
         const QSize pixels = (QSizeF(canvas.width, canvas.height) * c.ratio).toSize();
         for (const Snapshot& moment : snapshots(c.character, stage)) {
             const QImage byCanvas = canvasTile(c.character, moment.pose, stage, c.scheme, pixels, c.ratio);
             const QImage byLayers = layerTile(c.character, moment.pose, stage, c.scheme, pixels, c.ratio);
-            EXPECT_TRUE(imagesAgree(byCanvas, byLayers,
-                                    QStringLiteral("agreement/%1-%2-%3")
-                                        .arg(c.name, stageName(stage), QString::fromStdString(moment.name)),
-                                    3, 20));
+            EXPECT_TRUE(imagesAgree(
+                byCanvas, byLayers,
+                QStringLiteral("agreement/%1-%2-%3").arg(c.name, stageName(stage), QString::fromStdString(moment.name)),
+                3, 20));
         }
     }
 }
@@ -48,8 +48,7 @@ TEST(DressedRig, DrawsEveryOptionalFeature) {
     const SharedBuddyCharacter dressed = std::make_shared<const DressedCharacter>();
     const auto parts = dressed->parts(BuddyPose{}, BuddyStage::portrait(), dressed->palette(ColorScheme::dark));
     for (BuddyPartID id : {BuddyPartID::cape, BuddyPartID::earLeft, BuddyPartID::earRight, BuddyPartID::mask}) {
-        EXPECT_TRUE(std::ranges::any_of(parts, [id](const BuddyPart& p) { return p.id == id; }))
-            << buddy_part_id::rawValue(id);
+        EXPECT_TRUE(std::ranges::any_of(parts, [id](const BuddyPart& p) { return p.id == id; })) << rawValue(id);
     }
     saveRenderOutput(contactSheet(dressed, ColorScheme::dark, QColor(0x2A, 0x2B, 0x30), QSize(260, 272), canvasTile),
                      QStringLiteral("full/dressed-dark"));

@@ -33,7 +33,8 @@ void press(BramloPillButton& button) {
 enum class PillState { normal, hovered, pressed, disabled };
 
 std::unique_ptr<BramloPillButton> pill(bool prominent, PillState state, QWidget* parent) {
-    auto button = std::make_unique<BramloPillButton>(prominent ? QStringLiteral("Snooze 15 min") : QStringLiteral("Done"),
+    auto button = std::make_unique<BramloPillButton>(prominent ? QStringLiteral("Snooze 15 min")
+                                                               : QStringLiteral("Done"),
                                                      prominent, parent);
     button->resize(button->sizeHint());
     if (state == PillState::hovered) hover(*button);
@@ -63,7 +64,8 @@ QImage controlSheet(ColorScheme scheme, double dpr) {
     }
     x = 16;
     auto box = [&](bool on, bool enabled) {
-        auto checkbox = std::make_unique<BramloCheckbox>(on, QStringLiteral("Water the plants"), [] {}, &sheet);
+        auto checkbox = std::make_unique<BramloCheckbox>(
+            on, QStringLiteral("Water the plants"), [] {}, &sheet);
         checkbox->setEnabled(enabled);
         checkbox->move(x, 64);
         x += 30;
@@ -79,10 +81,11 @@ QImage controlSheet(ColorScheme scheme, double dpr) {
         std::optional<QString> symbol;
         AppearanceColor tint;
     };
-    for (const ChipSpec& spec : {ChipSpec{QStringLiteral("Reminder · 5:30 PM"), QStringLiteral("alarm"), BramloTheme::tealInk()},
-                                 ChipSpec{QStringLiteral("Every day"), QStringLiteral("repeat"), SystemColors::secondary()},
-                                 ChipSpec{QStringLiteral("High"), QStringLiteral("exclamationmark"), BramloTheme::coral()},
-                                 ChipSpec{QStringLiteral("To-do"), std::nullopt, SystemColors::secondary()}}) {
+    for (const ChipSpec& spec :
+         {ChipSpec{QStringLiteral("Reminder · 5:30 PM"), QStringLiteral("alarm"), BramloTheme::tealInk()},
+          ChipSpec{QStringLiteral("Every day"), QStringLiteral("repeat"), SystemColors::secondary()},
+          ChipSpec{QStringLiteral("High"), QStringLiteral("exclamationmark"), BramloTheme::coral()},
+          ChipSpec{QStringLiteral("To-do"), std::nullopt, SystemColors::secondary()}}) {
         auto chip = std::make_unique<BramloChip>(spec.text, spec.symbol, spec.tint, &sheet);
         chip->resize(chip->sizeHint());
         chip->move(x, 63);
@@ -103,7 +106,8 @@ TEST_F(ControlRender, ControlSheetsMatchTheirReferences) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (double dpr : {1.0, 2.0}) {
             const QString name = QStringLiteral("controls-%1-%2x")
-                                     .arg(scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                     .arg(scheme == ColorScheme::dark ? QStringLiteral("dark")
+                                                                      : QStringLiteral("light"))
                                      .arg(dpr);
             EXPECT_TRUE(testing::matchesReference(controlSheet(scheme, dpr), name, 3, 60));
         }

@@ -61,9 +61,9 @@ TEST_F(GlassRender, CardsMatchTheirReferences) {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             for (double dpr : {1.0, 2.0}) {
                 const QString name = QStringLiteral("%1-%2-%3x")
-                                         .arg(QLatin1String(variant.name),
-                                              scheme == ColorScheme::dark ? QStringLiteral("dark")
-                                                                          : QStringLiteral("light"))
+                                         .arg(QLatin1String(variant.name), scheme == ColorScheme::dark
+                                                                               ? QStringLiteral("dark")
+                                                                               : QStringLiteral("light"))
                                          .arg(dpr);
                 EXPECT_TRUE(testing::matchesReference(glassCard(scheme, dpr), name, 3, 60));
             }

@@ -4,7 +4,6 @@
 #include "DesignSystemTestSupport.h"
 #include "TestSupport/RenderTestApp.h"
 
-
 #include <algorithm>
 #include <vector>
 

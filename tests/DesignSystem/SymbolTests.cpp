@@ -67,7 +67,8 @@ QImage contactSheet(double devicePixelRatio) {
     const std::vector<int> sizes{16, 24, 32};
     const auto columns = static_cast<int>(allSymbols().size());
     const int rowsPerScheme = static_cast<int>(sizes.size()) * 2;
-    QImage sheet(QSize(columns * cell, 2 * rowsPerScheme * cell) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(QSize(columns * cell, 2 * rowsPerScheme * cell) * devicePixelRatio,
+                 QImage::Format_ARGB32_Premultiplied);
     sheet.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&sheet);
     int row = 0;

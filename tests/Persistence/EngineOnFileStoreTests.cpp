@@ -1,5 +1,6 @@
 #include "Persistence/JSONFileStore.h"
 #include "Reminders/ReminderEngine.h"
+#include "TestSupport/ScopedTimeZone.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/Dates.h"
 #include "TestSupport/EngineDoubles.h"
@@ -13,10 +14,7 @@ const char* const LA = "America/Los_Angeles";
 
 class EngineOnFileStore : public ::testing::Test {
 protected:
-    EngineOnFileStore() {
-        ::setenv("TZ", LA, 1);
-        SystemZone::refresh();
-    }
+    const testing::ScopedTimeZone zone_{LA};
 
     // A new engine on a newly opened store, as after a restart of the program.
     void relaunch() {
@@ -85,7 +83,7 @@ TEST_F(EngineOnFileStore, AWeekAwayIsCaughtUpInOneWriteOfTheFile) {
     relaunch();
     for (int hour : {7, 8, 9}) {
         engine->add({"Daily at " + std::to_string(hour), std::nullopt, testing::at(LA, 2026, 6, 10, hour),
-                      RepeatRule::daily, false});
+                     RepeatRule::daily, false});
     }
     engine->add({"Once", std::nullopt, testing::at(LA, 2026, 6, 30, 9), RepeatRule::none, false});
     engine->willSleep();

@@ -5,6 +5,7 @@
 #include "Reminders/ReminderEngine.h"
 #include "TestSupport/EngineDoubles.h"
 #include "TestSupport/Reminders.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,8 +25,7 @@ const char* const LA = "America/Los_Angeles";
 // Not a moment at all: such a date used to arm the alarm for "now", and it
 // fired without end.
 TEST(EngineOnInMemoryStore, DatesThatAreNotFiniteAreRefusedBeforeAnythingChanges) {
-    ::setenv("TZ", LA, 1);
-    SystemZone::refresh();
+    const testing::ScopedTimeZone zone(LA);
     const Date start = testing::at(LA, 2026, 6, 10, 12);
 
     struct Case {
@@ -33,13 +33,40 @@ TEST(EngineOnInMemoryStore, DatesThatAreNotFiniteAreRefusedBeforeAnythingChanges
         std::function<void(ReminderEngine&, Reminder, Date)> operation; // the stored reminder, a bad date
     };
     const std::vector<Case> cases{
-        {"add", [](ReminderEngine& e, Reminder, Date bad) { e.add({"Pay rent", {}, bad, RepeatRule::none, false}); }},
-        {"new due date", [](ReminderEngine& e, Reminder r, Date bad) { r.dueDate = bad; e.update(r); }},
-        {"snoozed until", [](ReminderEngine& e, Reminder r, Date bad) { r.snoozedUntil = bad; e.update(r); }},
-        {"anchor", [](ReminderEngine& e, Reminder r, Date bad) { r.anchorDate = bad; e.update(r); }},
-        {"completed", [](ReminderEngine& e, Reminder r, Date bad) { r.completedAt = bad; e.update(r); }},
-        {"last shown", [](ReminderEngine& e, Reminder r, Date bad) { r.lastPresentedAt = bad; e.update(r); }},
-        {"created", [](ReminderEngine& e, Reminder r, Date bad) { r.createdAt = bad; e.update(r); }},
+        {"add",
+         [](ReminderEngine& e, Reminder, Date bad) {
+             e.add({"Pay rent", {}, bad, RepeatRule::none, false});
+         }},
+        {"new due date",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.dueDate = bad;
+             e.update(r);
+         }},
+        {"snoozed until",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.snoozedUntil = bad;
+             e.update(r);
+         }},
+        {"anchor",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.anchorDate = bad;
+             e.update(r);
+         }},
+        {"completed",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.completedAt = bad;
+             e.update(r);
+         }},
+        {"last shown",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.lastPresentedAt = bad;
+             e.update(r);
+         }},
+        {"created",
+         [](ReminderEngine& e, Reminder r, Date bad) {
+             r.createdAt = bad;
+             e.update(r);
+         }},
         {"new reminder by update",
          [](ReminderEngine& e, Reminder, Date bad) { e.update(testing::reminderAt(bad, LA)); }},
     };
@@ -49,8 +76,8 @@ TEST(EngineOnInMemoryStore, DatesThatAreNotFiniteAreRefusedBeforeAnythingChanges
         {"complete", [](ReminderEngine& e, Reminder r, Date) { e.complete(r.id); }},
     };
 
-    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         for (const bool fromClock : {false, true}) {
             for (const Case& c : fromClock ? clockCases : cases) {
                 const Reminder stored = testing::reminderAt(start + 600, LA, RepeatRule::none, "Stretch");
@@ -80,7 +107,6 @@ TEST(EngineOnInMemoryStore, DatesThatAreNotFiniteAreRefusedBeforeAnythingChanges
             }
         }
     }
-    SystemZone::refresh();
 }
 
 TEST(EngineOnInMemoryStore, TheErrorNamesTheDateAndTheReminder) {

@@ -92,7 +92,7 @@ TEST_F(JSONFileStoreTest, WithoutAFileOpensEmptyAndWritesOnlyOnTheFirstChange) {
     const Reminder reminder = reminderNamed("Stretch");
     store->upsert(reminder);
     EXPECT_EQ(testing::modeOf(url), 0600u);
-    EXPECT_EQ(json::Value::parse(readFile(url))["version"], 1);
+    EXPECT_EQ(Json::Value::parse(readFile(url))["version"], 1);
     EXPECT_THAT(open()->allReminders(), ElementsAre(reminder));
 }
 
@@ -110,20 +110,21 @@ TEST_F(JSONFileStoreTest, OpeningFailsWhenTheFolderCantBeMade) {
 // Damaged files, each as it would be found on disk.
 std::vector<std::pair<std::string, std::string>> damagedFiles() {
     const auto valid = [] {
-        return json::Value::parse(R"({"version": 1,
+        return Json::Value::parse(R"({"version": 1,
             "reminders": [{"id": "0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19", "title": "t", "anchorDate": 1,
                 "dueDate": 1, "timeZoneID": "UTC", "repeatRule": "none", "isHighPriority": false, "createdAt": 0}],
             "todos": [{"id": "3F2504E0-4F89-41D3-9A0C-0305E82C3301", "title": "t", "isDone": false,
                 "sortIndex": 0, "createdAt": 0}]})");
     };
-    const auto patched = [&](const char* pointer, json::Value value) {
-        json::Value document = valid();
-        if (value.is_discarded()) document.at(json::Value::json_pointer(pointer).parent_pointer())
-                                      .erase(json::Value::json_pointer(pointer).back());
-        else document[json::Value::json_pointer(pointer)] = value;
+    const auto patched = [&](const char* pointer, Json::Value value) {
+        Json::Value document = valid();
+        if (value.is_discarded())
+            document.at(Json::Value::json_pointer(pointer).parent_pointer())
+                .erase(Json::Value::json_pointer(pointer).back());
+        else document[Json::Value::json_pointer(pointer)] = value;
         return document.dump();
     };
-    const json::Value removed(json::Value::value_t::discarded);
+    const Json::Value removed(Json::Value::value_t::discarded);
     std::string invalidUtf8 = valid().dump();
     invalidUtf8.replace(invalidUtf8.find("\"t\""), 3, "\"\xC3\x28\"");
     return {
@@ -140,7 +141,7 @@ std::vector<std::pair<std::string, std::string>> damagedFiles() {
         {"sortIndex beyond 64 bits", patched("/todos/0/sortIndex", 18446744073709551615ULL)},
         {"isDone as 1", patched("/todos/0/isDone", 1)},
         {"no todos", patched("/todos", removed)},
-        {"reminders as object", patched("/reminders", json::Value::object())},
+        {"reminders as object", patched("/reminders", Json::Value::object())},
         {"version as text", patched("/version", "1")},
         {"fractional version", patched("/version", 1.5)},
     };
@@ -161,7 +162,7 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
         EXPECT_EQ(store->movedAsideTo(), caseFolder / asideName) << name;
 
         store->upsert(reminderNamed("fresh start"));
-        EXPECT_EQ(json::Value::parse(readFile(url))["version"], 1) << name;
+        EXPECT_EQ(Json::Value::parse(readFile(url))["version"], 1) << name;
         EXPECT_EQ(readFile(caseFolder / asideName), bytes) << name;
     }
 }
@@ -390,9 +391,10 @@ TEST_F(JSONFileStoreTest, ARecordThatCantBeWrittenIsRefusedBeforeAnythingChanges
 TEST_F(JSONFileStoreTest, WhatItWritesReadsBackIdentically) {
     std::vector<Reminder> reminders;
     for (int i = 0; i < 16; ++i) {
-        Reminder r = reminderNamed("Title " + std::to_string(i) + " \"quoted\" a/b \\ tab\t caf\xC3\xA9 \xF0\x9F\x8D\xB5",
+        Reminder r = reminderNamed("Title " + std::to_string(i) +
+                                       " \"quoted\" a/b \\ tab\t caf\xC3\xA9 \xF0\x9F\x8D\xB5",
                                    i * 1234.567891);
-        r.repeatRule = repeat_rule::allCases[static_cast<std::size_t>(i) % 5];
+        r.repeatRule = allCases<RepeatRule>[static_cast<std::size_t>(i) % 5];
         if (i & 1) r.note = "line one\nline two \x01";
         if (i & 2) r.snoozedUntil = r.dueDate + 0.1;
         if (i & 4) r.completedAt = r.dueDate + 1.0 / 3.0;

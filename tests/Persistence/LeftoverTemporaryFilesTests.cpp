@@ -113,8 +113,7 @@ pid_t startChildProcess(Work work) {
     if (child == 0) {
         try {
             work();
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(0);
     }
     return child;

@@ -11,41 +11,43 @@ namespace bramlo {
 namespace {
 
 TEST(PrettyJson, LaysOutLikeTheMacDataFile) {
-    const auto document = json::Value::parse(R"({"zeta": [1, {"b": true, "a": null}], "alpha": [], "Mid": "x"})");
-    EXPECT_EQ(prettyPrinted(document),
-              "{\n"
-              "  \"Mid\" : \"x\",\n"
-              "  \"alpha\" : [\n"
-              "\n"
-              "  ],\n"
-              "  \"zeta\" : [\n"
-              "    1,\n"
-              "    {\n"
-              "      \"a\" : null,\n"
-              "      \"b\" : true\n"
-              "    }\n"
-              "  ]\n"
-              "}");
+    const auto document = Json::Value::parse(R"({"zeta": [1, {"b": true, "a": null}], "alpha": [], "Mid": "x"})");
+    EXPECT_EQ(prettyPrinted(document), "{\n"
+                                       "  \"Mid\" : \"x\",\n"
+                                       "  \"alpha\" : [\n"
+                                       "\n"
+                                       "  ],\n"
+                                       "  \"zeta\" : [\n"
+                                       "    1,\n"
+                                       "    {\n"
+                                       "      \"a\" : null,\n"
+                                       "      \"b\" : true\n"
+                                       "    }\n"
+                                       "  ]\n"
+                                       "}");
 }
 
 TEST(PrettyJson, WriterKeepsKeysInAscendingOrder) {
     PrettyJsonWriter writer;
     writer.beginObject();
     writer.member("todos");
-    writer.value(json::Value::array());
+    writer.value(Json::Value::array());
     EXPECT_THROW(writer.member("reminders"), std::logic_error);
     EXPECT_THROW(writer.member("todos"), std::logic_error);
 }
 
 TEST(PrettyJson, EscapesQuotesBackslashesSlashesAndControlsAndKeepsOtherText) {
     const std::string text = std::string("a\"b\\c/d\b\f\n\r\t") + '\0' + "\x01\x1f\x7f caf\xC3\xA9 \xF0\x9F\x8D\xB5";
-    const std::string written = prettyPrinted(json::Value(text));
+    const std::string written = prettyPrinted(Json::Value(text));
     EXPECT_EQ(written, "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u0000\\u0001\\u001f\x7f caf\xC3\xA9 \xF0\x9F\x8D\xB5\"");
-    EXPECT_EQ(json::Value::parse(written).get<std::string>(), text);
+    EXPECT_EQ(Json::Value::parse(written).get<std::string>(), text);
 }
 
 TEST(PrettyJson, WritesNumbersInShortestRoundTripFormWithoutTrailingPointZero) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         {792000000.0, "792000000"},
         {792000000.5, "792000000.5"},
@@ -60,9 +62,9 @@ TEST(PrettyJson, WritesNumbersInShortestRoundTripFormWithoutTrailingPointZero) {
         {1e16, "1e+16"},
         {1.5e300, "1.5e+300"},
     };
-    for (const Case& c : cases) EXPECT_EQ(prettyPrinted(json::Value(c.value)), c.text) << c.text;
-    EXPECT_EQ(prettyPrinted(json::Value(std::int64_t{-7})), "-7");
-    EXPECT_EQ(prettyPrinted(json::Value(std::numeric_limits<std::int64_t>::max())), "9223372036854775807");
+    for (const Case& c : cases) EXPECT_EQ(prettyPrinted(Json::Value(c.value)), c.text) << c.text;
+    EXPECT_EQ(prettyPrinted(Json::Value(std::int64_t{-7})), "-7");
+    EXPECT_EQ(prettyPrinted(Json::Value(std::numeric_limits<std::int64_t>::max())), "9223372036854775807");
 }
 
 TEST(PrettyJson, EveryFiniteDoubleReadsBackToTheSameBits) {
@@ -73,8 +75,8 @@ TEST(PrettyJson, EveryFiniteDoubleReadsBackToTheSameBits) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
         if (i % 2 == 0) value = std::fmod(std::fabs(value), 2e9) * (i % 4 == 0 ? 1 : -1); // the range of real dates
-        const double back = json::Value::parse(prettyPrinted(json::Value(value))).get<double>();
-        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << prettyPrinted(json::Value(value));
+        const double back = Json::Value::parse(prettyPrinted(Json::Value(value))).get<double>();
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << prettyPrinted(Json::Value(value));
     }
 }
 
@@ -88,11 +90,11 @@ TEST(PrettyJson, RefusesTextThatIsNotUtf8AndNumbersThatAreNotFinite) {
         "\xFF",
     };
     for (const char* bytes : damaged) {
-        EXPECT_THROW(prettyPrinted(json::Value(std::string("ok ") + bytes)), CodingError);
-        EXPECT_THROW(prettyPrinted(json::Value::object({{std::string("key") + bytes, 1}})), CodingError);
+        EXPECT_THROW(prettyPrinted(Json::Value(std::string("ok ") + bytes)), CodingError);
+        EXPECT_THROW(prettyPrinted(Json::Value::object({{std::string("key") + bytes, 1}})), CodingError);
     }
-    EXPECT_THROW(prettyPrinted(json::Value(std::nan(""))), CodingError);
-    EXPECT_THROW(prettyPrinted(json::Value(-std::numeric_limits<double>::infinity())), CodingError);
+    EXPECT_THROW(prettyPrinted(Json::Value(std::nan(""))), CodingError);
+    EXPECT_THROW(prettyPrinted(Json::Value(-std::numeric_limits<double>::infinity())), CodingError);
 }
 
 } // namespace

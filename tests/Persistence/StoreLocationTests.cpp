@@ -10,7 +10,11 @@ namespace bramlo {
 namespace {
 
 TEST(StoreLocation, FollowsTheXdgRulesForTheDataFolder) {
-    struct Case { std::optional<std::string> xdg; std::optional<std::string> home; std::string expected; };
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
     const Case cases[] = {
         {"/data/home", "/home/ana", "/data/home/Bramlo/Bramlo.json"},
         {std::nullopt, "/home/ana", "/home/ana/.local/share/Bramlo/Bramlo.json"},
@@ -25,8 +29,8 @@ TEST(StoreLocation, FollowsTheXdgRulesForTheDataFolder) {
 
 TEST(StoreLocation, ThrowsWhenNoDataFolderCanBeFound) {
     PosixFileSystem fileSystem;
-    for (const XdgEnvironment& environment : {XdgEnvironment{std::nullopt, std::nullopt},
-                                              XdgEnvironment{"data", "home"}}) {
+    for (const XdgEnvironment& environment :
+         {XdgEnvironment{std::nullopt, std::nullopt}, XdgEnvironment{"data", "home"}}) {
         EXPECT_THROW(StoreLocation::url("Bramlo.json", true, fileSystem, environment), std::runtime_error);
     }
 }

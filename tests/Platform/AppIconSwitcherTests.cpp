@@ -95,7 +95,7 @@ TEST_F(AppIconSwitcherTest, ASwitcherThatIsGoneStopsFollowing) {
         switcher.apply(AppIconStyle::system);
     }
     dark = true;
-    preference.changed();  // would crash or switch if the observation had outlived it
+    preference.changed(); // would crash or switch if the observation had outlived it
     EXPECT_EQ(windowIconColour(), lightColour.name().toStdString());
 }
 

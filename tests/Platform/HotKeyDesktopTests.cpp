@@ -19,9 +19,7 @@ using testing::processEventsFor;
 using testing::processEventsUntil;
 using Status = HotKey::Status;
 
-void run(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // A second X client, as another program holding a shortcut would be.
 class OtherClient {
@@ -92,7 +90,7 @@ TEST(HotKeyDesktopTest, AShortcutHeldByAnotherProgramIsTakenAndNoneOfItIsKept) {
     // The other programs quit: registering again succeeds.
     EXPECT_EQ(hotKey.registerKey(), Status::active());
     OtherClient later;
-    EXPECT_EQ(later.grab(alt), 10);  // BadAccess: now it is ours
+    EXPECT_EQ(later.grab(alt), 10); // BadAccess: now it is ours
 }
 
 TEST(HotKeyDesktopTest, RegisteringTwiceKeepsOneGrabAndUnregisteringReleasesIt) {
@@ -155,13 +153,13 @@ TEST(HotKeyDesktopTest, AHeldKeyRepeatingIsOnePress) {
         return hotKey.handleEvent(&key);
     };
     EXPECT_TRUE(event(XCB_KEY_PRESS, 1000, alt));
-    EXPECT_TRUE(event(XCB_KEY_PRESS, 1030, alt));            // repeat, detectable
+    EXPECT_TRUE(event(XCB_KEY_PRESS, 1030, alt)); // repeat, detectable
     EXPECT_TRUE(event(XCB_KEY_RELEASE, 1060, alt));
-    EXPECT_TRUE(event(XCB_KEY_PRESS, 1060, alt));            // repeat, release and press at one time
+    EXPECT_TRUE(event(XCB_KEY_PRESS, 1060, alt)); // repeat, release and press at one time
     EXPECT_TRUE(event(XCB_KEY_RELEASE, 1090, alt));
-    EXPECT_TRUE(event(XCB_KEY_PRESS, 1500, alt | numLock));  // a new press, NumLock on
+    EXPECT_TRUE(event(XCB_KEY_PRESS, 1500, alt | numLock)); // a new press, NumLock on
     EXPECT_TRUE(event(XCB_KEY_RELEASE, 1600, alt));
-    EXPECT_FALSE(event(XCB_KEY_PRESS, 1700, alt | XCB_MOD_MASK_CONTROL));  // not the shortcut
+    EXPECT_FALSE(event(XCB_KEY_PRESS, 1700, alt | XCB_MOD_MASK_CONTROL)); // not the shortcut
     processEventsFor(200);
     EXPECT_EQ(presses, 2);
 }

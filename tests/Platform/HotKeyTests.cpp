@@ -36,7 +36,8 @@ TEST(HotKeyTest, AWaylandSessionIsNotClaimedAsAGlobalShortcut) {
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     HotKey hotKey;
     EXPECT_EQ(hotKey.registerKey(), Status::failed(HotKey::waylandSession));
-    if (before) ::setenv("WAYLAND_DISPLAY", before, 1); else ::unsetenv("WAYLAND_DISPLAY");
+    if (before) ::setenv("WAYLAND_DISPLAY", before, 1);
+    else ::unsetenv("WAYLAND_DISPLAY");
 }
 
 } // namespace

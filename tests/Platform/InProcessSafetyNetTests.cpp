@@ -20,7 +20,7 @@ SafetyNetRequest request(const std::string& title, double secondsAhead) {
 
 struct Posted {
     std::vector<std::string> titles;
-    std::vector<Date> dates;   // the requests' own dates
+    std::vector<Date> dates; // the requests' own dates
     std::vector<Date> postedAt;
 };
 

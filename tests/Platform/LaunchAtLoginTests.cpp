@@ -59,13 +59,13 @@ TEST_F(LaunchAtLoginTest, TurningOnAndOffFollowsTheSystemAndTellsObserversOfEach
     launch->set(true);
     EXPECT_EQ(launch->status(), Status::enabled);
     EXPECT_EQ(notifications, 1);
-    launch->set(true);  // no change, no word
+    launch->set(true); // no change, no word
     EXPECT_EQ(notifications, 1);
     launch->set(false);
     EXPECT_EQ(launch->status(), Status::disabled);
     EXPECT_EQ(notifications, 2);
-    EXPECT_THAT(registry->calls, ::testing::ElementsAre("state", "register", "state", "register", "state",
-                                                        "unregister", "state"));
+    EXPECT_THAT(registry->calls,
+                ::testing::ElementsAre("state", "register", "state", "register", "state", "unregister", "state"));
 }
 
 TEST_F(LaunchAtLoginTest, ASystemThatAsksForApprovalCountsAsOn) {
@@ -89,7 +89,7 @@ TEST_F(LaunchAtLoginTest, AFailedChangeKeepsTheStatusAndShowsWhyUntilAChangeSucc
     launch->set(false);
     EXPECT_EQ(launch->status(), Status::disabled);
     EXPECT_EQ(launch->lastError(), std::nullopt);
-    EXPECT_EQ(notifications, 3);  // the error cleared, then the status changed
+    EXPECT_EQ(notifications, 3); // the error cleared, then the status changed
 }
 
 TEST_F(LaunchAtLoginTest, ChangesMadeElsewhereShowAtTheNextRefresh) {

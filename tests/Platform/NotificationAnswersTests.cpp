@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bramlo::notification {
+namespace bramlo::DesktopNotification {
 namespace {
 
 using bramlo::testing::modeOf;
@@ -137,4 +137,4 @@ TEST(NotificationAnswersTest, RequestFilesAreReadStrictly) {
 }
 
 } // namespace
-} // namespace bramlo::notification
+} // namespace bramlo::DesktopNotification

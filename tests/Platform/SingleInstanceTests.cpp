@@ -22,9 +22,7 @@ const QString probe = QStringLiteral(BRAMLO_SINGLE_INSTANCE_PROBE);
 // A bus address that leads nowhere: the copy runs as on a machine without a session bus.
 const QString noBus = QStringLiteral("unix:path=/nonexistent/bramlo-no-bus");
 
-QDBusConnection disconnectedBus() {
-    return QDBusConnection::connectToBus(noBus, QStringLiteral("bramlo-no-bus"));
-}
+QDBusConnection disconnectedBus() { return QDBusConnection::connectToBus(noBus, QStringLiteral("bramlo-no-bus")); }
 
 std::filesystem::path standardLockFile() {
     const auto file = SingleInstance::standardLockFile();
@@ -151,10 +149,8 @@ TEST(SingleInstanceTests, TheLockLivesInTheRuntimeFolderElseBesideTheData) {
         {(folder / "missing").string(), folder.path() / "data" / "Bramlo" / "bramlo.lock"},
     };
     for (const Case& c : cases) {
-        if (c.runtimeDir)
-            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(*c.runtimeDir));
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
+        if (c.runtimeDir) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(*c.runtimeDir));
+        else qunsetenv("XDG_RUNTIME_DIR");
         EXPECT_EQ(SingleInstance::standardLockFile(), c.expected) << c.runtimeDir.value_or("(unset)");
     }
     qputenv("XDG_RUNTIME_DIR", savedRuntime);

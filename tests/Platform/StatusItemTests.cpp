@@ -47,8 +47,8 @@ TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 12 overdue");
     EXPECT_EQ(item.accessibleValue(), "12 overdue");
     const QImage shown = item.icon().pixmap(24, 24).toImage();
-    EXPECT_EQ(shown, StatusItemBadge::image(24, 1, StatusItemBadge::glyphColour(false), 12)
-                         .convertToFormat(shown.format()));
+    EXPECT_EQ(shown,
+              StatusItemBadge::image(24, 1, StatusItemBadge::glyphColour(false), 12).convertToFormat(shown.format()));
 
     // The desktop turns dark: the glyph is redrawn in the light colour.
     dark = true;
@@ -61,7 +61,7 @@ TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
 TEST(StatusItemTest, ClicksCallOnClickAndAnItemNoTrayShowsHasNoFrame) {
     DarkPreference preference([] { return false; });
     StatusItemController item(preference);
-    item.clicked();  // nothing set: nothing happens
+    item.clicked(); // nothing set: nothing happens
     int clicks = 0;
     item.setOnClick([&] { ++clicks; });
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
@@ -107,7 +107,8 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
             const QColor glyph = StatusItemBadge::glyphColour(dark);
             const QImage plain = StatusItemBadge::image(side, 1, glyph, 0);
             EXPECT_TRUE(redArea(plain).isEmpty()) << side;
-            EXPECT_EQ(plain, MenuBarGlyph(&BramloCharacter::glyph).image(QSizeF(side, side), 1, glyph)) << "no count, only the glyph";
+            EXPECT_EQ(plain, MenuBarGlyph(&BramloCharacter::glyph).image(QSizeF(side, side), 1, glyph))
+                << "no count, only the glyph";
 
             std::optional<QRect> oneDigit;
             std::optional<QRect> twoDigits;

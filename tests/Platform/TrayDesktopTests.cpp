@@ -25,9 +25,7 @@ namespace {
 using testing::processEventsFor;
 using testing::processEventsUntil;
 
-void run(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 struct TrayTest : ::testing::Test {
     DarkPreference preference{[] { return false; }};
@@ -51,8 +49,7 @@ TEST_F(TrayTest, TrayerEmbedsTheItemAndLeftAndRightClicksOpenThePanel) {
     })) << "trayer never embedded the icon";
     const Rect frame = *item.buttonScreenFrame();
     EXPECT_GT(frame.width, 0);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(
-        QPoint(int(frame.midX()), int(frame.midY()))));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(QPoint(int(frame.midX()), int(frame.midY()))));
 
     const std::string at = std::to_string(int(frame.midX())) + " " + std::to_string(int(frame.midY()));
     run("xdotool mousemove " + at + " click 1");
@@ -94,9 +91,8 @@ TEST_F(TrayTest, APanelsActivateAndContextMenuCallsOpenThePanelAndTheToolTipReac
 
     const std::filesystem::path toolTip = folder / "tooltip";
     callItem(service, "--method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip", toolTip);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return std::filesystem::exists(toolTip) && testing::readFile(toolTip).find(')') != std::string::npos;
-    }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return std::filesystem::exists(toolTip) && testing::readFile(toolTip).find(')') != std::string::npos; }));
     EXPECT_NE(testing::readFile(toolTip).find("Bramlo — 3 overdue"), std::string::npos) << testing::readFile(toolTip);
 }
 

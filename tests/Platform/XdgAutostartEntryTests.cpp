@@ -122,7 +122,7 @@ TEST(DesktopEntryExecTest, EveryArgumentSurvivesTheSpecificationsReading) {
 
 TEST(DesktopEntryExecTest, TextADesktopEntryCannotHoldIsRefused) {
     EXPECT_THROW(desktopEntryExec({"/tmp/\xFF/bramlo"}), std::invalid_argument);
-    EXPECT_THROW(desktopEntryExec({"/tmp/\xC0\xAF/bramlo"}), std::invalid_argument);  // overlong '/'
+    EXPECT_THROW(desktopEntryExec({"/tmp/\xC0\xAF/bramlo"}), std::invalid_argument); // overlong '/'
     EXPECT_THROW(desktopEntryExec({"/tmp/bell\a/bramlo"}), std::invalid_argument);
     EXPECT_THROW(desktopEntryExec({}), std::invalid_argument);
 }
@@ -173,13 +173,13 @@ TEST_F(AutostartTest, TurningOnWritesTheEntryAndTurningOffRemovesIt) {
     // Written through a temporary file and a rename: nothing else is left.
     EXPECT_THAT(testing::namesIn(entryFile.parent_path()), ElementsAre("bramlo.desktop"));
 
-    launch.set(true);  // again: the same single file
+    launch.set(true); // again: the same single file
     EXPECT_THAT(testing::namesIn(entryFile.parent_path()), ElementsAre("bramlo.desktop"));
 
     launch.set(false);
     EXPECT_EQ(launch.status(), LaunchAtLogin::Status::disabled);
     EXPECT_FALSE(std::filesystem::exists(entryFile));
-    launch.set(false);  // nothing to remove is no error
+    launch.set(false); // nothing to remove is no error
     EXPECT_EQ(launch.lastError(), std::nullopt);
 }
 

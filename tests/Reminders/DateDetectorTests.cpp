@@ -31,7 +31,7 @@ struct Wall {
 struct FormCase {
     const char* text;
     const char* phrase;
-    Wall expected;  // wall clock in New York
+    Wall expected; // wall clock in New York
     bool hasDay;
     bool hasTime;
 };
@@ -63,9 +63,9 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"party dec 24, 2027", "dec 24, 2027", {2027, 12, 24, 12, 0}, true, false},
         {"party 24 dec 2027 ok", "24 dec 2027", {2027, 12, 24, 12, 0}, true, false},
         {"party sept 5", "sept 5", {2026, 9, 5, 12, 0}, true, false},
-        {"party march 5", "march 5", {2026, 3, 5, 12, 0}, true, false},  // today
-        {"party march 4", "march 4", {2027, 3, 4, 12, 0}, true, false},  // gone by: next year
-        {"party feb 29", "feb 29", {2028, 2, 29, 12, 0}, true, false},   // next leap year
+        {"party march 5", "march 5", {2026, 3, 5, 12, 0}, true, false},   // today
+        {"party march 4", "march 4", {2027, 3, 4, 12, 0}, true, false},   // gone by: next year
+        {"party feb 29", "feb 29", {2028, 2, 29, 12, 0}, true, false},    // next leap year
         {"may 5 1200 guests", "may 5", {2026, 5, 5, 12, 0}, true, false}, // a count is no year
         {"rent on the 5th", "the 5th", {2026, 3, 5, 12, 0}, true, false},
         {"rent on the 4th", "the 4th", {2026, 4, 4, 12, 0}, true, false},
@@ -76,9 +76,9 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"rent 22nd at 3pm", "22nd at 3pm", {2026, 3, 22, 15, 0}, true, true},
         {"rent friday 13th", "friday 13th", {2026, 3, 13, 12, 0}, true, false},
         {"taxes 2026-04-15", "2026-04-15", {2026, 4, 15, 12, 0}, true, false},
-        {"taxes 2025-04-15", "2025-04-15", {2025, 4, 15, 12, 0}, true, false},  // a year is kept, even past
+        {"taxes 2025-04-15", "2025-04-15", {2025, 4, 15, 12, 0}, true, false}, // a year is kept, even past
         {"taxes 4/15", "4/15", {2026, 4, 15, 12, 0}, true, false},
-        {"taxes 15/4", "15/4", {2026, 4, 15, 12, 0}, true, false},  // 15 cannot be a month
+        {"taxes 15/4", "15/4", {2026, 4, 15, 12, 0}, true, false}, // 15 cannot be a month
         {"taxes 4/15/2027", "4/15/2027", {2027, 4, 15, 12, 0}, true, false},
         {"party friday, dec 4", "friday, dec 4", {2026, 12, 4, 12, 0}, true, false},
         // Times alone are on today, even when passed.
@@ -92,7 +92,7 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"call at 17:00", "17:00", {2026, 3, 5, 17, 0}, false, true},
         {"call at 9:05", "9:05", {2026, 3, 5, 9, 5}, false, true},
         {"lunch at noon", "noon", {2026, 3, 5, 12, 0}, false, true},
-        {"pay at midnight", "midnight", {2026, 3, 6, 0, 0}, false, true},  // the end of today
+        {"pay at midnight", "midnight", {2026, 3, 6, 0, 0}, false, true}, // the end of today
         {"run in the morning", "morning", {2026, 3, 5, 9, 0}, false, true},
         {"nap this afternoon", "this afternoon", {2026, 3, 5, 15, 0}, true, true},
         {"walk in the evening", "evening", {2026, 3, 5, 18, 0}, false, true},
@@ -123,7 +123,7 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"run tomorrow morning at 7", "tomorrow morning at 7", {2026, 3, 6, 7, 0}, true, true},
         {"out friday night at 8", "friday night at 8", {2026, 3, 6, 20, 0}, true, true},
         {"walk in the evening at 7", "evening at 7", {2026, 3, 5, 19, 0}, false, true},
-        {"call bank tomorrow at 5", "tomorrow", {2026, 3, 6, 12, 0}, true, false},  // 5 alone stays a number
+        {"call bank tomorrow at 5", "tomorrow", {2026, 3, 6, 12, 0}, true, false}, // 5 alone stays a number
         // A part-of-day word that is part of a name gives way to the real phrase.
         {"morning run at 6am", "6am", {2026, 3, 5, 6, 0}, false, true},
         {"movie night saturday at 8pm", "saturday at 8pm", {2026, 3, 7, 20, 0}, true, true},
@@ -154,12 +154,47 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
 
 TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
     for (const char* text : {
-             "may I borrow the car", "buy sun cream", "next steps for the project", "march forward", "sat down",
-             "we wed in the fall", "this is it", "meet at 5", "call 555 1234", "call 555-1234", "read the 3rd chapter",
-             "5th avenue", "the 3rd floor", "my 21st birthday", "100th", "0th", "32nd", "5th5",
-             "take 1.5pm", "17pm", "25:00", "9:75", "10:300", "17:00:00", "feb 30", "2026-13-01",
-             "2026-02-30", "13/45", "1/2/3", "at5pm", "5pmish", "mon\xC3\xA9taire", "tomorrows", "in 5 minutes",
-             "every day", "weekdays", "4/31", "the 32nd", "0am", "weekend plans", "this week",
+             "may I borrow the car",
+             "buy sun cream",
+             "next steps for the project",
+             "march forward",
+             "sat down",
+             "we wed in the fall",
+             "this is it",
+             "meet at 5",
+             "call 555 1234",
+             "call 555-1234",
+             "read the 3rd chapter",
+             "5th avenue",
+             "the 3rd floor",
+             "my 21st birthday",
+             "100th",
+             "0th",
+             "32nd",
+             "5th5",
+             "take 1.5pm",
+             "17pm",
+             "25:00",
+             "9:75",
+             "10:300",
+             "17:00:00",
+             "feb 30",
+             "2026-13-01",
+             "2026-02-30",
+             "13/45",
+             "1/2/3",
+             "at5pm",
+             "5pmish",
+             "mon\xC3\xA9taire",
+             "tomorrows",
+             "in 5 minutes",
+             "every day",
+             "weekdays",
+             "4/31",
+             "the 32nd",
+             "0am",
+             "weekend plans",
+             "this week",
          }) {
         SCOPED_TRACE(text);
         const auto found = detect(text, thursday);
@@ -196,7 +231,7 @@ TEST(DateDetector, WeekdayNamedOnThatSameWeekday) {
              Case{"monday", {2026, 3, 9, 12, 0}},
              Case{"monday 11am", {2026, 3, 9, 11, 0}},
              Case{"monday 9am", {2026, 3, 16, 9, 0}},
-             Case{"monday 10am", {2026, 3, 16, 10, 0}},  // exactly now counts as come
+             Case{"monday 10am", {2026, 3, 16, 10, 0}}, // exactly now counts as come
              Case{"this monday 9am", {2026, 3, 16, 9, 0}},
              Case{"monday morning", {2026, 3, 16, 9, 0}},
              Case{"monday evening", {2026, 3, 9, 18, 0}},
@@ -221,13 +256,13 @@ TEST(DateDetector, NextWeekStartsOnMonday) {
         Wall expected;
     };
     for (const Case& c : {
-             Case{{2026, 3, 5, 10, 0}, "next monday", {2026, 3, 9, 12, 0}},     // Thursday
+             Case{{2026, 3, 5, 10, 0}, "next monday", {2026, 3, 9, 12, 0}}, // Thursday
              Case{{2026, 3, 5, 10, 0}, "next sunday", {2026, 3, 15, 12, 0}},
-             Case{{2026, 3, 8, 10, 0}, "next monday", {2026, 3, 9, 12, 0}},     // Sunday: the week ends today
+             Case{{2026, 3, 8, 10, 0}, "next monday", {2026, 3, 9, 12, 0}}, // Sunday: the week ends today
              Case{{2026, 3, 8, 10, 0}, "next sunday", {2026, 3, 15, 12, 0}},
-             Case{{2026, 3, 9, 10, 0}, "next sunday", {2026, 3, 22, 12, 0}},    // Monday
-             Case{{2026, 3, 7, 10, 0}, "this weekend", {2026, 3, 7, 12, 0}},    // Saturday
-             Case{{2026, 3, 8, 10, 0}, "this weekend", {2026, 3, 8, 12, 0}},    // Sunday
+             Case{{2026, 3, 9, 10, 0}, "next sunday", {2026, 3, 22, 12, 0}}, // Monday
+             Case{{2026, 3, 7, 10, 0}, "this weekend", {2026, 3, 7, 12, 0}}, // Saturday
+             Case{{2026, 3, 8, 10, 0}, "this weekend", {2026, 3, 8, 12, 0}}, // Sunday
              Case{{2026, 3, 8, 10, 0}, "next weekend", {2026, 3, 14, 12, 0}},
              Case{{2026, 3, 9, 10, 0}, "next weekend", {2026, 3, 21, 12, 0}},
          }) {

@@ -1,5 +1,6 @@
 #include "Reminders/QuickAddParser.h"
 #include "TestSupport/Dates.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -237,8 +238,8 @@ TEST(QuickAddParser, NextFullHourFollowsHalfHourZones) {
 }
 
 TEST(QuickAddParser, APhraseEndingInsideACharacterIsNoPhrase) {
-    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // thumbs up with a skin tone
-    const std::string tone = "\xF0\x9F\x8F\xBD";                   // the modifier alone glues onto "m"
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"; // thumbs up with a skin tone
+    const std::string tone = "\xF0\x9F\x8F\xBD";                  // the modifier alone glues onto "m"
     expectAll({
         {("call mom at 5pm" + tone).c_str(), todo("call mom at 5pm" + tone)},
         {("stretch in 5 minutes" + tone).c_str(), todo("stretch in 5 minutes" + tone)},
@@ -258,23 +259,15 @@ TEST(QuickAddParser, AFixedCalendarReadsItsOwnZone) {
 // The app keeps one parser; after the user's zone changes, the next parse
 // reads the new zone.
 TEST(QuickAddParser, ByDefaultEachParseUsesTheCurrentSystemZone) {
-    const char* saved = std::getenv("TZ");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     const QuickAddParser parser;
     const Date now = testing::utc(2026, 3, 5, 12, 0);
 
-    setenv("TZ", "Asia/Tokyo", 1);
-    SystemZone::refresh();
+    testing::ScopedTimeZone zone("Asia/Tokyo");
     const auto inTokyo = parser.parse("call tomorrow 9am", now);
     EXPECT_EQ(parser.calendar().timeZone().identifier(), "Asia/Tokyo");
 
-    setenv("TZ", "America/Los_Angeles", 1);
-    SystemZone::refresh();
+    zone.set("America/Los_Angeles");
     const auto inLosAngeles = parser.parse("call tomorrow 9am", now);
-
-    if (previous) setenv("TZ", previous->c_str(), 1);
-    else unsetenv("TZ");
-    SystemZone::refresh();
 
     EXPECT_EQ(inTokyo, reminder("call", testing::utc(2026, 3, 6, 0, 0)));
     EXPECT_EQ(inLosAngeles, reminder("call", testing::utc(2026, 3, 6, 17, 0)));
@@ -291,9 +284,9 @@ TEST(QuickAddParser, ALongPasteParsesWithoutTrouble) {
     while (dangling.size() < 10000) dangling += "at the ";
     EXPECT_EQ(parse(dangling + "tomorrow"), reminder("Reminder", ny(2026, 3, 6, 9, 0)));
 
-    for (const std::string& piece : {std::string("!"), std::string("1/"), std::string("5pm "),
-                                     std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), std::string("every "),
-                                     std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f ")}) {
+    for (const std::string& piece :
+         {std::string("!"), std::string("1/"), std::string("5pm "), std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
+          std::string("every "), std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f ")}) {
         std::string paste;
         while (paste.size() < 10000) paste += piece;
         SCOPED_TRACE(piece);

@@ -111,8 +111,8 @@ std::vector<std::string> literalDanglingRemoval(std::vector<std::string> words) 
     auto dangling = [](const std::string& w) {
         std::string lower = w;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        return std::find(QuickAddParser::danglingWords.begin(), QuickAddParser::danglingWords.end(), lower)
-               != QuickAddParser::danglingWords.end();
+        return std::find(QuickAddParser::danglingWords.begin(), QuickAddParser::danglingWords.end(), lower) !=
+               QuickAddParser::danglingWords.end();
     };
     bool removed = true;
     while (removed) {

@@ -32,34 +32,38 @@ TEST_P(RecurrenceNext, BuildsTheFollowingOccurrenceOnTheWallClock) {
     EXPECT_EQ(*next, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecurrenceNext,
-    ::testing::Values(
-        // 09:00 daily across the spring change: 23 hours later, still 09:00.
-        NextCase{"SpringForward", LA, RepeatRule::daily, at(LA, 2026, 3, 1, 9), at(LA, 2026, 3, 7, 9), at(LA, 2026, 3, 8, 9)},
-        NextCase{"FallBack", LA, RepeatRule::daily, at(LA, 2026, 3, 1, 9), at(LA, 2026, 10, 31, 9), at(LA, 2026, 11, 1, 9)},
-        // Anchored at 01:30 on the autumn change: the first 01:30 (PDT).
-        NextCase{"AmbiguousAnchor", LA, RepeatRule::daily, at(LA, 2026, 10, 1, 1, 30), at(LA, 2026, 10, 31, 1, 30),
-                 testing::utc(2026, 11, 1, 8, 30)},
-        // Lord Howe falls back half an hour at 02:00 on 2026-04-05: 01:45 resolves to the first.
-        NextCase{"HalfHourFallBack", "Australia/Lord_Howe", RepeatRule::daily, at("Australia/Lord_Howe", 2026, 3, 1, 1, 45),
-                 at("Australia/Lord_Howe", 2026, 4, 4, 1, 45), testing::utc(2026, 4, 4, 14, 45)},
-        // Sao Paulo 2018-11-04 has no midnight: a midnight reminder lands at 01:00.
-        NextCase{"NoMidnight", "America/Sao_Paulo", RepeatRule::daily, at("America/Sao_Paulo", 2018, 10, 1),
-                 at("America/Sao_Paulo", 2018, 11, 3), testing::utc(2018, 11, 4, 3)},
-        // Only the day of `after` matters, not its time.
-        NextCase{"LateInTheDay", "UTC", RepeatRule::daily, testing::utc(2026, 1, 1, 9), testing::utc(2026, 1, 5, 23, 59),
-                 testing::utc(2026, 1, 6, 9)},
-        NextCase{"WeekdaysFromFriday", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8), testing::utc(2026, 12, 11, 8),
-                 testing::utc(2026, 12, 14, 8)},
-        NextCase{"WeekdaysFromSaturday", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8), testing::utc(2026, 12, 12, 8),
-                 testing::utc(2026, 12, 14, 8)},
-        NextCase{"WeekdaysMidweek", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8), testing::utc(2026, 12, 8, 8),
-                 testing::utc(2026, 12, 9, 8)},
-        NextCase{"Weekly", LA, RepeatRule::weekly, at(LA, 2026, 3, 3, 7, 15), at(LA, 2026, 3, 3, 7, 15), at(LA, 2026, 3, 10, 7, 15)},
-        NextCase{"MonthlyOn15th", "UTC", RepeatRule::monthly, testing::utc(2026, 1, 15, 10), testing::utc(2026, 3, 15, 10),
-                 testing::utc(2026, 4, 15, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RecurrenceNext,
+                         ::testing::Values(
+                             // 09:00 daily across the spring change: 23 hours later, still 09:00.
+                             NextCase{"SpringForward", LA, RepeatRule::daily, at(LA, 2026, 3, 1, 9),
+                                      at(LA, 2026, 3, 7, 9), at(LA, 2026, 3, 8, 9)},
+                             NextCase{"FallBack", LA, RepeatRule::daily, at(LA, 2026, 3, 1, 9), at(LA, 2026, 10, 31, 9),
+                                      at(LA, 2026, 11, 1, 9)},
+                             // Anchored at 01:30 on the autumn change: the first 01:30 (PDT).
+                             NextCase{"AmbiguousAnchor", LA, RepeatRule::daily, at(LA, 2026, 10, 1, 1, 30),
+                                      at(LA, 2026, 10, 31, 1, 30), testing::utc(2026, 11, 1, 8, 30)},
+                             // Lord Howe falls back half an hour at 02:00 on 2026-04-05: 01:45 resolves to the first.
+                             NextCase{"HalfHourFallBack", "Australia/Lord_Howe", RepeatRule::daily,
+                                      at("Australia/Lord_Howe", 2026, 3, 1, 1, 45),
+                                      at("Australia/Lord_Howe", 2026, 4, 4, 1, 45), testing::utc(2026, 4, 4, 14, 45)},
+                             // Sao Paulo 2018-11-04 has no midnight: a midnight reminder lands at 01:00.
+                             NextCase{"NoMidnight", "America/Sao_Paulo", RepeatRule::daily,
+                                      at("America/Sao_Paulo", 2018, 10, 1), at("America/Sao_Paulo", 2018, 11, 3),
+                                      testing::utc(2018, 11, 4, 3)},
+                             // Only the day of `after` matters, not its time.
+                             NextCase{"LateInTheDay", "UTC", RepeatRule::daily, testing::utc(2026, 1, 1, 9),
+                                      testing::utc(2026, 1, 5, 23, 59), testing::utc(2026, 1, 6, 9)},
+                             NextCase{"WeekdaysFromFriday", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8),
+                                      testing::utc(2026, 12, 11, 8), testing::utc(2026, 12, 14, 8)},
+                             NextCase{"WeekdaysFromSaturday", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8),
+                                      testing::utc(2026, 12, 12, 8), testing::utc(2026, 12, 14, 8)},
+                             NextCase{"WeekdaysMidweek", "UTC", RepeatRule::weekdays, testing::utc(2026, 12, 1, 8),
+                                      testing::utc(2026, 12, 8, 8), testing::utc(2026, 12, 9, 8)},
+                             NextCase{"Weekly", LA, RepeatRule::weekly, at(LA, 2026, 3, 3, 7, 15),
+                                      at(LA, 2026, 3, 3, 7, 15), at(LA, 2026, 3, 10, 7, 15)},
+                             NextCase{"MonthlyOn15th", "UTC", RepeatRule::monthly, testing::utc(2026, 1, 15, 10),
+                                      testing::utc(2026, 3, 15, 10), testing::utc(2026, 4, 15, 10)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recurrence, MonthlyFromThe31stClampsWithoutSticking) {
     const auto cal = calendarIn("Europe/Berlin");
@@ -74,7 +78,9 @@ TEST(Recurrence, MonthlyFromThe31stClampsWithoutSticking) {
         EXPECT_EQ(c.day, expectedDays[i]);
         EXPECT_EQ(c.hour, 18);
     }
-    EXPECT_EQ(cal.components(*Recurrence::next(at("Europe/Berlin", 2028, 1, 31, 18), RepeatRule::monthly, anchor, cal)).day, 29);
+    EXPECT_EQ(
+        cal.components(*Recurrence::next(at("Europe/Berlin", 2028, 1, 31, 18), RepeatRule::monthly, anchor, cal)).day,
+        29);
 }
 
 TEST(Recurrence, NoneNeverRepeats) {
@@ -117,9 +123,12 @@ TEST(Recurrence, DailyStepsKeepDaylightSavingPast2037) {
 TEST(Recurrence, LatestOccurrenceStopsAtTheLimit) {
     const auto cal = calendarIn(LA);
     const Date from = at(LA, 2026, 3, 1, 9);
-    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 12), from, RepeatRule::daily, from, cal), at(LA, 2026, 3, 10, 9));
-    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 9), from, RepeatRule::daily, from, cal), at(LA, 2026, 3, 10, 9));
-    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 8), from, RepeatRule::daily, from, cal), at(LA, 2026, 3, 9, 9));
+    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 12), from, RepeatRule::daily, from, cal),
+              at(LA, 2026, 3, 10, 9));
+    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 9), from, RepeatRule::daily, from, cal),
+              at(LA, 2026, 3, 10, 9));
+    EXPECT_EQ(Recurrence::latestOccurrence(at(LA, 2026, 3, 10, 8), from, RepeatRule::daily, from, cal),
+              at(LA, 2026, 3, 9, 9));
     // `from` beyond the limit comes back as it is.
     EXPECT_EQ(Recurrence::latestOccurrence(from - 86400 * 3, from, RepeatRule::daily, from, cal), from);
     // At most maxSteps advances per call.

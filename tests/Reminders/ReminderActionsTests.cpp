@@ -27,11 +27,14 @@ TEST(ReminderActionsComplete, OneOffIsDoneForGood) {
 
 TEST(ReminderActionsComplete, RepeatingMovesToTheNextOccurrenceAfterNowAndDue) {
     const Reminder r = reminderAt(at(LA, 2026, 5, 1, 8), LA, RepeatRule::daily);
-    struct Case { Date when; Date expected; };
+    struct Case {
+        Date when;
+        Date expected;
+    };
     for (const Case& c : {
-             Case{at(LA, 2026, 5, 1, 7), at(LA, 2026, 5, 2, 8)},   // early: the current one is skipped
-             Case{at(LA, 2026, 5, 4, 7), at(LA, 2026, 5, 4, 8)},   // three days late, before 08:00
-             Case{at(LA, 2026, 5, 4, 12), at(LA, 2026, 5, 5, 8)},  // three days late, after 08:00
+             Case{at(LA, 2026, 5, 1, 7), at(LA, 2026, 5, 2, 8)},  // early: the current one is skipped
+             Case{at(LA, 2026, 5, 4, 7), at(LA, 2026, 5, 4, 8)},  // three days late, before 08:00
+             Case{at(LA, 2026, 5, 4, 12), at(LA, 2026, 5, 5, 8)}, // three days late, after 08:00
          }) {
         const Reminder next = ReminderActions::complete(r, c.when, anyCalendar());
         EXPECT_EQ(next.dueDate, c.expected);

@@ -3,6 +3,7 @@
 #include "Reminders/SafetyNetPlan.h"
 #include "TestSupport/EngineDoubles.h"
 #include "TestSupport/Reminders.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,20 +11,16 @@
 namespace bramlo {
 namespace {
 
+using testing::at;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::at;
 using testing::reminderAt;
 
 const char* const LA = "America/Los_Angeles";
 
 class ReminderEngineTest : public ::testing::Test {
 protected:
-    ReminderEngineTest() {
-        ::setenv("TZ", LA, 1);
-        SystemZone::refresh();
-    }
-    ~ReminderEngineTest() override { SystemZone::refresh(); }
+    const testing::ScopedTimeZone zone_{LA};
 
     ReminderEngine& engine() {
         if (!engine_) {
@@ -165,7 +162,8 @@ TEST_F(ReminderEngineTest, OperationsCallTheSafetyNetInOrder) {
     const std::string name = SafetyNetPlan::identifier(r.id);
 
     engine().snooze(r.id, SnoozeOption::oneHour);
-    EXPECT_THAT(takeLog(), ElementsAre("removeDelivered 1 " + name, alarmAt(now + 3600), "replacePending 1", "onChange"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("removeDelivered 1 " + name, alarmAt(now + 3600), "replacePending 1", "onChange"));
     engine().complete(r.id);
     EXPECT_THAT(takeLog(), ElementsAre("removeDelivered 1 " + name, "alarm none", "replacePending 0", "onChange"));
     EXPECT_TRUE(repository->stored[0].isCompleted());
@@ -186,8 +184,7 @@ TEST_F(ReminderEngineTest, MarkPresentedStampsTheFireDateWhenItLiesAhead) {
     takeLog();
     engine().markPresented({ahead.id, unknown});
     EXPECT_EQ(engine().reminders()[0].lastPresentedAt, now + 600);
-    const std::string names =
-        "2 " + SafetyNetPlan::identifier(ahead.id) + " " + SafetyNetPlan::identifier(unknown);
+    const std::string names = "2 " + SafetyNetPlan::identifier(ahead.id) + " " + SafetyNetPlan::identifier(unknown);
     // Still ahead, so the alarm and the safety net keep its time; it just won't be reported again.
     EXPECT_THAT(takeLog(), ElementsAre("removePending " + names, "removeDelivered " + names, alarmAt(now + 600),
                                        "replacePending 1", "onChange"));
@@ -203,7 +200,8 @@ TEST_F(ReminderEngineTest, AddCleansTheDraftAndStampsTheCurrentZone) {
     EXPECT_EQ(r.timeZoneID, LA);
     EXPECT_EQ(r.createdAt, now);
     EXPECT_EQ(r.anchorDate, r.dueDate);
-    EXPECT_EQ(engine().add({" Tea ", std::optional<std::string>(" green\n"), now, RepeatRule::none, false}).note, "green");
+    EXPECT_EQ(engine().add({" Tea ", std::optional<std::string>(" green\n"), now, RepeatRule::none, false}).note,
+              "green");
     EXPECT_EQ(engine().reminders().size(), 2u);
 }
 
@@ -312,11 +310,19 @@ TEST_F(ReminderEngineTest, AFailedSaveOutsideACatchUpLeavesTheNextAlarmOnTime) {
         std::function<void(ReminderEngine&)> failing;
     };
     const std::vector<Case> cases{
-        {"update", [&](ReminderEngine& e) { Reminder r = other; r.title = "renamed"; e.update(r); }},
+        {"update",
+         [&](ReminderEngine& e) {
+             Reminder r = other;
+             r.title = "renamed";
+             e.update(r);
+         }},
         {"complete", [&](ReminderEngine& e) { e.complete(other.id); }},
         {"snooze", [&](ReminderEngine& e) { e.snooze(other.id, SnoozeOption::oneHour); }},
         {"mark presented", [&](ReminderEngine& e) { e.markPresented({other.id}); }},
-        {"add", [&](ReminderEngine& e) { e.add({"new", std::nullopt, now + 7200, RepeatRule::none, false}); }},
+        {"add",
+         [&](ReminderEngine& e) {
+             e.add({"new", std::nullopt, now + 7200, RepeatRule::none, false});
+         }},
         {"time zone", [&](ReminderEngine& e) { e.timeZoneDidChange(*TimeZone::named("Asia/Tokyo")); }},
     };
     engine().start();

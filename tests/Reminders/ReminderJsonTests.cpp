@@ -12,8 +12,8 @@ namespace {
 using testing::utc;
 
 Reminder fullReminder() {
-    Reminder r(*Uuid::parse("0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19"), "Call bank", "Ask about fees",
-               utc(2026, 3, 6, 17), *TimeZone::named("America/New_York"), RepeatRule::monthly, true, utc(2026, 3, 5));
+    Reminder r(*Uuid::parse("0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19"), "Call bank", "Ask about fees", utc(2026, 3, 6, 17),
+               *TimeZone::named("America/New_York"), RepeatRule::monthly, true, utc(2026, 3, 5));
     r.dueDate = utc(2026, 4, 6, 17) + 0.25;
     r.snoozedUntil = utc(2026, 4, 6, 17, 15);
     r.completedAt = utc(2026, 4, 7);
@@ -23,23 +23,24 @@ Reminder fullReminder() {
 
 TEST(ReminderJson, RoundTripsEveryField) {
     const Reminder r = fullReminder();
-    const json::Value v = toJson(r);
+    const Json::Value v = toJson(r);
     EXPECT_EQ(v.size(), 12u);
     EXPECT_EQ(v["id"], "0F5B4C8E-2C1D-4E3A-9B7F-6A5D4C3B2A19");
     EXPECT_EQ(v["repeatRule"], "monthly");
-    EXPECT_EQ(reminderFromJson(json::Value::parse(v.dump())), r);
+    EXPECT_EQ(reminderFromJson(Json::Value::parse(v.dump())), r);
 }
 
 TEST(ReminderJson, OptionalsAreLeftOutWhenEmpty) {
     const Reminder r = testing::reminderAt(utc(2026, 1, 1, 9));
-    const json::Value v = toJson(r);
+    const Json::Value v = toJson(r);
     EXPECT_EQ(v.size(), 8u);
-    for (const char* key : {"note", "snoozedUntil", "completedAt", "lastPresentedAt"}) EXPECT_FALSE(v.contains(key)) << key;
+    for (const char* key : {"note", "snoozedUntil", "completedAt", "lastPresentedAt"})
+        EXPECT_FALSE(v.contains(key)) << key;
     EXPECT_EQ(reminderFromJson(v), r);
 }
 
 TEST(ReminderJson, AcceptsNullOptionalsIntegersAndExtraKeys) {
-    const auto v = json::Value::parse(R"({
+    const auto v = Json::Value::parse(R"({
         "id": "0f5b4c8e-2c1d-4e3a-9b7f-6a5d4c3b2a19", "title": "t", "note": null,
         "anchorDate": 700000000, "dueDate": 700000000.5, "timeZoneID": "Mars/Base",
         "repeatRule": "none", "isHighPriority": false, "createdAt": 1, "colour": "blue",
@@ -51,8 +52,11 @@ TEST(ReminderJson, AcceptsNullOptionalsIntegersAndExtraKeys) {
 }
 
 TEST(ReminderJson, RejectsDamagedRecords) {
-    const json::Value good = toJson(fullReminder());
-    struct Case { const char* name; json::Value patch; };
+    const Json::Value good = toJson(fullReminder());
+    struct Case {
+        const char* name;
+        Json::Value patch;
+    };
     const Case cases[] = {
         {"missing id", {{"id", nullptr}}},
         {"bad id", {{"id", "not-a-uuid"}}},
@@ -64,18 +68,20 @@ TEST(ReminderJson, RejectsDamagedRecords) {
         {"note as number", {{"note", 5}}},
     };
     for (const Case& c : cases) {
-        json::Value v = good;
+        Json::Value v = good;
         for (auto& [key, value] : c.patch.items()) {
-            if (value.is_null() && std::string(c.name).rfind("missing", 0) == 0) v.erase(key); else v[key] = value;
+            if (value.is_null() && std::string(c.name).rfind("missing", 0) == 0) v.erase(key);
+            else v[key] = value;
         }
         EXPECT_THROW(reminderFromJson(v), CodingError) << c.name;
     }
-    for (const char* key : {"title", "anchorDate", "dueDate", "timeZoneID", "repeatRule", "isHighPriority", "createdAt"}) {
-        json::Value v = good;
+    for (const char* key :
+         {"title", "anchorDate", "dueDate", "timeZoneID", "repeatRule", "isHighPriority", "createdAt"}) {
+        Json::Value v = good;
         v.erase(key);
         EXPECT_THROW(reminderFromJson(v), CodingError) << key;
     }
-    EXPECT_THROW(reminderFromJson(json::Value::array()), CodingError);
+    EXPECT_THROW(reminderFromJson(Json::Value::array()), CodingError);
 }
 
 TEST(ReminderJson, NonFiniteDatesAreAnErrorNotNull) {

@@ -45,7 +45,8 @@ TEST(ReminderSchedule, ListsSplitAtNowAndSortByFireThenCreation) {
 
     const std::vector<Reminder> list{later, exactlyNow, tieNew, tieSame, done, shown, early, snoozedAhead, tieOld};
     EXPECT_EQ(titles(ReminderSchedule::overdue(list, now)), (Titles{"early", "shown", "now"}));
-    EXPECT_EQ(titles(ReminderSchedule::upcoming(list, now)), (Titles{"later", "snoozed", "tieOld", "tieNew", "tieSame"}));
+    EXPECT_EQ(titles(ReminderSchedule::upcoming(list, now)),
+              (Titles{"later", "snoozed", "tieOld", "tieNew", "tieSame"}));
     EXPECT_EQ(titles(ReminderSchedule::needingPresentation(list, now)), (Titles{"early", "now"}));
 }
 

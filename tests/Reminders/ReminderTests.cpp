@@ -22,16 +22,16 @@ TEST(Reminder, NewRemindersStartAnchoredAndClean) {
 
 TEST(Reminder, FireDatePresentationAndDueness) {
     Reminder r = reminderAt(utc(2026, 1, 1, 10));
-    EXPECT_TRUE(r.isDue(utc(2026, 1, 1, 10)));          // equality counts
+    EXPECT_TRUE(r.isDue(utc(2026, 1, 1, 10))); // equality counts
     EXPECT_FALSE(r.isDue(utc(2026, 1, 1, 9, 59, 59)));
-    r.snoozedUntil = utc(2026, 1, 1, 9);                // a snooze earlier than due still wins
+    r.snoozedUntil = utc(2026, 1, 1, 9); // a snooze earlier than due still wins
     EXPECT_EQ(r.fireDate(), utc(2026, 1, 1, 9));
     EXPECT_TRUE(r.isDue(utc(2026, 1, 1, 9)));
 
     Reminder shown = reminderAt(utc(2026, 1, 1, 10));
     shown.lastPresentedAt = utc(2026, 1, 1, 10);
     EXPECT_TRUE(shown.isPresented());
-    shown.snoozedUntil = utc(2026, 1, 1, 10, 15);       // snoozed past the presentation
+    shown.snoozedUntil = utc(2026, 1, 1, 10, 15); // snoozed past the presentation
     EXPECT_FALSE(shown.isPresented());
 
     Reminder done = reminderAt(utc(2026, 1, 1, 10));
@@ -49,12 +49,13 @@ TEST(Reminder, UnknownZoneReadsAsTheSystemZone) {
 
 TEST(RepeatRule, RawValuesAreExact) {
     const char* names[] = {"Never", "Every day", "Weekdays", "Every week", "Every month"};
-    for (std::size_t i = 0; i < repeat_rule::allCases.size(); ++i) {
-        const RepeatRule rule = repeat_rule::allCases[i];
-        EXPECT_EQ(repeat_rule::fromRawValue(repeat_rule::rawValue(rule)), rule);
-        EXPECT_EQ(repeat_rule::displayName(rule), names[i]);
+    for (std::size_t i = 0; i < allCases<RepeatRule>.size(); ++i) {
+        const RepeatRule rule = allCases<RepeatRule>[i];
+        EXPECT_EQ(fromRawValue<RepeatRule>(rawValue(rule)), rule);
+        EXPECT_EQ(displayName(rule), names[i]);
     }
-    for (const char* raw : {"Daily", "DAILY", " daily", "", "yearly"}) EXPECT_FALSE(repeat_rule::fromRawValue(raw)) << raw;
+    for (const char* raw : {"Daily", "DAILY", " daily", "", "yearly"})
+        EXPECT_FALSE(fromRawValue<RepeatRule>(raw)) << raw;
 }
 
 } // namespace

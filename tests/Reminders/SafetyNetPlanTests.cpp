@@ -72,7 +72,8 @@ TEST(SafetyNetPlan, PassiveOnlyForOrdinaryRemindersUnderFocusMode) {
 
 TEST(SafetyNetPlan, KeepsTheEarliestUpToTheLimitInStableOrder) {
     std::vector<Reminder> list;
-    for (int i = 60; i >= 0; --i) list.push_back(reminderAt(now + 60.0 * (i + 1), "UTC", RepeatRule::none, std::to_string(i)));
+    for (int i = 60; i >= 0; --i)
+        list.push_back(reminderAt(now + 60.0 * (i + 1), "UTC", RepeatRule::none, std::to_string(i)));
     Reminder twin = reminderAt(now + 60, "UTC", RepeatRule::none, "twin"); // same date as "0", later in the input
     list.push_back(twin);
     const auto requests = plan(list);

@@ -73,7 +73,7 @@ TEST_F(SystemZoneResolution, CopiedLocaltimeIsNamedByTheTimezoneFile) {
 TEST(SystemZone, RefreshPicksUpAChangedTzVariable) {
     const testing::ScopedTimeZone zone("Pacific/Auckland");
     EXPECT_EQ(SystemZone::current().identifier(), "Pacific/Auckland");
-    ::setenv("TZ", "Africa/Nairobi", 1); // by hand: no refresh yet
+    ::setenv("TZ", "Africa/Nairobi", 1);                               // by hand: no refresh yet
     EXPECT_EQ(SystemZone::current().identifier(), "Pacific/Auckland"); // cached until refreshed
     SystemZone::refresh();
     EXPECT_EQ(SystemZone::current().identifier(), "Africa/Nairobi");

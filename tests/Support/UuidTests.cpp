@@ -32,13 +32,13 @@ TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
 TEST(Uuid, RejectsEverythingButTheCanonicalForm) {
     for (const char* text : {
              "",
-             "E621E1F8C36C495A93FC0C247A3E6E5F",         // no hyphens
-             "{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}",   // braces
-             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",      // short
-             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",    // long
-             "E621E1F8-C36C-495A-93FC_0C247A3E6E5F",     // wrong separator
-             "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",     // not hex
-             " E621E1F8-C36C-495A-93FC-0C247A3E6E5",     // leading space
+             "E621E1F8C36C495A93FC0C247A3E6E5F",       // no hyphens
+             "{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}", // braces
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",    // short
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",  // long
+             "E621E1F8-C36C-495A-93FC_0C247A3E6E5F",   // wrong separator
+             "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",   // not hex
+             " E621E1F8-C36C-495A-93FC-0C247A3E6E5",   // leading space
          }) {
         EXPECT_FALSE(Uuid::parse(text)) << text;
     }

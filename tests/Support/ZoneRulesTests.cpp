@@ -18,16 +18,21 @@ using testing::zoneFileWithFooter;
 std::int64_t unix(Date date) { return static_cast<std::int64_t>(date.unixSeconds()); }
 
 TEST(PosixZoneRule, ReadsTheFormsZoneFilesUse) {
-    struct Case { const char* text; int standard; int daylight; bool dst; };
+    struct Case {
+        const char* text;
+        int standard;
+        int daylight;
+        bool dst;
+    };
     for (const Case& c : {
              Case{"UTC0", 0, 0, false},
              Case{"<+0330>-3:30", 12600, 12600, false},
              Case{"<-03>3", -10800, -10800, false},
-             Case{"EST5EDT,M3.2.0,M11.1.0", -18000, -14400, true},           // DST offset defaults to an hour on
+             Case{"EST5EDT,M3.2.0,M11.1.0", -18000, -14400, true}, // DST offset defaults to an hour on
              Case{"EST+5EDT,M3.2.0/2:00:00,M11.1.0/2:00:00", -18000, -14400, true},
-             Case{"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", -7200, -3600, true},    // negative transition time
-             Case{"IST-2IDT,M3.4.4/26,M10.5.0", 7200, 10800, true},          // past midnight
-             Case{"IST-1GMT0,M10.5.0,M3.5.0/1", 3600, 0, true},              // DST below standard
+             Case{"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", -7200, -3600, true}, // negative transition time
+             Case{"IST-2IDT,M3.4.4/26,M10.5.0", 7200, 10800, true},       // past midnight
+             Case{"IST-1GMT0,M10.5.0,M3.5.0/1", 3600, 0, true},           // DST below standard
              Case{"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 37800, 39600, true},
              Case{"XXX3YYY,J1/0,J365/167", -10800, -7200, true},
              Case{"AAA-10:30:15BBB-11:30:15,59,300/-167", 37815, 41415, true},
@@ -114,8 +119,8 @@ TEST(ZoneRules, ReadsTheSystemFileAndRefusesDamagedOnes) {
     EXPECT_FALSE(ZoneRules::fromFile("/usr/share/zoneinfo/No/Such_Zone"));
     EXPECT_FALSE(ZoneRules::fromFile("/usr/share/zoneinfo/zone.tab"));
 
-    for (std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{44}, std::size_t{100}, bytes.size() / 2,
-                               bytes.size() - 1}) {
+    for (std::size_t length :
+         {std::size_t{0}, std::size_t{4}, std::size_t{44}, std::size_t{100}, bytes.size() / 2, bytes.size() - 1}) {
         EXPECT_FALSE(ZoneRules::parse(bytes.substr(0, length))) << "cut at " << length;
     }
     EXPECT_FALSE(ZoneRules::parse("TZif2" + bytes.substr(5, 10) + "hello"));
@@ -130,11 +135,11 @@ TEST(ZoneRules, ReadsTheSystemFileAndRefusesDamagedOnes) {
         return !ZoneRules::parse(zoneFile(damaged));
     };
     EXPECT_TRUE(refused([](auto& c) { c.leapSeconds = 2; }));
-    EXPECT_TRUE(refused([](auto& c) { c.transitions = {{100, 2}}; }));            // no type 2
-    EXPECT_TRUE(refused([](auto& c) { c.transitions = {{200, 1}, {100, 0}}; }));  // out of order
+    EXPECT_TRUE(refused([](auto& c) { c.transitions = {{100, 2}}; }));           // no type 2
+    EXPECT_TRUE(refused([](auto& c) { c.transitions = {{200, 1}, {100, 0}}; })); // out of order
     EXPECT_TRUE(refused([](auto& c) { c.transitions = {{100, 1}, {100, 0}}; }));
-    EXPECT_TRUE(refused([](auto& c) { c.typeOffsets = {0, 100000}; }));          // beyond 26 hours
-    EXPECT_TRUE(refused([](auto& c) { c.footer = "EST5EDT"; }));                 // DST with no rules
+    EXPECT_TRUE(refused([](auto& c) { c.typeOffsets = {0, 100000}; })); // beyond 26 hours
+    EXPECT_TRUE(refused([](auto& c) { c.footer = "EST5EDT"; }));        // DST with no rules
 }
 
 } // namespace

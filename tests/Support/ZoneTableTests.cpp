@@ -106,8 +106,8 @@ public:
         if (count_ == 0) return;
         std::string hint;
         if (table().tzdataVersion != systemTzdataVersion()) {
-            hint = "The table was made from tzdata " + table().tzdataVersion + " but the system has "
-                 + systemTzdataVersion() + ": if a zone's rules changed, run tools/zonetable/make-zone-table.py.\n";
+            hint = "The table was made from tzdata " + table().tzdataVersion + " but the system has " +
+                   systemTzdataVersion() + ": if a zone's rules changed, run tools/zonetable/make-zone-table.py.\n";
         }
         ADD_FAILURE() << count_ << " rows differ from zoneinfo, first ones:\n" << text_ << hint;
     }
@@ -143,30 +143,30 @@ TEST(ZoneTable, ZonedCalendarAgreesWithZoneinfoThrough2100) {
             const DateComponents got = calendar.components(instant);
             const Reading have{got.year, got.month, got.day, got.hour, got.minute, got.second};
             const long offset = zone->secondsFromUTC(instant);
-            if (offset != row.offset || std::tie(have.year, have.month, have.day, have.hour, have.minute, have.second)
-                                            != std::tie(want.year, want.month, want.day, want.hour, want.minute,
-                                                        want.second)) {
-                mismatches.add(section.name + " at " + std::to_string(row.instant) + ": offset "
-                               + std::to_string(offset) + ", want " + std::to_string(row.offset) + " (" + row.local
-                               + ")");
+            if (offset != row.offset ||
+                std::tie(have.year, have.month, have.day, have.hour, have.minute, have.second) !=
+                    std::tie(want.year, want.month, want.day, want.hour, want.minute, want.second)) {
+                mismatches.add(section.name + " at " + std::to_string(row.instant) + ": offset " +
+                               std::to_string(offset) + ", want " + std::to_string(row.offset) + " (" + row.local +
+                               ")");
             }
         }
         for (const WallRow& row : section.walls) {
             const Reading r = readingFrom(row.local);
             const auto date = calendar.date(r.year, r.month, r.day, r.hour, r.minute, r.second);
             if (!date || *date != dateOf(row.instant)) {
-                mismatches.add(section.name + " date(" + row.local + ") = "
-                               + (date ? std::to_string(date->unixSeconds()) : "nothing") + ", want "
-                               + std::to_string(row.instant));
+                mismatches.add(section.name + " date(" + row.local +
+                               ") = " + (date ? std::to_string(date->unixSeconds()) : "nothing") + ", want " +
+                               std::to_string(row.instant));
             }
             // Setting a time of day lands a skipped reading on the jump itself.
             const auto noon = calendar.date(r.year, r.month, r.day, 12);
             const auto set = noon ? calendar.settingHour(*noon, r.hour, r.minute, r.second) : std::nullopt;
             const std::int64_t wantSet = row.jump.value_or(row.instant);
             if (!set || *set != dateOf(wantSet)) {
-                mismatches.add(section.name + " settingHour(" + row.local + ") = "
-                               + (set ? std::to_string(set->unixSeconds()) : "nothing") + ", want "
-                               + std::to_string(wantSet));
+                mismatches.add(section.name + " settingHour(" + row.local +
+                               ") = " + (set ? std::to_string(set->unixSeconds()) : "nothing") + ", want " +
+                               std::to_string(wantSet));
             }
             if (r.hour == 0 && r.minute == 0 && r.second == 0) {
                 const auto start = noon ? calendar.startOfDay(*noon) : std::nullopt;
@@ -188,8 +188,8 @@ TEST(ZoneTable, MadeUpFooterRulesAgreeWithZoneinfo) {
         for (const InstantRow& row : section.instants) {
             const int offset = rules->offsetAt(row.instant);
             if (offset != row.offset) {
-                mismatches.add(section.name + " at " + std::to_string(row.instant) + ": offset "
-                               + std::to_string(offset) + ", want " + std::to_string(row.offset));
+                mismatches.add(section.name + " at " + std::to_string(row.instant) + ": offset " +
+                               std::to_string(offset) + ", want " + std::to_string(row.offset));
             }
         }
         for (const WallRow& row : section.walls) {
@@ -197,10 +197,10 @@ TEST(ZoneTable, MadeUpFooterRulesAgreeWithZoneinfo) {
             // The reading as seconds on the wall clock: the instant it would be in UTC.
             const auto wall = ZonedCalendar(TimeZone::utc()).date(r.year, r.month, r.day, r.hour, r.minute, r.second);
             const auto found = rules->instantOf(static_cast<std::int64_t>(wall->unixSeconds()));
-            if (found.instant != row.instant || found.skipped != row.jump.has_value()
-                || (row.jump && found.jump != *row.jump)) {
-                mismatches.add(section.name + " instantOf(" + row.local + ") = " + std::to_string(found.instant)
-                               + ", want " + std::to_string(row.instant));
+            if (found.instant != row.instant || found.skipped != row.jump.has_value() ||
+                (row.jump && found.jump != *row.jump)) {
+                mismatches.add(section.name + " instantOf(" + row.local + ") = " + std::to_string(found.instant) +
+                               ", want " + std::to_string(row.instant));
             }
         }
     }

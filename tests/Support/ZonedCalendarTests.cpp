@@ -19,8 +19,8 @@ const char* const LA = "America/Los_Angeles";
 TEST(ZonedCalendar, ComponentsAreFlooredAndWeekdayStartsOnSunday) {
     const auto cal = calendarIn("UTC");
     const DateComponents c = cal.components(Date::fromReferenceSeconds(-0.25)); // 2000-12-31 23:59:59.75
-    EXPECT_EQ(c, (DateComponents{2000, 12, 31, 23, 59, 59, 1})); // a Sunday
-    EXPECT_EQ(cal.weekday(utc(2026, 12, 12)), 7);                 // a Saturday
+    EXPECT_EQ(c, (DateComponents{2000, 12, 31, 23, 59, 59, 1}));                // a Sunday
+    EXPECT_EQ(cal.weekday(utc(2026, 12, 12)), 7);                               // a Saturday
     EXPECT_EQ(cal.weekday(utc(2026, 12, 14)), 2);
 }
 
@@ -86,7 +86,7 @@ TEST(ZonedCalendar, StartOfDayIsTheFirstInstantEvenWithoutMidnight) {
 
 TEST(ZonedCalendar, SettingAnHourTakesTheNextExistingOrFirstInstant) {
     const auto cal = calendarIn(LA);
-    EXPECT_EQ(*cal.settingHour(at(LA, 2026, 3, 8, 18), 2), utc(2026, 3, 8, 10)); // 03:00 PDT, end of the gap
+    EXPECT_EQ(*cal.settingHour(at(LA, 2026, 3, 8, 18), 2), utc(2026, 3, 8, 10));  // 03:00 PDT, end of the gap
     EXPECT_EQ(*cal.settingHour(at(LA, 2026, 11, 1, 18), 1), utc(2026, 11, 1, 8)); // first 01:00
     EXPECT_EQ(*cal.settingHour(at(LA, 2026, 6, 1, 23, 59), 9), at(LA, 2026, 6, 1, 9));
     EXPECT_FALSE(cal.settingHour(at(LA, 2026, 6, 1), 24));
@@ -105,7 +105,11 @@ TEST(ZonedCalendar, DaysInMonthAndSameDay) {
 }
 
 TEST(ZonedCalendar, EndOfHourFollowsTheLocalHour) {
-    struct Case { const char* zone; int h, mi; int expectH, expectMi; };
+    struct Case {
+        const char* zone;
+        int h, mi;
+        int expectH, expectMi;
+    };
     for (const Case& c : {Case{"Asia/Kolkata", 10, 17, 11, 0}, Case{"Asia/Kathmandu", 23, 50, 0, 0},
                           Case{LA, 9, 0, 10, 0}, Case{"Australia/Lord_Howe", 12, 45, 13, 0}}) {
         const auto cal = calendarIn(c.zone);

@@ -74,7 +74,8 @@ QImage differenceMap(const QImage& actualImage, const QImage& expectedImage, int
             const bool inA = actual.valid(x, y);
             const bool inE = expected.valid(x, y);
             const QRgb e = inE ? qUnpremultiply(expected.pixel(x, y)) : qRgba(0, 0, 0, 0);
-            const bool differs = !inA || !inE || channelDifference(actual.pixel(x, y), expected.pixel(x, y)) > tolerance;
+            const bool differs = !inA || !inE ||
+                                 channelDifference(actual.pixel(x, y), expected.pixel(x, y)) > tolerance;
             // Faded reference for orientation; differing pixels in full red.
             const int fade = 255 - qAlpha(e) * (255 - qGray(e)) / 255 / 4;
             map.setPixel(x, y, differs ? qRgb(255, 0, 0) : qRgb(fade, fade, fade));
@@ -100,22 +101,24 @@ QString saveRenderOutput(const QImage& image, const QString& name) {
                                             int maxDifferingPixels) {
     const QString reference = referencePath(name);
     if (updatingReferences()) {
-        if (!compactImage(actual).save(reference, "PNG")) return ::testing::AssertionFailure() << "could not write " << reference.toStdString();
+        if (!compactImage(actual).save(reference, "PNG"))
+            return ::testing::AssertionFailure() << "could not write " << reference.toStdString();
         return ::testing::AssertionSuccess() << "reference rewritten: " << reference.toStdString();
     }
     const QImage expected(reference);
     if (expected.isNull()) {
         const QString saved = saveRenderOutput(actual, name + QStringLiteral("-actual"));
-        return ::testing::AssertionFailure() << "no reference image " << reference.toStdString() << "; the render is in "
-                                             << saved.toStdString()
-                                             << " (BRAMLO_UPDATE_REFERENCES=1 writes the references)";
+        return ::testing::AssertionFailure()
+               << "no reference image " << reference.toStdString() << "; the render is in " << saved.toStdString()
+               << " (BRAMLO_UPDATE_REFERENCES=1 writes the references)";
     }
     const ImageDifference difference = compareImages(actual, expected, tolerance);
     if (difference.sameSize && difference.differingPixels <= maxDifferingPixels) {
         return ::testing::AssertionSuccess();
     }
     const QString actualPath = saveRenderOutput(actual, name + QStringLiteral("-actual"));
-    const QString diffPath = saveRenderOutput(differenceMap(actual, expected, tolerance), name + QStringLiteral("-diff"));
+    const QString diffPath = saveRenderOutput(differenceMap(actual, expected, tolerance),
+                                              name + QStringLiteral("-diff"));
     auto failure = ::testing::AssertionFailure() << name.toStdString() << " differs from its reference";
     if (!difference.sameSize) {
         failure << " in size (" << actual.width() << "x" << actual.height() << " against " << expected.width() << "x"

@@ -33,9 +33,7 @@ QString propertyText(const QString& xprop, const QString& name) {
     return text;
 }
 
-void runEventsFor(int milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
-}
+void runEventsFor(int milliseconds) { QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds); }
 
 } // namespace
 
@@ -60,10 +58,8 @@ ProgramRun::~ProgramRun() {
 }
 
 void ProgramRun::setEnvironment(const QString& name, const std::optional<QString>& value) {
-    if (value)
-        environment_.insert(name, *value);
-    else
-        environment_.remove(name);
+    if (value) environment_.insert(name, *value);
+    else environment_.remove(name);
 }
 
 void ProgramRun::shareFoldersWith(const ProgramRun& other) {
@@ -126,17 +122,18 @@ std::vector<ProgramWindow> ProgramRun::windows() const {
     std::vector<ProgramWindow> found;
     if (!isRunning()) return found;
     // Qt puts _NET_WM_PID on its windows; only mapped ones count as shown.
-    const std::optional<QString> ids =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--pid"), QString::number(pid())});
+    const std::optional<QString> ids = runTool(QStringLiteral("xdotool"),
+                                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), QString::number(pid())});
     if (!ids) return found;
     for (const QString& id : ids->split('\n', Qt::SkipEmptyParts)) {
         bool ok = false;
         const unsigned long number = id.trimmed().toULong(&ok);
         if (!ok) continue;
-        const std::optional<QString> properties =
-            runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id.trimmed(), QStringLiteral("_NET_WM_NAME"),
-                                              QStringLiteral("WM_NAME"), QStringLiteral("WM_WINDOW_ROLE")});
+        const std::optional<QString> properties = runTool(QStringLiteral("xprop"),
+                                                          {QStringLiteral("-id"), id.trimmed(),
+                                                           QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME"),
+                                                           QStringLiteral("WM_WINDOW_ROLE")});
         if (!properties) continue;
         QString title = propertyText(*properties, QStringLiteral("_NET_WM_NAME"));
         if (title.isEmpty()) title = propertyText(*properties, QStringLiteral("WM_NAME"));

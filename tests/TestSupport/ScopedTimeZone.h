@@ -18,6 +18,12 @@ public:
         if (const char* saved = std::getenv("TZ")) saved_ = saved;
         set(tz);
     }
+    // Without TZ, so the zone comes from /etc/localtime (or what the test gives instead).
+    explicit ScopedTimeZone(std::nullopt_t) {
+        if (const char* saved = std::getenv("TZ")) saved_ = saved;
+        ::unsetenv("TZ");
+        reread();
+    }
     ~ScopedTimeZone() {
         if (saved_) ::setenv("TZ", saved_->c_str(), 1);
         else ::unsetenv("TZ");

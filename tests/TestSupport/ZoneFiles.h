@@ -20,9 +20,9 @@ inline std::string bigEndian(std::int64_t value, int width) {
 }
 
 struct ZoneFileContents {
-    std::vector<int> typeOffsets{0};                          // type 0 also holds before the first transition
-    std::vector<std::pair<std::int64_t, int>> transitions;    // instant, index of its type
-    std::optional<std::string> footer;                        // none: a version 1 file
+    std::vector<int> typeOffsets{0};                       // type 0 also holds before the first transition
+    std::vector<std::pair<std::int64_t, int>> transitions; // instant, index of its type
+    std::optional<std::string> footer;                     // none: a version 1 file
     int leapSeconds = 0;
 };
 
@@ -30,9 +30,9 @@ struct ZoneFileContents {
 // transitions, which readers of the 64-bit block never look at anyway.
 inline std::string zoneFile(const ZoneFileContents& contents) {
     const auto header = [&](char version, std::size_t transitions) {
-        return std::string("TZif") + version + std::string(15, '\0') + bigEndian(0, 4) + bigEndian(0, 4)
-             + bigEndian(contents.leapSeconds, 4) + bigEndian(static_cast<std::int64_t>(transitions), 4)
-             + bigEndian(static_cast<std::int64_t>(contents.typeOffsets.size()), 4) + bigEndian(4, 4);
+        return std::string("TZif") + version + std::string(15, '\0') + bigEndian(0, 4) + bigEndian(0, 4) +
+               bigEndian(contents.leapSeconds, 4) + bigEndian(static_cast<std::int64_t>(transitions), 4) +
+               bigEndian(static_cast<std::int64_t>(contents.typeOffsets.size()), 4) + bigEndian(4, 4);
     };
     const auto block = [&](int timeWidth, bool withTransitions) {
         std::string bytes;
@@ -42,12 +42,13 @@ inline std::string zoneFile(const ZoneFileContents& contents) {
         }
         for (int offset : contents.typeOffsets) bytes += bigEndian(offset, 4) + std::string(2, '\0');
         bytes += std::string("UTC", 4);
-        for (int i = 0; i < contents.leapSeconds; ++i) bytes += bigEndian(78796800 + i, timeWidth) + bigEndian(i + 1, 4);
+        for (int i = 0; i < contents.leapSeconds; ++i)
+            bytes += bigEndian(78796800 + i, timeWidth) + bigEndian(i + 1, 4);
         return bytes;
     };
     if (!contents.footer) return header('\0', contents.transitions.size()) + block(4, true);
-    return header('2', 0) + block(4, false) + header('2', contents.transitions.size()) + block(8, true) + "\n"
-         + *contents.footer + "\n";
+    return header('2', 0) + block(4, false) + header('2', contents.transitions.size()) + block(8, true) + "\n" +
+           *contents.footer + "\n";
 }
 
 inline std::string zoneFileWithFooter(const std::string& footer) {

@@ -16,17 +16,17 @@ Todo fullTodo() {
 
 TEST(TodoJson, RoundTripsAndLeavesOutEmptyOptionals) {
     const Todo full = fullTodo();
-    const json::Value v = toJson(full);
+    const Json::Value v = toJson(full);
     EXPECT_EQ(v.size(), 7u);
     EXPECT_EQ(v["id"], "6A1F3C2E-9B8D-4E7F-A1B2-C3D4E5F60718");
     EXPECT_EQ(v["sortIndex"], 7);
-    EXPECT_EQ(todoFromJson(json::Value::parse(v.dump())), full);
+    EXPECT_EQ(todoFromJson(Json::Value::parse(v.dump())), full);
 
     Todo open = full;
     open.isDone = false;
     open.doneAt.reset();
     open.dueDate.reset();
-    const json::Value w = toJson(open);
+    const Json::Value w = toJson(open);
     EXPECT_EQ(w.size(), 5u);
     EXPECT_FALSE(w.contains("doneAt"));
     EXPECT_FALSE(w.contains("dueDate"));
@@ -34,7 +34,7 @@ TEST(TodoJson, RoundTripsAndLeavesOutEmptyOptionals) {
 }
 
 TEST(TodoJson, ReadsNullOptionalsLowerCaseIdsAndIgnoresOtherKeys) {
-    const Todo t = todoFromJson(json::Value::parse(R"({
+    const Todo t = todoFromJson(Json::Value::parse(R"({
         "id": "6a1f3c2e-9b8d-4e7f-a1b2-c3d4e5f60718", "title": "t", "isDone": false,
         "doneAt": null, "dueDate": null, "sortIndex": -2, "createdAt": 3.0, "priority": "high"})"));
     EXPECT_EQ(t.id, fullTodo().id);
@@ -45,8 +45,12 @@ TEST(TodoJson, ReadsNullOptionalsLowerCaseIdsAndIgnoresOtherKeys) {
 }
 
 TEST(TodoJson, RejectsMissingKeysAndWrongTypes) {
-    const json::Value good = toJson(fullTodo());
-    struct Case { const char* name; const char* key; json::Value value; };
+    const Json::Value good = toJson(fullTodo());
+    struct Case {
+        const char* name;
+        const char* key;
+        Json::Value value;
+    };
     const Case cases[] = {
         {"no id", "id", nullptr},
         {"no title", "title", nullptr},
@@ -66,12 +70,12 @@ TEST(TodoJson, RejectsMissingKeysAndWrongTypes) {
         {"optional date as bool", "dueDate", false},
     };
     for (const Case& c : cases) {
-        json::Value damaged = good;
+        Json::Value damaged = good;
         if (c.value.is_null()) damaged.erase(c.key);
         else damaged[c.key] = c.value;
         EXPECT_THROW(todoFromJson(damaged), CodingError) << c.name;
     }
-    EXPECT_THROW(todoFromJson(json::Value::array()), CodingError);
+    EXPECT_THROW(todoFromJson(Json::Value::array()), CodingError);
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 namespace bramlo {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using testing::at;
 using testing::calendarIn;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::openTodo;
 using testing::titlesOf;
 using testing::utc;
@@ -24,8 +24,8 @@ TodoList abcd() {
 }
 
 TEST(TodoList, BuildingSortsByIndexThenCreationThenInputOrderAndRenumbers) {
-    const TodoList list({openTodo("late five", 5, now), openTodo("early five", 5, now - 60),
-                         openTodo("two", 2, now), openTodo("tie 1", -1, now), openTodo("tie 2", -1, now)});
+    const TodoList list({openTodo("late five", 5, now), openTodo("early five", 5, now - 60), openTodo("two", 2, now),
+                         openTodo("tie 1", -1, now), openTodo("tie 2", -1, now)});
     EXPECT_THAT(titlesOf(list), ElementsAre("tie 1", "tie 2", "two", "early five", "late five"));
     EXPECT_TRUE(testing::isNumberedByPosition(list));
 }
@@ -60,14 +60,19 @@ TEST(TodoList, AddRefusesTitlesThatCleanToNothing) {
 }
 
 TEST(TodoList, CleanCollapsesLineBreaksAndTrimsButKeepsInnerSpaces) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"Buy milk\n\nand eggs", "Buy milk and eggs"},
         {"  Buy  milk  ", "Buy  milk"},
         {"a\tb", "a\tb"},
         {"one\r\ntwo", "one two"},
         {"one\rtwo\vthree\ffour", "one two three four"},
-        {"one\xC2\x85two\xE2\x80\xA8three\xE2\x80\xA9" "four", "one two three four"},
+        {"one\xC2\x85two\xE2\x80\xA8three\xE2\x80\xA9"
+         "four",
+         "one two three four"},
         {"line \n line", "line   line"},
         {"\xC2\xA0\xE3\x80\x80padded\xE2\x80\x8A", "padded"}, // no-break, ideographic and hair spaces
         {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8D\xB5", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8D\xB5"},
@@ -90,7 +95,7 @@ TEST(TodoList, ToggleStampsAndClearsDoneAt) {
     list.toggle(id, now + 120);
     list.toggle(id, now + 180);
     list.toggle(id, now + 240);
-    EXPECT_EQ(list.items()[1].doneAt, now + 240); // the latest moment, not the first
+    EXPECT_EQ(list.items()[1].doneAt, now + 240);                 // the latest moment, not the first
     EXPECT_THAT(titlesOf(list), ElementsAre("A", "B", "C", "D")); // a done to-do keeps its place
     EXPECT_TRUE(testing::isNumberedByPosition(list));
 }
@@ -149,16 +154,16 @@ TEST(TodoList, DuplicateIdsEditTheFirstAndDeleteAll) {
 }
 
 TEST(TodoList, MoveFollowsDragAndDropConvention) {
-    struct Case { std::set<std::size_t> from; std::ptrdiff_t to; std::vector<std::string> expected; };
+    struct Case {
+        std::set<std::size_t> from;
+        std::ptrdiff_t to;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
-        {{0}, 3, {"B", "C", "A", "D"}},
-        {{0}, 4, {"B", "C", "D", "A"}},
-        {{3}, 0, {"D", "A", "B", "C"}},
-        {{1}, 1, {"A", "B", "C", "D"}},
-        {{1}, 2, {"A", "B", "C", "D"}},
-        {{0, 2}, 4, {"B", "D", "A", "C"}},
-        {{1, 3}, 0, {"B", "D", "A", "C"}},
-        {{0, 3}, 2, {"B", "A", "D", "C"}},
+        {{0}, 3, {"B", "C", "A", "D"}},          {{0}, 4, {"B", "C", "D", "A"}},
+        {{3}, 0, {"D", "A", "B", "C"}},          {{1}, 1, {"A", "B", "C", "D"}},
+        {{1}, 2, {"A", "B", "C", "D"}},          {{0, 2}, 4, {"B", "D", "A", "C"}},
+        {{1, 3}, 0, {"B", "D", "A", "C"}},       {{0, 3}, 2, {"B", "A", "D", "C"}},
         {{0}, 100, {"B", "C", "D", "A"}},      // beyond the end appends
         {{2}, -5, {"C", "A", "B", "D"}},       // before the start inserts first
         {{2, 9}, 0, {"C", "A", "B", "D"}},     // offsets outside the list are ignored

@@ -31,12 +31,12 @@ TEST(BramloCharacter, PosesAndDrawsInItsOwnStyle) {
     const ChibiStyle expected{ChibiStyle::Crown::sprout, false, false, true, true, 0};
     EXPECT_EQ(BramloCharacter::style, expected);
     const PoseContext context{Personality::playful, BuddyStage::peek(PeekEdge::bottom), false, 7};
-    for (BuddyState state : buddy_state::allCases) {
+    for (BuddyState state : allCases<BuddyState>) {
         EXPECT_EQ(bramlo.targetPose(state, 0.4, context), ChibiChoreography::pose(state, 0.4, context, expected));
     }
     BuddyPose pose;
     pose.mouthSmile = -0.5;
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         EXPECT_EQ(bramlo.parts(pose, stage, BramloPalette::dark()),
                   ChibiRig::parts(pose, stage, BramloPalette::dark(), expected));
     }

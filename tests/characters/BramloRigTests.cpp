@@ -56,18 +56,18 @@ std::vector<BuddyPartID> ids(const std::vector<BuddyPart>& parts) {
 
 const BuddyPart& part(const std::vector<BuddyPart>& parts, BuddyPartID id) {
     const auto found = std::ranges::find(parts, id, &BuddyPart::id);
-    EXPECT_NE(found, parts.end()) << buddy_part_id::rawValue(id);
+    EXPECT_NE(found, parts.end()) << rawValue(id);
     return *found;
 }
 
 TEST(ChibiRig, BramloWearsTwentyNinePartsInPaintingOrder) {
     using enum BuddyPartID;
     const std::vector<BuddyPartID> expected{
-        body,          tummy,          waveArm,         waveHand,       sprout,   hoodBack, hoodGloss, face,
-        cheekLeft,     cheekRight,     eyeLeft,         irisLeft,       reflectionLeft, highlightLeft, lidLeft,
-        eyeRight,      irisRight,      reflectionRight, highlightRight, lidRight, browLeft, browRight, mouth,
-        hoodRim,       drawstring,     gripArm,         gripHand,       sparkles, sleepyZ};
-    for (const BuddyStage& stage : buddy_stage::all) {
+        body,       tummy,           waveArm,        waveHand, sprout,         hoodBack,      hoodGloss, face,
+        cheekLeft,  cheekRight,      eyeLeft,        irisLeft, reflectionLeft, highlightLeft, lidLeft,   eyeRight,
+        irisRight,  reflectionRight, highlightRight, lidRight, browLeft,       browRight,     mouth,     hoodRim,
+        drawstring, gripArm,         gripHand,       sparkles, sleepyZ};
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         EXPECT_EQ(ids(ChibiRig::parts(BuddyPose{}, stage, BramloPalette::light(), bramloStyle)), expected);
     }
 }
@@ -124,7 +124,7 @@ TEST(ChibiRig, TheLeftEdgeIsTheRightEdgeMirrored) {
     ASSERT_EQ(ids(left), ids(right));
     const AffineTransform flip = AffineTransform::scale(-1, 1).then(AffineTransform::translation(220, 0));
     for (std::size_t i = 0; i < right.size(); ++i) {
-        SCOPED_TRACE(buddy_part_id::rawValue(right[i].id));
+        SCOPED_TRACE(rawValue(right[i].id));
         EXPECT_EQ(left[i].path, flip.apply(right[i].path));
         EXPECT_EQ(left[i].paint, ChibiRig::transformed(right[i].paint, flip));
         EXPECT_EQ(left[i].clip.has_value(), right[i].clip.has_value());

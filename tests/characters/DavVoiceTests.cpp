@@ -20,8 +20,8 @@ TEST(DavVoice, SpeaksItsLinesVerbatim) {
              DavLines{VoiceContext::launchSummary(0, 0), "Systems clear.", "Systems clear. Nice work. 🤖", nullptr},
              DavLines{VoiceContext::launchSummary(3, 0), "3 things waiting.", "3 things waiting. 🤖",
                       "Scan complete: 3 things queued 🔎"},
-             DavLines{VoiceContext::launchSummary(4, 1), "4 things waiting, 1 overdue.", "4 things waiting, 1 overdue 🤖",
-                      "Scan: 4 things, 1 overdue ⚡"},
+             DavLines{VoiceContext::launchSummary(4, 1), "4 things waiting, 1 overdue.",
+                      "4 things waiting, 1 overdue 🤖", "Scan: 4 things, 1 overdue ⚡"},
              DavLines{VoiceContext::reminderDue("Buy milk", 5), "“Buy milk” is due now.", "“Buy milk” is due now. 🔔",
                       "Beep boop! Time for “Buy milk” 🔔"},
              DavLines{VoiceContext::reminderDue("Buy milk", 90), "“Buy milk” is still waiting.",
@@ -30,9 +30,10 @@ TEST(DavVoice, SpeaksItsLinesVerbatim) {
                       "Welcome back! 2 reminders queued 📋"},
              DavLines{VoiceContext::snoozed(std::nullopt), "I'll remind you tomorrow.", "I'll remind you tomorrow. 🌙",
                       "Moved to tomorrow. Beep! 🌙"},
-             DavLines{VoiceContext::snoozed(15), "I'll scan again in 15 minutes.", "I'll scan again in 15 minutes. 🤖",
-                      "Rescheduled: back in 15 minutes ⏰"},
-             DavLines{VoiceContext::added("Buy milk"), "Added “Buy milk”.", "Added “Buy milk”. 🤖", "Queued: “Buy milk” 📋"},
+             DavLines{VoiceContext::snoozed(15), "I'll scan again in 15 minutes.",
+                      "I'll scan again in 15 minutes. 🤖", "Rescheduled: back in 15 minutes ⏰"},
+             DavLines{VoiceContext::added("Buy milk"), "Added “Buy milk”.", "Added “Buy milk”. 🤖",
+                      "Queued: “Buy milk” 📋"},
              DavLines{VoiceContext::quickAddPrompt(), "What should I add?", "What should I add? 🤖",
                       "Ready to log a new task 📝"},
              DavLines{VoiceContext::completed(), "Done. Systems updated.", "Done. Systems updated. 🤖",
@@ -53,7 +54,10 @@ TEST(DavVoice, SpeaksItsLinesVerbatim) {
 
 TEST(DavVoice, FillsCountsSpansAndTitlesAtTheirEdges) {
     const DavVoice dav;
-    struct Case { VoiceContext context; const char* expected; };
+    struct Case {
+        VoiceContext context;
+        const char* expected;
+    };
     for (const Case& c : {
              Case{VoiceContext::launchSummary(0, 2), "0 things waiting, 2 overdue."},
              Case{VoiceContext::launchSummary(1, 0), "1 thing waiting."},

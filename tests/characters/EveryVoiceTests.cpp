@@ -27,10 +27,10 @@ namespace bramlo {
 namespace {
 
 struct VoiceUnderTest {
-    std::string name;    // the buddy's name as it introduces itself
+    std::string name; // the buddy's name as it introduces itself
     std::shared_ptr<const BuddyVoice> voice;
     int maxTitleLength;
-    std::map<VoiceRow, int> playfulCounts; // rows not listed have two playful lines
+    std::map<VoiceRow, int> playfulCounts;           // rows not listed have two playful lines
     std::set<std::string> playfulWithoutEmojiEnding; // the few playful lines that end in words
 };
 
@@ -46,7 +46,9 @@ std::vector<VoiceUnderTest> voicesUnderTest() {
         {"Veda", std::make_shared<VedaVoice>(), 36, spriteCounts, {}},
         {"Dado", std::make_shared<ZoveVoice>(), 36, spriteCounts, {}},
         {"Dezo", std::make_shared<DezoVoice>(), 36, spriteCounts, {}},
-        {"Bramlo", std::make_shared<BramloVoice>(), 40,
+        {"Bramlo",
+         std::make_shared<BramloVoice>(),
+         40,
          {{VoiceRow::dueLate, 3}, {VoiceRow::completed, 3}, {VoiceRow::snoozedTomorrow, 1}, {VoiceRow::welcome, 1}},
          {"Still haven't done “" + title + "”? Bold move.", "Remember “" + title + "”? It remembers you.",
           "Hi! I'm Bramlo 👋 I'll keep an eye on your to-dos."}},
@@ -57,7 +59,7 @@ std::vector<VoiceUnderTest> voicesUnderTest() {
 struct Occasion {
     VoiceRow row;
     VoiceContext context;
-    std::vector<std::string> mentions;  // compared without regard to ASCII case
+    std::vector<std::string> mentions; // compared without regard to ASCII case
     std::vector<std::string> never;
 };
 
@@ -88,7 +90,8 @@ std::vector<Occasion> occasions() {
 
 std::vector<std::string> linesOf(const BuddyVoice& voice, const VoiceContext& context, Personality personality) {
     std::vector<std::string> lines;
-    for (int v = 0; v < voice.variantCount(context, personality); ++v) lines.push_back(voice.line(context, personality, v));
+    for (int v = 0; v < voice.variantCount(context, personality); ++v)
+        lines.push_back(voice.line(context, personality, v));
     return lines;
 }
 
@@ -105,7 +108,8 @@ icu::UnicodeString utf16(const std::string& s) {
 std::vector<icu::UnicodeString> characters(const std::string& line) {
     const icu::UnicodeString text = utf16(line);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     EXPECT_TRUE(U_SUCCESS(status));
     breaks->setText(text);
     std::vector<icu::UnicodeString> out;
@@ -147,12 +151,13 @@ TEST_P(EveryVoice, HasOneCalmLineAndItsPlayfulCountPerOccasion) {
 TEST_P(EveryVoice, EveryLineSaysWhatItsOccasionCarries) {
     const VoiceUnderTest& v = GetParam();
     for (const Occasion& o : occasions()) {
-        for (Personality personality : personality::allCases) {
+        for (Personality personality : allCases<Personality>) {
             for (const std::string& line : linesOf(*v.voice, o.context, personality)) {
                 SCOPED_TRACE(line);
                 EXPECT_FALSE(line.empty());
                 EXPECT_EQ(line.find('{'), std::string::npos) << "unfilled placeholder";
-                for (const std::string& m : o.mentions) EXPECT_NE(lowercased(line).find(lowercased(m)), std::string::npos) << m;
+                for (const std::string& m : o.mentions)
+                    EXPECT_NE(lowercased(line).find(lowercased(m)), std::string::npos) << m;
                 for (const std::string& n : o.never) EXPECT_EQ(line.find(n), std::string::npos) << n;
             }
         }
@@ -162,7 +167,7 @@ TEST_P(EveryVoice, EveryLineSaysWhatItsOccasionCarries) {
 TEST_P(EveryVoice, EveryLineIsOneShortLine) {
     const VoiceUnderTest& v = GetParam();
     for (const Occasion& o : occasions()) {
-        for (Personality personality : personality::allCases) {
+        for (Personality personality : allCases<Personality>) {
             const auto lines = linesOf(*v.voice, o.context, personality);
             EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << "repeated line";
             for (const std::string& line : lines) {
@@ -200,14 +205,14 @@ TEST_P(EveryVoice, PlayfulLinesEndInAnEmoji) {
 
 TEST_P(EveryVoice, WelcomesNameOnlyTheBuddyItself) {
     const VoiceUnderTest& v = GetParam();
-    for (Personality personality : personality::allCases) {
+    for (Personality personality : allCases<Personality>) {
         for (const std::string& line : linesOf(*v.voice, VoiceContext::welcome(), personality)) {
             EXPECT_NE(line.find("I'm " + v.name), std::string::npos) << line;
         }
     }
     // A line copied from another buddy would give itself away by name.
     for (const Occasion& o : occasions()) {
-        for (Personality personality : personality::allCases) {
+        for (Personality personality : allCases<Personality>) {
             for (const std::string& line : linesOf(*v.voice, o.context, personality)) {
                 for (const char* other : {"Dav", "Veda", "Dado", "Dezo", "Bramlo"}) {
                     if (other != v.name) {
@@ -225,8 +230,9 @@ TEST_P(EveryVoice, CutsTitlesAtItsOwnLength) {
     for (int i = 0; i < v.maxTitleLength + 1; ++i) longest.push_back(static_cast<char>('a' + i % 26));
     const std::string fitting = longest.substr(0, static_cast<std::size_t>(v.maxTitleLength));
     const std::string cut = longest.substr(0, static_cast<std::size_t>(v.maxTitleLength - 1)) + "…";
-    for (Personality personality : personality::allCases) {
-        EXPECT_NE(v.voice->line(VoiceContext::added(fitting), personality, 0).find("“" + fitting + "”"), std::string::npos);
+    for (Personality personality : allCases<Personality>) {
+        EXPECT_NE(v.voice->line(VoiceContext::added(fitting), personality, 0).find("“" + fitting + "”"),
+                  std::string::npos);
         EXPECT_NE(v.voice->line(VoiceContext::added(longest), personality, 0).find("“" + cut + "”"), std::string::npos);
         EXPECT_NE(v.voice->line(VoiceContext::reminderDue(" \n ", 0), personality, 0).find("“that thing”"),
                   std::string::npos);
@@ -238,7 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Buddies, EveryVoice, testing::ValuesIn(voicesUnderTest(
 
 // The lines each buddy is known by, at the occasion and personality they belong to.
 TEST(EveryVoice, SaysItsSignatureLines) {
-    struct Case { std::shared_ptr<const BuddyVoice> voice; VoiceContext context; Personality personality; std::string line; };
+    struct Case {
+        std::shared_ptr<const BuddyVoice> voice;
+        VoiceContext context;
+        Personality personality;
+        std::string line;
+    };
     const auto veda = std::make_shared<VedaVoice>();
     const auto zove = std::make_shared<ZoveVoice>();
     const auto dezo = std::make_shared<DezoVoice>();

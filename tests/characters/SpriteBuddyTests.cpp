@@ -42,8 +42,7 @@ TEST(SpriteBuddyExpression, SleepyOutranksSadOutranksHappyOutranksTheWave) {
         {"a Z at 0.3 is none", poseWith({{&BuddyPose::sleepyZ, 0.3}}), Expression::idle},
         {"a frown of -0.2 is not sad", poseWith({{&BuddyPose::mouthSmile, -0.2}}), Expression::idle},
         {"a frown of -0.21 is", poseWith({{&BuddyPose::mouthSmile, -0.21}}), Expression::sad},
-        {"sad brows beat sparkles", poseWith({{&BuddyPose::browSad, 0.31}, {&BuddyPose::sparkle, 1}}),
-         Expression::sad},
+        {"sad brows beat sparkles", poseWith({{&BuddyPose::browSad, 0.31}, {&BuddyPose::sparkle, 1}}), Expression::sad},
         {"sparkles beat the wave", poseWith({{&BuddyPose::sparkle, 0.31}, {&BuddyPose::waveReveal, 1}}),
          Expression::happy},
         {"smiling eyes", poseWith({{&BuddyPose::eyeSmile, 0.61}}), Expression::happy},
@@ -108,7 +107,7 @@ TEST_F(SpriteBuddyParts, TheArtworkAndAnInvisibleFaceMirroredOnlyOnTheRight) {
     const BuddyPalette palette = dav->palette(ColorScheme::dark);
     // Out of its limits: the box is the clamped pose's.
     const BuddyPose pose = poseWith({{&BuddyPose::squish, 2.0}});
-    for (const BuddyStage& stage : buddy_stage::all) {
+    for (const BuddyStage& stage : allCases<BuddyStage>) {
         SCOPED_TRACE(stage.isPortrait() ? "portrait" : "peek");
         const std::vector<BuddyPart> parts = dav->parts(pose, stage, palette);
         ASSERT_EQ(parts.size(), 2u);

@@ -73,9 +73,17 @@ TEST(SpriteRoster, AChoiceThatNamesNoBuddyResolvesToDav) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"zove", "Dado"}, {"dezo", "Dezo"}, {"veda", "Veda"}, {"dav", "Dav"},
+        {"zove", "Dado"},
+        {"dezo", "Dezo"},
+        {"veda", "Veda"},
+        {"dav", "Dav"},
         // Unknown, empty, missing, or differently cased: identifiers match exactly.
-        {"bramlo", "Dav"}, {"", "Dav"}, {std::nullopt, "Dav"}, {"Dav", "Dav"}, {"ZOVE", "Dav"}, {"Dado", "Dav"},
+        {"bramlo", "Dav"},
+        {"", "Dav"},
+        {std::nullopt, "Dav"},
+        {"Dav", "Dav"},
+        {"ZOVE", "Dav"},
+        {"Dado", "Dav"},
         {" zove", "Dav"},
     };
     for (const Case& c : cases) {

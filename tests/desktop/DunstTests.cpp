@@ -58,8 +58,8 @@ Reminder reminder(std::string title, std::optional<std::string> note) {
 }
 
 TEST(DunstTest, TakesOurNotificationsWithTheirActionsAndHintsAndClosesThemOnRemoval) {
-    NotificationService service({.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {},
-                                 .answerFolder = {}});
+    NotificationService service(
+        {.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {}, .answerFolder = {}});
     service.refreshAuthorization();
     ASSERT_TRUE(
         waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));

@@ -60,7 +60,7 @@ TEST(FallbackTest, TheScreenSaverTellsTheLockWhenLogindDoesNot) {
 
     setScreenSaverActive(true);
     ASSERT_TRUE(waitUntil([&] { return monitor.isScreenLocked(); }));
-    EXPECT_EQ(backs, 0); // locking is silent
+    EXPECT_EQ(backs, 0);        // locking is silent
     setScreenSaverActive(true); // a repeated announcement changes nothing
     testing::spin(100);
     EXPECT_EQ(backs, 0);
@@ -82,8 +82,8 @@ TEST(FallbackTest, AProgramStartedWhileTheScreenSaverLocksKnowsItIsLocked) {
 
 TEST(FallbackTest, WithoutAUserManagerPendingNotificationsComeFromTheProcess) {
     bramlo::testing::ScopedLogRecording log;
-    NotificationService service({.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {},
-                                 .answerFolder = {}});
+    NotificationService service(
+        {.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {}, .answerFolder = {}});
     const SafetyNetRequest first = request("First", 0.2), second = request("Second", 0.4);
     const SafetyNetRequest dropped = request("Dropped", 0.3), later = request("Later", 3600);
     service.replacePending({first, dropped, second, later});

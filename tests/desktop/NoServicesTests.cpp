@@ -26,7 +26,7 @@ long linesStartingWith(const std::vector<std::string>& lines, const std::string&
 }
 
 TEST(NoServicesTest, TheMonitorKeepsItsDefaultsAndSaysEachMissingServiceOnce) {
-    platform::forgetWhatWasSaid();
+    PlatformLog::forgetWhatWasSaid();
     bramlo::testing::ScopedLogRecording log;
     DesktopAppearance appearance;
     SystemMonitor monitor(appearance);
@@ -57,10 +57,10 @@ TEST(NoServicesTest, TheMonitorKeepsItsDefaultsAndSaysEachMissingServiceOnce) {
 }
 
 TEST(NoServicesTest, TheNotificationServiceDegradesQuietly) {
-    platform::forgetWhatWasSaid();
+    PlatformLog::forgetWhatWasSaid();
     bramlo::testing::ScopedLogRecording log;
-    NotificationService service({.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {},
-                                 .answerFolder = {}});
+    NotificationService service(
+        {.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {}, .answerFolder = {}});
     service.refreshAuthorization();
     ASSERT_TRUE(
         waitUntil([&] { return service.authorization() != NotificationService::Authorization::notDetermined; }));
@@ -71,9 +71,9 @@ TEST(NoServicesTest, TheNotificationServiceDegradesQuietly) {
     service.notify(reminder, false);
     service.notify(reminder, true);
     const Uuid id = Uuid::random();
-    service.replacePending({{SafetyNetPlan::identifier(id), id, Date::now() + 0.1, "Soon", "b", false},
-                            {SafetyNetPlan::identifier(Uuid::random()), Uuid::random(), Date::now() + 3600, "Later",
-                             "b", false}});
+    service.replacePending(
+        {{SafetyNetPlan::identifier(id), id, Date::now() + 0.1, "Soon", "b", false},
+         {SafetyNetPlan::identifier(Uuid::random()), Uuid::random(), Date::now() + 3600, "Later", "b", false}});
     // The due one tries, finds no server, and fails as quietly as the immediate ones.
     ASSERT_TRUE(waitUntil([&] { return service.inProcessPendingCount() == 1; }));
     testing::spin(300);

@@ -89,7 +89,7 @@ void invokeAction(uint id, const char* key) {
 }
 
 // Where a pending notification's answer lands when Bramlo isn't running.
-std::filesystem::path answerFolder() { return *notification::AnswerBox::defaultFolder(); }
+std::filesystem::path answerFolder() { return *DesktopNotification::AnswerBox::defaultFolder(); }
 
 std::vector<std::filesystem::path> answerFiles() {
     std::vector<std::filesystem::path> files;
@@ -109,8 +109,8 @@ TEST(NotificationServiceTest, PostsTheReminderWithActionsAndHints) {
     const QJsonObject loud = calls()[0].toObject();
     EXPECT_EQ(loud["summary"].toString(), "Call Ana");
     EXPECT_EQ(loud["body"].toString(), "Bramlo's reminder for you");
-    EXPECT_EQ(loud["actions"].toArray(), (QJsonArray{"default", "Open", "BRAMLO_DONE", "Done", "BRAMLO_SNOOZE_15",
-                                                     "Snooze 15 min"}));
+    EXPECT_EQ(loud["actions"].toArray(),
+              (QJsonArray{"default", "Open", "BRAMLO_DONE", "Done", "BRAMLO_SNOOZE_15", "Snooze 15 min"}));
     EXPECT_EQ(loud[u"hints"][u"urgency"][u"type"].toString().toStdString(), "y");
     EXPECT_EQ(loud[u"hints"][u"urgency"][u"value"].toInt(), 2);
     EXPECT_TRUE(loud["hints"].toObject().contains("sound-name"));
@@ -180,8 +180,7 @@ TEST(NotificationServiceTest, SafetyNetTimersAreReplacedTrimmedAndRemoved) {
     // Nothing the user typed reaches the unit: only our program and the request file.
     const QString unitText = QJsonDocument(listed).toJson();
     EXPECT_FALSE(unitText.contains("Dentist"));
-    const QJsonArray exec = listed[unitsOf(listed, a, "service").value(0)][u"properties"]
-                                  ["ExecStart"][0].toArray();
+    const QJsonArray exec = listed[unitsOf(listed, a, "service").value(0)][u"properties"]["ExecStart"][0].toArray();
     EXPECT_EQ(exec[0].toString(), BRAMLO_NOTIFY_PROGRAM);
 
     service.replacePending({b});
@@ -239,7 +238,7 @@ TEST(NotificationServiceTest, AnAnswerGivenWhileBramloIsNotRunningReachesTheNext
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(bramlo::testing::modeOf(files[0]), 0600u);
     EXPECT_EQ(bramlo::testing::modeOf(answerFolder()), 0700u);
-    const auto recorded = notification::AnswerBox::parse(bramlo::testing::readFile(files[0]));
+    const auto recorded = DesktopNotification::AnswerBox::parse(bramlo::testing::readFile(files[0]));
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->reminderID, pending.reminderID);
     EXPECT_EQ(recorded->actionKey, "BRAMLO_SNOOZE_15");
@@ -311,14 +310,14 @@ TEST(NotificationServiceTest, ARunningServiceHearsAnswersToNotificationsItDidNot
     }
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     testing::spin(100);
-    EXPECT_EQ(answers, (Answers{{done.reminderID, NotificationService::Action::done},
-                                {clicked.reminderID, std::nullopt}}));
+    EXPECT_EQ(answers,
+              (Answers{{done.reminderID, NotificationService::Action::done}, {clicked.reminderID, std::nullopt}}));
     EXPECT_TRUE(answerFiles().empty());
 }
 
 TEST(NotificationServiceTest, RecordedAnswersWaitForOnResponseAndDamagedOnesAreNeverTrusted) {
     bramlo::testing::ScopedLogRecording log;
-    const notification::AnswerBox box(answerFolder());
+    const DesktopNotification::AnswerBox box(answerFolder());
     const Uuid first = Uuid::random(), second = Uuid::random();
     box.record({second, "BRAMLO_DONE", Date::now()});
     box.record({first, "default", Date::now() - 60});
@@ -343,8 +342,8 @@ TEST(NotificationServiceTest, RecordedAnswersWaitForOnResponseAndDamagedOnesAreN
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].filename().string().find(".corrupt-"), std::string::npos);
     ASSERT_EQ(log.sink->lines.size(), 1u);
-    EXPECT_EQ(log.sink->lines[0], "reminders error: A damaged notification answer was set aside as " +
-                                      left[0].filename().string());
+    EXPECT_EQ(log.sink->lines[0],
+              "reminders error: A damaged notification answer was set aside as " + left[0].filename().string());
 }
 
 TEST(NotificationServiceTest, TheNotifyProgramEndsOnItsOwnAndRefusesWhatIsNotARequest) {

@@ -43,8 +43,8 @@ TEST(ProgramRunTests, GivesEachRunItsOwnFoldersUnlessToldToShare) {
     for (ProgramRun* run : {&first, &second, &again}) {
         run->start();
         ASSERT_EQ(run->waitForExit(), 0) << run->transcript().toStdString();
-        EXPECT_EQ(run->outputLines(), QStringList{QStringLiteral("data: ") +
-                                                  QString::fromStdString(run->dataHome().string())});
+        EXPECT_EQ(run->outputLines(),
+                  QStringList{QStringLiteral("data: ") + QString::fromStdString(run->dataHome().string())});
     }
 }
 

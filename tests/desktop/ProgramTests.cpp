@@ -112,7 +112,11 @@ QRect frameOf(unsigned long window) {
 QImage screenshot(const QRect& frame) {
     const QString file = QDir::temp().filePath(QStringLiteral("bramlo-program-test-%1.png").arg(::getpid()));
     const int status = shell(QStringLiteral("import -window root -crop %1x%2+%3+%4 +repage '%5'")
-                                 .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(file));
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(frame.x())
+                                 .arg(frame.y())
+                                 .arg(file));
     const QImage image(file);
     if (!qEnvironmentVariableIsSet("BRAMLO_KEEP_SCREENSHOTS")) QFile::remove(file);
     else QFile::copy(file, file + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".png");
@@ -187,7 +191,9 @@ std::string readText(const std::filesystem::path& file) {
 
 std::filesystem::path dataFile(const ProgramRun& run) { return run.dataHome() / "Bramlo" / "Bramlo.json"; }
 std::filesystem::path settingsFile(const ProgramRun& run) { return run.configHome() / "Bramlo" / "settings.json"; }
-std::filesystem::path autostartEntry(const ProgramRun& run) { return run.configHome() / "autostart" / "bramlo.desktop"; }
+std::filesystem::path autostartEntry(const ProgramRun& run) {
+    return run.configHome() / "autostart" / "bramlo.desktop";
+}
 
 Reminder reminderDueIn(double seconds, std::string title) {
     return Reminder(Uuid::random(), std::move(title), std::nullopt, Date::now() + seconds, TimeZone::utc(),
@@ -211,7 +217,8 @@ TEST(ProgramTests, ADemoLaunchLogsItsCountsAndLeavesTheUsersThingsAlone) {
     run.start();
     const auto launched = run.waitForErrorLine(QStringLiteral("Launched: "));
     ASSERT_TRUE(launched) << transcript(run);
-    EXPECT_TRUE(launched->endsWith(QStringLiteral("Launched: 4 reminders, 4 todos, waiting 0"))) << launched->toStdString();
+    EXPECT_TRUE(launched->endsWith(QStringLiteral("Launched: 4 reminders, 4 todos, waiting 0")))
+        << launched->toStdString();
     // The demo's "Call the bank" is overdue; the tray says so.
     EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 1 overdue"))) << trayToolTip(run).toStdString();
 
@@ -358,8 +365,8 @@ std::optional<Reminder> reminderTitled(const ProgramRun& run, const std::string&
 qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
 
 void logindSleeps(bool sleeping) {
-    control(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"), QStringLiteral("org.bramlo.FakeLogind"),
-            QStringLiteral("PrepareForSleep"), {sleeping});
+    control(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"),
+            QStringLiteral("org.bramlo.FakeLogind"), QStringLiteral("PrepareForSleep"), {sleeping});
 }
 
 TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
@@ -407,7 +414,8 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
     ASSERT_TRUE(waitUntil([&] {
         const auto reminder = reminderTitled(run, "Stretch your legs");
         return reminder && reminder->isCompleted();
-    })) << transcript(run) << readText(dataFile(run));
+    })) << transcript(run)
+        << readText(dataFile(run));
     spin(1500);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
 }

@@ -3,6 +3,7 @@
 #include "Platform/linux/DesktopAppearance.h"
 #include "Platform/linux/SystemMonitor.h"
 #include "Platform/linux/WallClockWatch.h"
+#include "TestSupport/ScopedTimeZone.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QDBusVariant>
@@ -78,8 +79,8 @@ TEST_F(SystemMonitorTest, SleepWorkFinishesBeforeTheDelayLockIsReleasedAndWakeTa
 
     control(QDBusConnection::systemBus(), logind, logindControl, "PrepareForSleep", {false});
     ASSERT_TRUE(waitUntil([&] { return wakes == 1; }));
-    EXPECT_EQ(logindEvents(), (QStringList{"inhibit Bramlo sleep delay", "sleep true", "released Bramlo",
-                                           "sleep false", "inhibit Bramlo sleep delay"}));
+    EXPECT_EQ(logindEvents(), (QStringList{"inhibit Bramlo sleep delay", "sleep true", "released Bramlo", "sleep false",
+                                           "inhibit Bramlo sleep delay"}));
     const QJsonArray inhibitors =
         controlJson(QDBusConnection::systemBus(), logind, logindControl, "Inhibitors").array();
     ASSERT_EQ(inhibitors.size(), 2);
@@ -114,7 +115,8 @@ TEST_F(SystemMonitorTest, AwayPollReportsTheUserBackOnlyAfterInputWithinThirtySe
         double idle;
         bool back;
     };
-    for (const Case& c : {Case{0.0, true}, Case{29.0, true}, Case{29.999, true}, Case{30.0, false}, Case{120.0, false}}) {
+    for (const Case& c :
+         {Case{0.0, true}, Case{29.0, true}, Case{29.999, true}, Case{30.0, false}, Case{120.0, false}}) {
         SCOPED_TRACE(c.idle);
         auto monitor = makeMonitor();
         int backs = 0;
@@ -161,7 +163,7 @@ TEST_F(SystemMonitorTest, TimeZoneChangeGivesTheNewZone) {
     bramlo::testing::TemporaryFolder folder;
     const std::filesystem::path localtime = folder.path() / "localtime";
     std::filesystem::create_symlink("/usr/share/zoneinfo/Europe/Berlin", localtime);
-    unsetenv("TZ");
+    const bramlo::testing::ScopedTimeZone noTZ(std::nullopt);
     auto monitor = makeMonitor(localtime.string());
     std::vector<std::string> zones;
     int clockChanges = 0;

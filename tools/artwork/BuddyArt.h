@@ -19,11 +19,11 @@ namespace artgen {
 // One buddy's artwork: how its images are named and sized, where its face lies,
 // and how to paint it.
 struct BuddyArt {
-    std::string prefix;      // image names are prefix-expression.png
-    int aspectWidth = 1;     // the width:height ratio the program sizes the artwork by,
-    int aspectHeight = 1;    // kept exact so the images are never stretched
-    int pixelScale = 1;      // pixel size = ratio × scale
-    QRectF faceBox;          // fractions of width and height, from the top left
+    std::string prefix;   // image names are prefix-expression.png
+    int aspectWidth = 1;  // the width:height ratio the program sizes the artwork by,
+    int aspectHeight = 1; // kept exact so the images are never stretched
+    int pixelScale = 1;   // pixel size = ratio × scale
+    QRectF faceBox;       // fractions of width and height, from the top left
     // Paints the figure into a design space kDesignHeight units tall and
     // designWidth() wide, on a transparent canvas.
     std::function<void(QPainter&, Expression)> paint;

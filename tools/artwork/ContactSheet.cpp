@@ -20,26 +20,20 @@ QColor lightPaper() { return QColor(0xF4, 0xF1, 0xEC); }
 QColor darkPaper() { return QColor(0x1F, 0x20, 0x26); }
 
 // What the program sees when it draws the image small: a smooth downscale.
-QImage atHeight(const QImage& image, int height)
-{
-    return image.scaledToHeight(height, Qt::SmoothTransformation);
-}
+QImage atHeight(const QImage& image, int height) { return image.scaledToHeight(height, Qt::SmoothTransformation); }
 
 // Black where the figure is, to judge the shape alone.
-QImage silhouette(const QImage& image)
-{
+QImage silhouette(const QImage& image) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
+        for (int x = 0; x < out.width(); ++x) row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
     }
     return out;
 }
 
 // Grey only, to judge whether an expression reads without colour.
-QImage greyed(const QImage& image)
-{
+QImage greyed(const QImage& image) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -53,8 +47,7 @@ QImage greyed(const QImage& image)
 
 // The face box and the parts of the figure that stay off screen when it peeks
 // in: the first 32 % of its width at a side edge, its lowest part at the bottom.
-QImage withGuides(const QImage& image, const QRectF& faceBox)
-{
+QImage withGuides(const QImage& image, const QRectF& faceBox) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     const double w = out.width();
@@ -68,14 +61,11 @@ QImage withGuides(const QImage& image, const QRectF& faceBox)
     return out;
 }
 
-int strip(QPainter& p, int x, int y, const std::vector<QImage>& images, QColor paper)
-{
+int strip(QPainter& p, int x, int y, const std::vector<QImage>& images, QColor paper) {
     int width = kGap;
-    for (const QImage& image : images)
-        width += image.width() + kGap;
+    for (const QImage& image : images) width += image.width() + kGap;
     int height = 0;
-    for (const QImage& image : images)
-        height = std::max(height, image.height());
+    for (const QImage& image : images) height = std::max(height, image.height());
     p.fillRect(x, y, width, height, paper);
     int cursor = x + kGap;
     for (const QImage& image : images) {
@@ -85,26 +75,20 @@ int strip(QPainter& p, int x, int y, const std::vector<QImage>& images, QColor p
     return x + width + kGap;
 }
 
-std::vector<QImage> sixImages(const BuddyArt& buddy)
-{
+std::vector<QImage> sixImages(const BuddyArt& buddy) {
     std::vector<QImage> images;
-    for (Expression e : kExpressions)
-        images.push_back(renderBuddy(buddy, e));
+    for (Expression e : kExpressions) images.push_back(renderBuddy(buddy, e));
     images.push_back(images.front()); // the preview is the idle image
     return images;
 }
 
-std::vector<QImage> transformed(const std::vector<QImage>& images, int height,
-                                QImage (*how)(const QImage&) = nullptr)
-{
+std::vector<QImage> transformed(const std::vector<QImage>& images, int height, QImage (*how)(const QImage&) = nullptr) {
     std::vector<QImage> out;
-    for (const QImage& image : images)
-        out.push_back(how ? how(atHeight(image, height)) : atHeight(image, height));
+    for (const QImage& image : images) out.push_back(how ? how(atHeight(image, height)) : atHeight(image, height));
     return out;
 }
 
-void buddyBlock(QPainter& p, const BuddyArt& buddy, int top)
-{
+void buddyBlock(QPainter& p, const BuddyArt& buddy, int top) {
     const std::vector<QImage> full = sixImages(buddy);
     int y = top;
     strip(p, 0, y, transformed(full, 320), lightPaper());
@@ -121,25 +105,21 @@ void buddyBlock(QPainter& p, const BuddyArt& buddy, int top)
     strip(p, x, y, transformed(full, 64, greyed), lightPaper());
 }
 
-void iconRow(QPainter& p, int top)
-{
+void iconRow(QPainter& p, int top) {
     int x = 0;
     for (QColor paper : {lightPaper(), darkPaper()}) {
         for (IconTone tone : {IconTone::Light, IconTone::Dark}) {
             std::vector<QImage> sizes;
-            for (int px : {16, 32, 64, 128})
-                sizes.push_back(renderAppIcon(tone, px));
+            for (int px : {16, 32, 64, 128}) sizes.push_back(renderAppIcon(tone, px));
             x = strip(p, x, top, sizes, paper);
         }
     }
-    strip(p, x, top, {renderAppIcon(IconTone::Light, 256), renderAppIcon(IconTone::Dark, 256)},
-          lightPaper());
+    strip(p, x, top, {renderAppIcon(IconTone::Light, 256), renderAppIcon(IconTone::Dark, 256)}, lightPaper());
 }
 
 } // namespace
 
-QImage renderContactSheet()
-{
+QImage renderContactSheet() {
     const std::vector<BuddyArt> buddies = allBuddies();
     const int height = int(buddies.size()) * kBlockHeight + kIconRowHeight;
     QImage sheet(kWidth, height, QImage::Format_ARGB32_Premultiplied);

@@ -40,44 +40,35 @@ struct Arms {
 
 // Only the arms move between expressions; the body and head never do, so
 // switching images mid-animation never makes Dav jump.
-Arms armsFor(Expression e)
-{
+Arms armsFor(Expression e) {
     const Arm farDown{kFarShoulder, {168, 630}, {172, 712}};
     switch (e) {
     case Expression::Wave: return {farDown, {kNearShoulder, {650, 520}, {666, 320}}};
-    case Expression::Happy:
-        return {{kFarShoulder, {140, 560}, {92, 470}}, {kNearShoulder, {610, 560}, {672, 462}}};
-    case Expression::Sad:
-        return {{kFarShoulder, {196, 640}, {200, 738}}, {kNearShoulder, {552, 640}, {550, 738}}};
+    case Expression::Happy: return {{kFarShoulder, {140, 560}, {92, 470}}, {kNearShoulder, {610, 560}, {672, 462}}};
+    case Expression::Sad: return {{kFarShoulder, {196, 640}, {200, 738}}, {kNearShoulder, {552, 640}, {550, 738}}};
     case Expression::Idle:
     case Expression::Sleepy: break;
     }
     return {farDown, {kNearShoulder, {584, 630}, {580, 712}}};
 }
 
-void paintLegs(QPainter& p)
-{
-    for (double x : {262.0, 420.0})
-        fillOutlined(p, roundedRectPath(QRectF(x, 800, 78, 110), 30), joint());
+void paintLegs(QPainter& p) {
+    for (double x : {262.0, 420.0}) fillOutlined(p, roundedRectPath(QRectF(x, 800, 78, 110), 30), joint());
     // Boots point right, the way Dav faces.
     fillOutlined(p, roundedRectPath(QRectF(236, 872, 124, 64), 32), bodyMetal());
     fillOutlined(p, roundedRectPath(QRectF(398, 872, 142, 64), 32), bodyMetal());
 }
 
-QPainterPath heartPath(QPointF c, double s)
-{
+QPainterPath heartPath(QPointF c, double s) {
     QPainterPath heart;
     heart.moveTo(c.x(), c.y() + s * 0.9);
-    heart.cubicTo(c.x() - s * 1.5, c.y() - s * 0.1, c.x() - s * 0.75, c.y() - s * 1.25, c.x(),
-                  c.y() - s * 0.45);
-    heart.cubicTo(c.x() + s * 0.75, c.y() - s * 1.25, c.x() + s * 1.5, c.y() - s * 0.1, c.x(),
-                  c.y() + s * 0.9);
+    heart.cubicTo(c.x() - s * 1.5, c.y() - s * 0.1, c.x() - s * 0.75, c.y() - s * 1.25, c.x(), c.y() - s * 0.45);
+    heart.cubicTo(c.x() + s * 0.75, c.y() - s * 1.25, c.x() + s * 1.5, c.y() - s * 0.1, c.x(), c.y() + s * 0.9);
     heart.closeSubpath();
     return heart;
 }
 
-QPainterPath torsoPath()
-{
+QPainterPath torsoPath() {
     QPainterPath torso;
     torso.moveTo(250, 490);
     torso.lineTo(500, 490);
@@ -92,8 +83,7 @@ QPainterPath torsoPath()
     return torso;
 }
 
-void paintBody(QPainter& p)
-{
+void paintBody(QPainter& p) {
     fillOutlined(p, roundedRectPath(QRectF(330, 430, 96, 80), 20), joint());
     fillOutlined(p, torsoPath(), bodyMetal());
     // The chest light: a warm heart glowing through a dark panel.
@@ -102,8 +92,7 @@ void paintBody(QPainter& p)
     fillOutlined(p, heartPath(QPointF(410, 660), 38), accent(), kDetailLine);
 }
 
-void paintHead(QPainter& p)
-{
+void paintHead(QPainter& p) {
     // The ear bolt and the darker band beside it are the side of the head:
     // Dav is turned a little to the right.
     fillOutlined(p, ellipsePath(QPointF(64, 286), 40, 64), accent());
@@ -127,8 +116,7 @@ void paintHead(QPainter& p)
     strokeLine(p, sheen, QColor(255, 255, 255, 200), 16);
 }
 
-void paintAntenna(QPainter& p, Expression e)
-{
+void paintAntenna(QPainter& p, Expression e) {
     // Sad bends the stalk over and dims the light; happy and wave make it glow brighter.
     const bool droop = e == Expression::Sad;
     const QPointF tip = droop ? QPointF(466, 62) : QPointF(404, 54);
@@ -136,13 +124,11 @@ void paintAntenna(QPainter& p, Expression e)
     fillOutlined(p, tube(kAntennaBase, bend, tip, 18), joint(), kDetailLine);
 
     const bool bright = e == Expression::Wave || e == Expression::Happy;
-    if (!droop)
-        glow(p, tip, bright ? 42 : 34, accentGlow(bright ? 190 : 120));
+    if (!droop) glow(p, tip, bright ? 42 : 34, accentGlow(bright ? 190 : 120));
     fillOutlined(p, ellipsePath(tip, 23, 23), droop ? dimAccent() : accent(), kDetailLine * 1.2);
 }
 
-FaceLayout davFace()
-{
+FaceLayout davFace() {
     FaceLayout face;
     face.farEye = QPointF(318, 268);
     face.nearEye = QPointF(496, 268);
@@ -155,10 +141,8 @@ FaceLayout davFace()
     return face;
 }
 
-void paintExtras(QPainter& p, Expression e, const Arms& arms)
-{
-    if (e == Expression::Wave)
-        waveMarks(p, arms.near.hand, armLook().handRadius);
+void paintExtras(QPainter& p, Expression e, const Arms& arms) {
+    if (e == Expression::Wave) waveMarks(p, arms.near.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(130, 70), 34);
         sparkle(p, QPointF(672, 150), 40);
@@ -166,8 +150,7 @@ void paintExtras(QPainter& p, Expression e, const Arms& arms)
     }
 }
 
-void paintDav(QPainter& p, Expression e)
-{
+void paintDav(QPainter& p, Expression e) {
     const Arms arms = armsFor(e);
     contactShadow(p, QPointF(388, 940), 250, 30);
     paintArm(p, arms.far, armLook());
@@ -182,9 +165,6 @@ void paintDav(QPainter& p, Expression e)
 
 } // namespace
 
-BuddyArt davArt()
-{
-    return artFor(bramlo::davArtwork, paintDav);
-}
+BuddyArt davArt() { return artFor(bramlo::davArtwork, paintDav); }
 
 } // namespace artgen

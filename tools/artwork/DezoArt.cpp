@@ -35,8 +35,7 @@ ArmLook armLook() { return {58, fur(), 36, cream()}; }
 // blink frame, so it must match idle).
 enum class Mood { Rest, Perky, Droopy };
 
-Mood moodFor(Expression e)
-{
+Mood moodFor(Expression e) {
     switch (e) {
     case Expression::Wave:
     case Expression::Happy: return Mood::Perky;
@@ -53,8 +52,7 @@ struct Arms {
 };
 
 // The far paw always keeps hold of the notebook.
-Arms armsFor(Expression e)
-{
+Arms armsFor(Expression e) {
     const Arm farOnBook{kFarShoulder, {236, 680}, {306, 700}};
     switch (e) {
     case Expression::Wave: return {farOnBook, {kNearShoulder, {596, 520}, {626, 380}}};
@@ -66,8 +64,7 @@ Arms armsFor(Expression e)
     return {farOnBook, {kNearShoulder, {520, 690}, {446, 700}}};
 }
 
-QPainterPath tailLine(Mood mood)
-{
+QPainterPath tailLine(Mood mood) {
     QPainterPath line(QPointF(236, 820));
     switch (mood) {
     case Mood::Perky:
@@ -87,8 +84,7 @@ QPainterPath tailLine(Mood mood)
     return line;
 }
 
-void paintTail(QPainter& p, Mood mood)
-{
+void paintTail(QPainter& p, Mood mood) {
     const QPainterPath line = tailLine(mood);
     const QPainterPath tail = tube(line, 60);
     fillOutlined(p, tail, fur());
@@ -103,8 +99,7 @@ void paintTail(QPainter& p, Mood mood)
 }
 
 // One ear, described at rest and turned about the middle of its base for the mood.
-void paintEar(QPainter& p, QPointF base1, QPointF tip, QPointF base2, double turn)
-{
+void paintEar(QPainter& p, QPointF base1, QPointF tip, QPointF base2, double turn) {
     const QPointF pivot = (base1 + base2) / 2;
     p.save();
     p.translate(pivot);
@@ -127,15 +122,13 @@ void paintEar(QPainter& p, QPointF base1, QPointF tip, QPointF base2, double tur
     p.restore();
 }
 
-void paintEars(QPainter& p, Mood mood)
-{
+void paintEars(QPainter& p, Mood mood) {
     const double turn = mood == Mood::Droopy ? 26 : mood == Mood::Perky ? -6 : 0;
     paintEar(p, {104, 250}, {132, 42}, {270, 160}, -turn);
     paintEar(p, {400, 150}, {520, 34}, {566, 236}, turn);
 }
 
-QPainterPath headPath()
-{
+QPainterPath headPath() {
     QPainterPath head;
     head.moveTo(340, 124);
     head.cubicTo(500, 124, 600, 200, 604, 320);
@@ -146,13 +139,12 @@ QPainterPath headPath()
     return head;
 }
 
-void paintHead(QPainter& p)
-{
+void paintHead(QPainter& p) {
     fillOutlined(p, headPath(), fur());
     // Three soft tabby marks on the forehead.
-    for (const auto& [from, to] : {std::pair{QPointF(356, 138), QPointF(360, 190)},
-                                   std::pair{QPointF(312, 142), QPointF(322, 182)},
-                                   std::pair{QPointF(400, 140), QPointF(396, 182)}}) {
+    for (const auto& [from, to] :
+         {std::pair{QPointF(356, 138), QPointF(360, 190)}, std::pair{QPointF(312, 142), QPointF(322, 182)},
+          std::pair{QPointF(400, 140), QPointF(396, 182)}}) {
         QPainterPath mark(from);
         mark.lineTo(to);
         strokeLine(p, mark, tabby(), 16);
@@ -163,22 +155,19 @@ void paintHead(QPainter& p)
     p.drawPath(muzzle);
 }
 
-void paintWhiskers(QPainter& p)
-{
+void paintWhiskers(QPainter& p) {
     QColor line = ink::outline();
     line.setAlpha(170);
-    for (const auto& [from, to] : {std::pair{QPointF(560, 404), QPointF(654, 386)},
-                                   std::pair{QPointF(562, 428), QPointF(658, 436)},
-                                   std::pair{QPointF(190, 410), QPointF(100, 392)},
-                                   std::pair{QPointF(192, 432), QPointF(104, 440)}}) {
+    for (const auto& [from, to] :
+         {std::pair{QPointF(560, 404), QPointF(654, 386)}, std::pair{QPointF(562, 428), QPointF(658, 436)},
+          std::pair{QPointF(190, 410), QPointF(100, 392)}, std::pair{QPointF(192, 432), QPointF(104, 440)}}) {
         QPainterPath whisker(from);
         whisker.lineTo(to);
         strokeLine(p, whisker, line, 6);
     }
 }
 
-void paintNose(QPainter& p)
-{
+void paintNose(QPainter& p) {
     QPainterPath tip(QPointF(372, 378));
     tip.quadTo(392, 370, 412, 378);
     tip.quadTo(406, 394, 392, 398);
@@ -187,8 +176,7 @@ void paintNose(QPainter& p)
     fillOutlined(p, tip, nose(), kDetailLine * 0.8);
 }
 
-void paintBody(QPainter& p)
-{
+void paintBody(QPainter& p) {
     QPainterPath body(QPointF(350, 470));
     body.cubicTo(460, 470, 540, 600, 548, 760);
     body.cubicTo(554, 860, 480, 906, 352, 906);
@@ -202,8 +190,7 @@ void paintBody(QPainter& p)
     p.drawPath(tummy);
 }
 
-void paintFeet(QPainter& p)
-{
+void paintFeet(QPainter& p) {
     for (const QPointF& centre : {QPointF(282, 904), QPointF(446, 904)}) {
         fillOutlined(p, ellipsePath(centre, 66, 38), cream());
         for (double dx : {-18.0, 18.0}) {
@@ -214,8 +201,7 @@ void paintFeet(QPainter& p)
     }
 }
 
-QPainterPath leafPath()
-{
+QPainterPath leafPath() {
     QPainterPath shape(QPointF(30, -70));
     shape.cubicTo(10, -120, 40, -160, 84, -166);
     shape.cubicTo(92, -120, 70, -84, 44, -70);
@@ -224,8 +210,7 @@ QPainterPath leafPath()
 }
 
 // Drawn about its own centre, tilted a touch, as if just picked up.
-void paintNotebook(QPainter& p)
-{
+void paintNotebook(QPainter& p) {
     p.save();
     p.translate(372, 672);
     p.rotate(-6);
@@ -242,8 +227,7 @@ void paintNotebook(QPainter& p)
     p.restore();
 }
 
-FaceLayout dezoFace()
-{
+FaceLayout dezoFace() {
     FaceLayout face;
     face.farEye = QPointF(302, 322);
     face.nearEye = QPointF(478, 322);
@@ -256,10 +240,8 @@ FaceLayout dezoFace()
     return face;
 }
 
-void paintExtras(QPainter& p, Expression e, const Arms& arms)
-{
-    if (e == Expression::Wave)
-        waveMarks(p, arms.near.hand, armLook().handRadius);
+void paintExtras(QPainter& p, Expression e, const Arms& arms) {
+    if (e == Expression::Wave) waveMarks(p, arms.near.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(640, 150), 36);
         sparkle(p, QPointF(60, 120), 28);
@@ -267,18 +249,15 @@ void paintExtras(QPainter& p, Expression e, const Arms& arms)
     }
 }
 
-void paintDezo(QPainter& p, Expression e)
-{
+void paintDezo(QPainter& p, Expression e) {
     const Mood mood = moodFor(e);
     const Arms arms = armsFor(e);
     contactShadow(p, QPointF(370, 940), 250, 30);
     // A tucked-in tail lies in front of the feet; otherwise it rises behind.
-    if (mood != Mood::Droopy)
-        paintTail(p, mood);
+    if (mood != Mood::Droopy) paintTail(p, mood);
     paintBody(p);
     paintFeet(p);
-    if (mood == Mood::Droopy)
-        paintTail(p, mood);
+    if (mood == Mood::Droopy) paintTail(p, mood);
     paintEars(p, mood);
     paintHead(p);
     paintWhiskers(p);
@@ -292,9 +271,6 @@ void paintDezo(QPainter& p, Expression e)
 
 } // namespace
 
-BuddyArt dezoArt()
-{
-    return artFor(bramlo::dezoArtwork, paintDezo);
-}
+BuddyArt dezoArt() { return artFor(bramlo::dezoArtwork, paintDezo); }
 
 } // namespace artgen

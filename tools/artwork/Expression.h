@@ -10,12 +10,11 @@ namespace artgen {
 // in a stable order.
 enum class Expression { Idle, Wave, Happy, Sad, Sleepy };
 
-inline constexpr std::array kExpressions{Expression::Idle, Expression::Wave, Expression::Happy,
-                                         Expression::Sad, Expression::Sleepy};
+inline constexpr std::array kExpressions{Expression::Idle, Expression::Wave, Expression::Happy, Expression::Sad,
+                                         Expression::Sleepy};
 
 // The word the program appends to a buddy's prefix to find the image.
-constexpr std::string_view expressionName(Expression e)
-{
+constexpr std::string_view expressionName(Expression e) {
     switch (e) {
     case Expression::Idle: return "idle";
     case Expression::Wave: return "wave";

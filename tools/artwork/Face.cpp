@@ -19,8 +19,7 @@ struct Eye {
     double inward; // +1 when the face's middle lies to the right of this eye, -1 otherwise
 };
 
-void openEye(QPainter& p, const Eye& e)
-{
+void openEye(QPainter& p, const Eye& e) {
     const QPainterPath ball = ellipsePath(e.centre, e.w / 2, e.h / 2);
     fillOutlined(p, ball, iris(), kDetailLine);
     // The one glossy highlight, up and to the right, the same in every eye.
@@ -32,8 +31,7 @@ void openEye(QPainter& p, const Eye& e)
 
 // Sad eyes: the same eye with its upper lid lowered towards the outer corner,
 // and the gaze dropped, so it reads as sympathy rather than anger.
-void droopyEye(QPainter& p, const Eye& e)
-{
+void droopyEye(QPainter& p, const Eye& e) {
     const double inner = e.centre.x() + e.inward * e.w * 0.6;
     const double outer = e.centre.x() - e.inward * e.w * 0.6;
     const double innerY = e.centre.y() - e.h * 0.34;
@@ -59,26 +57,24 @@ void droopyEye(QPainter& p, const Eye& e)
 }
 
 // Happy eyes: closed in upward arcs.
-void smilingEye(QPainter& p, const Eye& e)
-{
+void smilingEye(QPainter& p, const Eye& e) {
     const QPointF c = e.centre;
     QPainterPath arc;
     arc.moveTo(c.x() - e.w * 0.5, c.y() + e.h * 0.14);
-    arc.cubicTo(c.x() - e.w * 0.4, c.y() - e.h * 0.36, c.x() + e.w * 0.4, c.y() - e.h * 0.36,
-                c.x() + e.w * 0.5, c.y() + e.h * 0.14);
+    arc.cubicTo(c.x() - e.w * 0.4, c.y() - e.h * 0.36, c.x() + e.w * 0.4, c.y() - e.h * 0.36, c.x() + e.w * 0.5,
+                c.y() + e.h * 0.14);
     strokeLine(p, arc, ink::irisTop(), e.w * 0.17);
 }
 
 // Sleepy eyes: fully closed, lids resting in a soft downward curve with a lash
 // at the outer corner. It doubles as the blink frame, so it sits exactly where
 // the open eye sits.
-void closedEye(QPainter& p, const Eye& e)
-{
+void closedEye(QPainter& p, const Eye& e) {
     const QPointF c = e.centre;
     QPainterPath lid;
     lid.moveTo(c.x() - e.w * 0.5, c.y() + e.h * 0.04);
-    lid.cubicTo(c.x() - e.w * 0.34, c.y() + e.h * 0.3, c.x() + e.w * 0.34, c.y() + e.h * 0.3,
-                c.x() + e.w * 0.5, c.y() + e.h * 0.04);
+    lid.cubicTo(c.x() - e.w * 0.34, c.y() + e.h * 0.3, c.x() + e.w * 0.34, c.y() + e.h * 0.3, c.x() + e.w * 0.5,
+                c.y() + e.h * 0.04);
     strokeLine(p, lid, ink::irisTop(), e.w * 0.15);
 
     const double outerX = c.x() - e.inward * e.w * 0.5;
@@ -88,8 +84,7 @@ void closedEye(QPainter& p, const Eye& e)
     strokeLine(p, lash, ink::irisTop(), e.w * 0.1);
 }
 
-void eye(QPainter& p, const Eye& e, Expression expression)
-{
+void eye(QPainter& p, const Eye& e, Expression expression) {
     switch (expression) {
     case Expression::Idle:
     case Expression::Wave: openEye(p, e); break;
@@ -99,8 +94,7 @@ void eye(QPainter& p, const Eye& e, Expression expression)
     }
 }
 
-void brow(QPainter& p, const Eye& e, Expression expression)
-{
+void brow(QPainter& p, const Eye& e, Expression expression) {
     const QPointF c = e.centre;
     double lift = e.h * 0.74;
     double innerRise = 0;
@@ -121,8 +115,7 @@ void brow(QPainter& p, const Eye& e, Expression expression)
     strokeLine(p, line, ink::brow(), e.h * 0.085);
 }
 
-void blush(QPainter& p, QPointF centre, double radius, int alpha)
-{
+void blush(QPainter& p, QPointF centre, double radius, int alpha) {
     p.save();
     p.translate(centre);
     p.scale(1.0, 0.6);
@@ -139,16 +132,14 @@ void blush(QPainter& p, QPointF centre, double radius, int alpha)
     p.restore();
 }
 
-void smile(QPainter& p, QPointF m, double width)
-{
+void smile(QPainter& p, QPointF m, double width) {
     QPainterPath line;
     line.moveTo(m.x() - width / 2, m.y() - width * 0.06);
     line.quadTo(m.x(), m.y() + width * 0.46, m.x() + width / 2, m.y() - width * 0.06);
     strokeLine(p, line, ink::mouth(), width * 0.17);
 }
 
-void frown(QPainter& p, QPointF m, double width)
-{
+void frown(QPainter& p, QPointF m, double width) {
     const double half = width * 0.36;
     QPainterPath line;
     line.moveTo(m.x() - half, m.y() + width * 0.14);
@@ -157,15 +148,13 @@ void frown(QPainter& p, QPointF m, double width)
 }
 
 // An open smile: a flat-topped "D" turned on its side, with a tongue.
-void openSmile(QPainter& p, QPointF m, double width, double depth)
-{
+void openSmile(QPainter& p, QPointF m, double width, double depth) {
     const double half = width / 2;
     const double top = m.y() - depth * 0.3;
     QPainterPath mouth;
     mouth.moveTo(m.x() - half, top);
     mouth.quadTo(m.x(), top + depth * 0.12, m.x() + half, top);
-    mouth.cubicTo(m.x() + half * 0.9, top + depth * 1.05, m.x() - half * 0.9, top + depth * 1.05,
-                  m.x() - half, top);
+    mouth.cubicTo(m.x() + half * 0.9, top + depth * 1.05, m.x() - half * 0.9, top + depth * 1.05, m.x() - half, top);
     mouth.closeSubpath();
 
     p.save();
@@ -179,8 +168,7 @@ void openSmile(QPainter& p, QPointF m, double width, double depth)
     strokeLine(p, mouth, ink::outline(), kDetailLine);
 }
 
-void mouth(QPainter& p, const FaceLayout& face, Expression expression)
-{
+void mouth(QPainter& p, const FaceLayout& face, Expression expression) {
     const double w = face.mouthWidth;
     switch (expression) {
     case Expression::Idle:
@@ -193,8 +181,7 @@ void mouth(QPainter& p, const FaceLayout& face, Expression expression)
 
 } // namespace
 
-void drawFace(QPainter& p, const FaceLayout& face, Expression expression)
-{
+void drawFace(QPainter& p, const FaceLayout& face, Expression expression) {
     const int rosiness = expression == Expression::Happy ? 215 : 165;
     blush(p, face.farCheek, face.cheekRadius * face.farNarrowing, rosiness);
     blush(p, face.nearCheek, face.cheekRadius, rosiness);

@@ -17,7 +17,7 @@ struct FaceLayout {
     // little narrower; a face seen straight on sets farNarrowing to 1.
     QPointF farEye;
     QPointF nearEye;
-    QSizeF eye;          // an open near eye
+    QSizeF eye; // an open near eye
     QPointF mouth;
     double mouthWidth = 0;
     QPointF farCheek;

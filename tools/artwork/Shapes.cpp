@@ -9,37 +9,31 @@
 
 namespace artgen {
 
-QPainterPath ellipsePath(QPointF centre, double rx, double ry)
-{
+QPainterPath ellipsePath(QPointF centre, double rx, double ry) {
     QPainterPath path;
     path.addEllipse(centre, rx, ry);
     return path;
 }
 
-QPainterPath roundedRectPath(const QRectF& rect, double radius)
-{
+QPainterPath roundedRectPath(const QRectF& rect, double radius) {
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
 }
 
-QPainterPath polygonPath(std::initializer_list<QPointF> points)
-{
+QPainterPath polygonPath(std::initializer_list<QPointF> points) {
     QPainterPath path;
     bool first = true;
     for (const QPointF& point : points) {
-        if (first)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
+        if (first) path.moveTo(point);
+        else path.lineTo(point);
         first = false;
     }
     path.closeSubpath();
     return path;
 }
 
-QPainterPath tube(const QPainterPath& centreLine, double width)
-{
+QPainterPath tube(const QPainterPath& centreLine, double width) {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::RoundCap);
@@ -49,15 +43,13 @@ QPainterPath tube(const QPainterPath& centreLine, double width)
     return stroker.createStroke(centreLine).simplified();
 }
 
-QPainterPath tube(QPointF from, QPointF control, QPointF to, double width)
-{
+QPainterPath tube(QPointF from, QPointF control, QPointF to, double width) {
     QPainterPath line(from);
     line.quadTo(control, to);
     return tube(line, width);
 }
 
-QLinearGradient softFill(const QRectF& bounds, const Tone& tone)
-{
+QLinearGradient softFill(const QRectF& bounds, const Tone& tone) {
     // Slightly slanted, as if lit from the upper left.
     QLinearGradient gradient(bounds.topLeft() + QPointF(bounds.width() * 0.3, 0),
                              bounds.bottomLeft() + QPointF(bounds.width() * 0.6, 0));
@@ -66,33 +58,26 @@ QLinearGradient softFill(const QRectF& bounds, const Tone& tone)
     return gradient;
 }
 
-QLinearGradient softFill(const QPainterPath& shape, const Tone& tone)
-{
-    return softFill(shape.boundingRect(), tone);
-}
+QLinearGradient softFill(const QPainterPath& shape, const Tone& tone) { return softFill(shape.boundingRect(), tone); }
 
-void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone, double outlineWidth)
-{
+void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone, double outlineWidth) {
     fillOutlined(p, shape, QBrush(softFill(shape, tone)), outlineWidth);
 }
 
-void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, double outlineWidth)
-{
+void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, double outlineWidth) {
     const double width = outlineWidth > 0 ? outlineWidth : kOutline;
     p.setPen(QPen(ink::outline(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
     p.drawPath(shape);
 }
 
-void strokeLine(QPainter& p, const QPainterPath& line, QColor colour, double width)
-{
+void strokeLine(QPainter& p, const QPainterPath& line, QColor colour, double width) {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);
 }
 
-void contactShadow(QPainter& p, QPointF centre, double rx, double ry)
-{
+void contactShadow(QPainter& p, QPointF centre, double rx, double ry) {
     p.save();
     p.translate(centre);
     p.scale(1.0, ry / rx);
@@ -106,8 +91,7 @@ void contactShadow(QPainter& p, QPointF centre, double rx, double ry)
     p.restore();
 }
 
-void glow(QPainter& p, QPointF centre, double radius, QColor colour)
-{
+void glow(QPainter& p, QPointF centre, double radius, QColor colour) {
     QRadialGradient halo(centre, radius);
     QColor edge = colour;
     edge.setAlpha(0);
@@ -118,8 +102,7 @@ void glow(QPainter& p, QPointF centre, double radius, QColor colour)
     p.drawEllipse(centre, radius, radius);
 }
 
-void sparkle(QPainter& p, QPointF centre, double radius)
-{
+void sparkle(QPainter& p, QPointF centre, double radius) {
     const double x = centre.x();
     const double y = centre.y();
     const double pinch = radius * 0.16;
@@ -133,8 +116,7 @@ void sparkle(QPainter& p, QPointF centre, double radius)
     fillOutlined(p, star, Tone{ink::sparkle(), ink::sparkleDeep()}, kDetailLine * 0.8);
 }
 
-void waveMarks(QPainter& p, QPointF hand, double radius)
-{
+void waveMarks(QPainter& p, QPointF hand, double radius) {
     for (int i = 0; i < 2; ++i) {
         const double r = radius * (1.45 + 0.38 * i);
         QPainterPath arc;

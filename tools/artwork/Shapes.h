@@ -35,12 +35,10 @@ QLinearGradient softFill(const QRectF& bounds, const Tone& tone);
 QLinearGradient softFill(const QPainterPath& shape, const Tone& tone);
 
 // Fills a shape with its tone's soft gradient and draws the family outline.
-void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone,
-                  double outlineWidth = 0);
+void fillOutlined(QPainter& p, const QPainterPath& shape, const Tone& tone, double outlineWidth = 0);
 
 // Fills a shape and draws the family outline around it.
-void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill,
-                  double outlineWidth = 0);
+void fillOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, double outlineWidth = 0);
 // Strokes a line in the outline colour (or another), round caps and joins.
 void strokeLine(QPainter& p, const QPainterPath& line, QColor colour, double width);
 

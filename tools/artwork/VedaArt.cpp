@@ -34,34 +34,28 @@ struct Arms {
 
 // Only her arms change between expressions: head and body stay put so the
 // images can be swapped mid-animation.
-Arms armsFor(Expression e)
-{
+Arms armsFor(Expression e) {
     const Arm farDown{kFarShoulder, {196, 700}, {186, 786}};
     switch (e) {
     case Expression::Wave: return {farDown, {kNearShoulder, {660, 600}, {690, 420}}};
     // Delighted: both hands up in a little cheer.
-    case Expression::Happy:
-        return {{kFarShoulder, {170, 640}, {128, 560}}, {kNearShoulder, {620, 640}, {664, 556}}};
+    case Expression::Happy: return {{kFarShoulder, {170, 640}, {128, 560}}, {kNearShoulder, {620, 640}, {664, 556}}};
     // Sad: hands folded low in front.
     case Expression::Sad:
-        return {{kFarShoulder, {300, 790}, {384, 800}}, {kNearShoulder, {500, 790}, {430, 806}},
-                true};
+        return {{kFarShoulder, {300, 790}, {384, 800}}, {kNearShoulder, {500, 790}, {430, 806}}, true};
     case Expression::Idle:
     case Expression::Sleepy: break;
     }
     return {farDown, {kNearShoulder, {604, 700}, {612, 786}}};
 }
 
-void paintLegs(QPainter& p)
-{
-    for (double x : {300.0, 420.0})
-        fillOutlined(p, roundedRectPath(QRectF(x, 840, 64, 70), 24), boots());
+void paintLegs(QPainter& p) {
+    for (double x : {300.0, 420.0}) fillOutlined(p, roundedRectPath(QRectF(x, 840, 64, 70), 24), boots());
     fillOutlined(p, roundedRectPath(QRectF(282, 884, 104, 54), 27), boots());
     fillOutlined(p, roundedRectPath(QRectF(404, 884, 124, 54), 27), boots());
 }
 
-void paintCoat(QPainter& p)
-{
+void paintCoat(QPainter& p) {
     QPainterPath shape;
     shape.moveTo(300, 560);
     shape.lineTo(500, 560);
@@ -79,12 +73,10 @@ void paintCoat(QPainter& p)
     QPainterPath seam(QPointF(430, 610));
     seam.cubicTo(436, 700, 440, 780, 444, 866);
     strokeLine(p, seam, ink::outline(), kDetailLine);
-    for (double y : {690.0, 780.0})
-        fillOutlined(p, ellipsePath(QPointF(468, y), 15, 15), gold(), kDetailLine);
+    for (double y : {690.0, 780.0}) fillOutlined(p, ellipsePath(QPointF(468, y), 15, 15), gold(), kDetailLine);
 }
 
-void paintScarf(QPainter& p)
-{
+void paintScarf(QPainter& p) {
     QPainterPath band;
     band.moveTo(262, 560);
     band.cubicTo(320, 610, 470, 614, 540, 556);
@@ -95,15 +87,12 @@ void paintScarf(QPainter& p)
     fillOutlined(p, band, gold());
 
     // A tidy knot at the front with two short tails.
-    fillOutlined(p, polygonPath({{462, 624}, {498, 630}, {470, 728}, {440, 706}}), gold(),
-                 kOutline * 0.8);
-    fillOutlined(p, polygonPath({{474, 622}, {522, 622}, {540, 716}, {500, 700}}), gold(),
-                 kOutline * 0.8);
+    fillOutlined(p, polygonPath({{462, 624}, {498, 630}, {470, 728}, {440, 706}}), gold(), kOutline * 0.8);
+    fillOutlined(p, polygonPath({{474, 622}, {522, 622}, {540, 716}, {500, 700}}), gold(), kOutline * 0.8);
     fillOutlined(p, ellipsePath(QPointF(490, 618), 34, 28), gold());
 }
 
-void paintBackHair(QPainter& p)
-{
+void paintBackHair(QPainter& p) {
     // The bun sits at the back of the head, which is to the left: she faces right.
     fillOutlined(p, ellipsePath(QPointF(170, 110), 78, 74), hair());
     fillOutlined(p, roundedRectPath(QRectF(196, 132, 58, 38), 16), gold(), kDetailLine);
@@ -119,10 +108,8 @@ void paintBackHair(QPainter& p)
     fillOutlined(p, bob, hair());
 }
 
-void paintFace(QPainter& p)
-{
-    fillOutlined(p, roundedRectPath(QRectF(350, 500, 100, 80), 30),
-                 Tone{ink::skinShade(), ink::skinShade()});
+void paintFace(QPainter& p) {
+    fillOutlined(p, roundedRectPath(QRectF(350, 500, 100, 80), 30), Tone{ink::skinShade(), ink::skinShade()});
     QPainterPath face;
     face.moveTo(140, 320);
     face.cubicTo(140, 200, 240, 150, 380, 150);
@@ -135,8 +122,7 @@ void paintFace(QPainter& p)
 
 // The fringe's lower edge, the only part of it that gets an outline: its top
 // follows the back hair, and outlining both would draw a double line.
-QPainterPath fringeEdge()
-{
+QPainterPath fringeEdge() {
     // Parted on the left and swept to the right, the way she looks, ending in
     // a few soft locks over the forehead.
     QPainterPath edge(QPointF(644, 404));
@@ -150,8 +136,7 @@ QPainterPath fringeEdge()
     return edge;
 }
 
-void paintFringe(QPainter& p)
-{
+void paintFringe(QPainter& p) {
     QPainterPath fringe = fringeEdge();
     fringe.cubicTo(110, 420, 86, 300, 112, 210);
     fringe.cubicTo(150, 100, 260, 56, 380, 56);
@@ -165,9 +150,8 @@ void paintFringe(QPainter& p)
 
     // Strands flowing from the parting, and one soft shine, so the plum reads
     // as hair rather than a hat.
-    for (const auto& [from, control, to] :
-         {std::tuple{QPointF(236, 150), QPointF(380, 118), QPointF(548, 178)},
-          std::tuple{QPointF(212, 196), QPointF(300, 160), QPointF(380, 168)}}) {
+    for (const auto& [from, control, to] : {std::tuple{QPointF(236, 150), QPointF(380, 118), QPointF(548, 178)},
+                                            std::tuple{QPointF(212, 196), QPointF(300, 160), QPointF(380, 168)}}) {
         QPainterPath strand(from);
         strand.quadTo(control, to);
         strokeLine(p, strand, hair().deep, kDetailLine);
@@ -177,8 +161,7 @@ void paintFringe(QPainter& p)
     strokeLine(p, shine, QColor(255, 255, 255, 80), 16);
 }
 
-void paintHairClip(QPainter& p)
-{
+void paintHairClip(QPainter& p) {
     p.save();
     p.translate(543, 157);
     p.rotate(28);
@@ -186,8 +169,7 @@ void paintHairClip(QPainter& p)
     p.restore();
 }
 
-FaceLayout vedaFace()
-{
+FaceLayout vedaFace() {
     FaceLayout face;
     face.farEye = QPointF(322, 356);
     face.nearEye = QPointF(500, 356);
@@ -200,14 +182,11 @@ FaceLayout vedaFace()
     return face;
 }
 
-void paintSparkles(QPainter& p, Expression e, const Arms& arms)
-{
+void paintSparkles(QPainter& p, Expression e, const Arms& arms) {
     // The clip always twinkles a little, except when she's sad; happy fills
     // the air with sparkles.
-    if (e != Expression::Sad)
-        sparkle(p, QPointF(612, 118), 30);
-    if (e == Expression::Wave)
-        waveMarks(p, arms.near.hand, armLook().handRadius);
+    if (e != Expression::Sad) sparkle(p, QPointF(612, 118), 30);
+    if (e == Expression::Wave) waveMarks(p, arms.near.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(716, 262), 42);
         sparkle(p, QPointF(60, 300), 30);
@@ -216,17 +195,14 @@ void paintSparkles(QPainter& p, Expression e, const Arms& arms)
     }
 }
 
-void paintVeda(QPainter& p, Expression e)
-{
+void paintVeda(QPainter& p, Expression e) {
     const Arms arms = armsFor(e);
     contactShadow(p, QPointF(404, 940), 240, 30);
     paintBackHair(p);
     paintLegs(p);
-    if (!arms.farOverCoat)
-        paintArm(p, arms.far, armLook());
+    if (!arms.farOverCoat) paintArm(p, arms.far, armLook());
     paintCoat(p);
-    if (arms.farOverCoat)
-        paintArm(p, arms.far, armLook());
+    if (arms.farOverCoat) paintArm(p, arms.far, armLook());
     paintFace(p);
     paintScarf(p);
     paintFringe(p);
@@ -238,9 +214,6 @@ void paintVeda(QPainter& p, Expression e)
 
 } // namespace
 
-BuddyArt vedaArt()
-{
-    return artFor(bramlo::vedaArtwork, paintVeda);
-}
+BuddyArt vedaArt() { return artFor(bramlo::vedaArtwork, paintVeda); }
 
 } // namespace artgen

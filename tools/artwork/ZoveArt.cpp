@@ -40,8 +40,7 @@ struct NearArm {
     bool inPocket = false;
 };
 
-NearArm nearArmFor(Expression e)
-{
+NearArm nearArmFor(Expression e) {
     switch (e) {
     case Expression::Wave: return {{kNearShoulder, {770, 560}, {760, 390}}};
     case Expression::Happy: return {{kNearShoulder, {788, 600}, {740, 470}}}; // a fist pump
@@ -52,10 +51,8 @@ NearArm nearArmFor(Expression e)
     return {{kNearShoulder, {690, 660}, {566, 752}}, true};
 }
 
-void paintLegs(QPainter& p)
-{
-    for (double x : {318.0, 452.0})
-        fillOutlined(p, roundedRectPath(QRectF(x, 836, 86, 70), 20), denim());
+void paintLegs(QPainter& p) {
+    for (double x : {318.0, 452.0}) fillOutlined(p, roundedRectPath(QRectF(x, 836, 86, 70), 20), denim());
     for (const QRectF& shoe : {QRectF(296, 880, 128, 58), QRectF(440, 880, 150, 58)}) {
         fillOutlined(p, roundedRectPath(shoe, 29), sneaker());
         QPainterPath stripe(shoe.center() + QPointF(-24, 4));
@@ -64,8 +61,7 @@ void paintLegs(QPainter& p)
     }
 }
 
-void paintCodeSticker(QPainter& p)
-{
+void paintCodeSticker(QPainter& p) {
     fillOutlined(p, roundedRectPath(QRectF(506, 566, 96, 62), 18), mint(), kDetailLine);
     // Angle brackets and a slash, drawn as strokes so no font is involved.
     QPainterPath glyph;
@@ -82,8 +78,7 @@ void paintCodeSticker(QPainter& p)
 
 QRectF hoodieBounds() { return QRectF(160, 480, 546, 392); }
 
-void paintHoodie(QPainter& p)
-{
+void paintHoodie(QPainter& p) {
     QPainterPath body;
     body.moveTo(290, 480);
     body.lineTo(580, 480);
@@ -104,8 +99,7 @@ void paintHoodie(QPainter& p)
 }
 
 // The kangaroo pocket is painted over the tucked-in hand, which hides its end.
-void paintPocket(QPainter& p)
-{
+void paintPocket(QPainter& p) {
     QPainterPath pocket;
     pocket.moveTo(262, 806);
     pocket.lineTo(300, 700);
@@ -118,15 +112,11 @@ void paintPocket(QPainter& p)
 }
 
 // The hood lies folded behind the neck.
-void paintHood(QPainter& p)
-{
-    fillOutlined(p, roundedRectPath(QRectF(236, 430, 400, 120), 60), hood());
-}
+void paintHood(QPainter& p) { fillOutlined(p, roundedRectPath(QRectF(236, 430, 400, 120), 60), hood()); }
 
-void paintDrawstrings(QPainter& p)
-{
-    for (const auto& [top, tip] : {std::pair{QPointF(350, 530), QPointF(338, 624)},
-                                   std::pair{QPointF(498, 530), QPointF(506, 616)}}) {
+void paintDrawstrings(QPainter& p) {
+    for (const auto& [top, tip] :
+         {std::pair{QPointF(350, 530), QPointF(338, 624)}, std::pair{QPointF(498, 530), QPointF(506, 616)}}) {
         QPainterPath cord(top);
         cord.quadTo(QPointF(top.x() - 6, (top.y() + tip.y()) / 2), tip);
         strokeLine(p, cord, ink::outline(), 16);
@@ -135,8 +125,7 @@ void paintDrawstrings(QPainter& p)
     }
 }
 
-void paintMug(QPainter& p, bool steaming)
-{
+void paintMug(QPainter& p, bool steaming) {
     if (steaming) {
         for (double x : {394.0, 442.0}) {
             QPainterPath wisp(QPointF(x, 596));
@@ -154,33 +143,28 @@ void paintMug(QPainter& p, bool steaming)
     strokeLine(p, band, QColor(255, 255, 255, 200), 16);
 }
 
-void paintHead(QPainter& p)
-{
+void paintHead(QPainter& p) {
     // The far ear cup peeks out behind the right side of the head.
     fillOutlined(p, roundedRectPath(QRectF(622, 240, 64, 132), 30), earCup());
-    fillOutlined(p, roundedRectPath(QRectF(370, 460, 120, 70), 30),
-                 Tone{ink::skinShade(), ink::skinShade()});
+    fillOutlined(p, roundedRectPath(QRectF(370, 460, 120, 70), 30), Tone{ink::skinShade(), ink::skinShade()});
     fillOutlined(p, roundedRectPath(QRectF(112, 104, 544, 392), 176), skin());
 }
 
-void paintHair(QPainter& p)
-{
+void paintHair(QPainter& p) {
     QPainterPath mop;
     mop.moveTo(130, 300);
     mop.cubicTo(104, 170, 220, 82, 390, 84);
     mop.cubicTo(560, 86, 664, 170, 648, 290);
     // A ragged fringe: he cuts it himself.
-    for (const QPointF& point : {QPointF(612, 200), QPointF(574, 226), QPointF(542, 168),
-                                 QPointF(490, 204), QPointF(454, 150), QPointF(400, 192),
-                                 QPointF(362, 150), QPointF(302, 196), QPointF(264, 164),
-                                 QPointF(208, 222), QPointF(176, 214)})
+    for (const QPointF& point : {QPointF(612, 200), QPointF(574, 226), QPointF(542, 168), QPointF(490, 204),
+                                 QPointF(454, 150), QPointF(400, 192), QPointF(362, 150), QPointF(302, 196),
+                                 QPointF(264, 164), QPointF(208, 222), QPointF(176, 214)})
         mop.lineTo(point);
     mop.closeSubpath();
     fillOutlined(p, mop, hair());
 }
 
-void paintHeadphones(QPainter& p)
-{
+void paintHeadphones(QPainter& p) {
     QPainterPath arc(QPointF(126, 290));
     arc.cubicTo(96, 120, 250, 46, 400, 48);
     arc.cubicTo(540, 50, 650, 120, 652, 250);
@@ -190,8 +174,7 @@ void paintHeadphones(QPainter& p)
 }
 
 // Pokes up past the headphone band.
-void paintCowlick(QPainter& p)
-{
+void paintCowlick(QPainter& p) {
     QPainterPath tuft(QPointF(420, 96));
     tuft.cubicTo(400, 40, 470, 8, 540, 30);
     tuft.cubicTo(520, 44, 500, 40, 490, 54);
@@ -201,8 +184,7 @@ void paintCowlick(QPainter& p)
     fillOutlined(p, tuft, hair());
 }
 
-FaceLayout zoveFace()
-{
+FaceLayout zoveFace() {
     FaceLayout face;
     face.farEye = QPointF(336, 318);
     face.nearEye = QPointF(512, 318);
@@ -215,10 +197,8 @@ FaceLayout zoveFace()
     return face;
 }
 
-void paintExtras(QPainter& p, Expression e, const NearArm& near)
-{
-    if (e == Expression::Wave)
-        waveMarks(p, near.arm.hand, armLook().handRadius);
+void paintExtras(QPainter& p, Expression e, const NearArm& near) {
+    if (e == Expression::Wave) waveMarks(p, near.arm.hand, armLook().handRadius);
     if (e == Expression::Happy) {
         sparkle(p, QPointF(780, 300), 36);
         sparkle(p, QPointF(64, 150), 30);
@@ -226,8 +206,7 @@ void paintExtras(QPainter& p, Expression e, const NearArm& near)
     }
 }
 
-void paintZove(QPainter& p, Expression e)
-{
+void paintZove(QPainter& p, Expression e) {
     const NearArm near = nearArmFor(e);
     ArmLook tucked = armLook();
     tucked.handRadius = 0;
@@ -235,8 +214,7 @@ void paintZove(QPainter& p, Expression e)
     contactShadow(p, QPointF(436, 940), 290, 30);
     paintLegs(p);
     paintHoodie(p);
-    if (near.inPocket)
-        paintArm(p, near.arm, tucked);
+    if (near.inPocket) paintArm(p, near.arm, tucked);
     paintPocket(p);
     paintHood(p);
     paintHead(p);
@@ -249,16 +227,12 @@ void paintZove(QPainter& p, Expression e)
     // Cold coffee is a sad thing: the steam stops when Dado is down.
     paintMug(p, e != Expression::Sad);
     fillOutlined(p, ellipsePath(kMugArm.hand, armLook().handRadius, armLook().handRadius), skin());
-    if (!near.inPocket)
-        paintArm(p, near.arm, armLook());
+    if (!near.inPocket) paintArm(p, near.arm, armLook());
     paintExtras(p, e, near);
 }
 
 } // namespace
 
-BuddyArt zoveArt()
-{
-    return artFor(bramlo::zoveArtwork, paintZove);
-}
+BuddyArt zoveArt() { return artFor(bramlo::zoveArtwork, paintZove); }
 
 } // namespace artgen

@@ -18,15 +18,13 @@
 
 namespace {
 
-int usage()
-{
+int usage() {
     std::fputs("usage: bramlo-artgen --out DIR | --contact-sheet FILE | --hicolor DIR\n", stderr);
     return 2;
 }
 
 // Each size drawn on its own, so small icons stay crisp rather than scaled down.
-int writeHicolorIcons(const QString& root)
-{
+int writeHicolorIcons(const QString& root) {
     for (int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(root).arg(pixels);
         const QString path = folder + QStringLiteral("/bramlo.png");
@@ -40,26 +38,21 @@ int writeHicolorIcons(const QString& root)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 3)
-        return usage();
+int main(int argc, char** argv) {
+    if (argc != 3) return usage();
     const std::string_view mode = argv[1];
     const QString target = QString::fromLocal8Bit(argv[2]);
 
     if (mode == "--out") {
         const QStringList failures = artgen::writeArtworkSet(target);
-        for (const QString& path : failures)
-            std::fprintf(stderr, "bramlo-artgen: cannot write %s\n", qPrintable(path));
+        for (const QString& path : failures) std::fprintf(stderr, "bramlo-artgen: cannot write %s\n", qPrintable(path));
         return failures.isEmpty() ? 0 : 1;
     }
     if (mode == "--contact-sheet") {
-        if (artgen::renderContactSheet().save(target, "PNG"))
-            return 0;
+        if (artgen::renderContactSheet().save(target, "PNG")) return 0;
         std::fprintf(stderr, "bramlo-artgen: cannot write %s\n", qPrintable(target));
         return 1;
     }
-    if (mode == "--hicolor")
-        return writeHicolorIcons(target);
+    if (mode == "--hicolor") return writeHicolorIcons(target);
     return usage();
 }

@@ -22,8 +22,10 @@ namespace {
 using namespace bramlo;
 
 // Zones with the awkward cases: half-hour DST, midnight DST, a skipped day, odd offsets.
-constexpr std::array<const char*, 8> zones{"America/New_York", "Australia/Lord_Howe", "America/Santiago", "Pacific/Apia",
-                                           "Asia/Kolkata",     "Pacific/Chatham",     "Europe/London",    "UTC"};
+constexpr std::array<const char*, 8> zones{"America/New_York", "Australia/Lord_Howe",
+                                           "America/Santiago", "Pacific/Apia",
+                                           "Asia/Kolkata",     "Pacific/Chatham",
+                                           "Europe/London",    "UTC"};
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -62,10 +64,10 @@ void checkResult(const std::optional<QuickAddResult>& result) {
 void checkMentions(const icu::UnicodeString& text) {
     icu::UnicodeString lower(text);
     lower.toLower(icu::Locale::getRoot());
-    require(quick_add_mentions::mentionsTime(lower)
-            == quick_add_matching::matchesAnywhere(QuickAddParser::timePattern(), lower));
-    require(quick_add_mentions::mentionsDay(lower)
-            == quick_add_matching::matchesAnywhere(QuickAddParser::dayPattern(), lower));
+    require(QuickAddMentions::mentionsTime(lower) ==
+            QuickAddMatching::matchesAnywhere(QuickAddParser::timePattern(), lower));
+    require(QuickAddMentions::mentionsDay(lower) ==
+            QuickAddMatching::matchesAnywhere(QuickAddParser::dayPattern(), lower));
 }
 
 } // namespace

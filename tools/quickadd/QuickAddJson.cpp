@@ -12,8 +12,8 @@ std::string isoWithOffset(Date instant, const ZonedCalendar& calendar) {
     const long offset = calendar.timeZone().secondsFromUTC(instant);
     const long minutes = (offset < 0 ? -offset : offset) / 60;
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
     return text;
 }
 
@@ -38,7 +38,7 @@ std::string resultJson(const std::optional<QuickAddResult>& result, const ZonedC
         json["kind"] = "reminder";
         json["title"] = draft.title;
         json["due"] = isoWithOffset(draft.dueDate, calendar);
-        json["repeat"] = std::string(repeat_rule::rawValue(draft.repeatRule));
+        json["repeat"] = std::string(rawValue(draft.repeatRule));
         json["highPriority"] = draft.isHighPriority;
     }
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

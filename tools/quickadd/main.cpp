@@ -26,7 +26,8 @@ struct Options {
 };
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "bramlo-quickadd: %s\nusage: bramlo-quickadd [--now 2026-03-05T10:00:00] [--tz Zone/Name] TEXT\n",
+    std::fprintf(stderr,
+                 "bramlo-quickadd: %s\nusage: bramlo-quickadd [--now 2026-03-05T10:00:00] [--tz Zone/Name] TEXT\n",
                  problem);
     return 2;
 }
@@ -52,7 +53,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (!textOnly && arg == "--") {
             textOnly = true;
-        } else if (!textOnly && (takeValue("--now", i, argc, argv, options.now) || takeValue("--tz", i, argc, argv, options.zone))) {
+        } else if (!textOnly &&
+                   (takeValue("--now", i, argc, argv, options.now) || takeValue("--tz", i, argc, argv, options.zone))) {
             continue;
         } else if (!textOnly && arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             return std::nullopt;

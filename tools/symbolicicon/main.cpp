@@ -23,9 +23,7 @@ std::string number(double value) {
     return result == "-0" ? "0" : result;
 }
 
-std::string point(bramlo::Point p) {
-    return number(p.x) + " " + number(p.y);
-}
+std::string point(bramlo::Point p) { return number(p.x) + " " + number(p.y); }
 
 std::string pathData(const bramlo::BuddyPath& path) {
     std::ostringstream data;

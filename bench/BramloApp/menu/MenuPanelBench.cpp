@@ -45,9 +45,9 @@ struct FullModel {
     Date now = Date::now();
     std::shared_ptr<InMemoryStore> store = std::make_shared<InMemoryStore>(std::vector<Reminder>{},
                                                                            std::vector<Todo>{});
-    std::shared_ptr<ReminderEngine> engine = std::make_shared<ReminderEngine>(
-        store, std::make_shared<testing::NullAlarm>(), std::make_shared<testing::NullSafetyNet>(),
-        [this] { return now; });
+    std::shared_ptr<ReminderEngine> engine =
+        std::make_shared<ReminderEngine>(store, std::make_shared<testing::NullAlarm>(),
+                                         std::make_shared<testing::NullSafetyNet>(), [this] { return now; });
     AppModel model{engine, store, [this] { return now; }};
 
     FullModel() {
@@ -76,7 +76,9 @@ void BM_TrayClickToPanelPainted(benchmark::State& state) {
     FullModel data;
     MenuPanelController* controller = nullptr;
     MenuPanelController panel(
-        [] { return std::optional<Rect>(Rect{1500, 2, 24, 24}); },
+        [] {
+            return std::optional<Rect>(Rect{1500, 2, 24, 24});
+        },
         [&]() -> QWidget* {
             return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::playful,
                                      MenuPanelView::Callbacks{{}, {}, {}, [&] { controller->refit(); }});
@@ -108,11 +110,14 @@ BENCHMARK(BM_TrayClickToPanelPainted)->UseManualTime()->Unit(benchmark::kMillise
 void BM_TypeOneCharacterIntoQuickAdd(benchmark::State& state) {
     application();
     FullModel data;
-    MenuPanelController panel([] { return std::optional<Rect>(Rect{1500, 2, 24, 24}); },
-                              [&]() -> QWidget* {
-                                  return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(),
-                                                           Personality::playful, MenuPanelView::Callbacks{});
-                              });
+    MenuPanelController panel(
+        [] {
+            return std::optional<Rect>(Rect{1500, 2, 24, 24});
+        },
+        [&]() -> QWidget* {
+            return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::playful,
+                                     MenuPanelView::Callbacks{});
+        });
     panel.open();
     auto* view = static_cast<MenuPanelView*>(panel.content());
     QLineEdit* field = view->quickAddField();

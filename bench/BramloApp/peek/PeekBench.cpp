@@ -120,9 +120,9 @@ struct Peek {
     std::unique_ptr<PeekPanelController> controller;
 
     explicit Peek(bool reduceMotion) {
-        PeekPanelController::Environment environment{
-            [] { return std::make_unique<QtFrameClock>(); }, [] { return Date::now(); }, [](Date) { return 14; },
-            [](std::uint64_t bound) { return std::uint64_t(5) % bound; }};
+        PeekPanelController::Environment environment{[] { return std::make_unique<QtFrameClock>(); },
+                                                     [] { return Date::now(); }, [](Date) { return 14; },
+                                                     [](std::uint64_t bound) { return std::uint64_t(5) % bound; }};
         controller = std::make_unique<PeekPanelController>(BuddyRoster::registry().resolve("dav"), settings,
                                                            reduceMotion, panel, timer, std::move(environment));
     }

@@ -49,7 +49,8 @@ bool trayRegistered(qint64 pid) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.StatusNotifierWatcher"),
                                                        QStringLiteral("/org/bramlo/Control"),
-                                                       QStringLiteral("org.bramlo.FakeWatcher"), QStringLiteral("Items"));
+                                                       QStringLiteral("org.bramlo.FakeWatcher"),
+                                                       QStringLiteral("Items"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
     for (const QString& item : reply.arguments().value(0).toStringList()) {
         if (bus.interface()->servicePid(item.section('/', 0, 0)).value() == static_cast<uint>(pid)) return true;

@@ -76,19 +76,13 @@ UpdateChecker::Environment updateEnvironment() { return UpdateChecker::Environme
 } // namespace
 
 AppController::AppController(Environment environment)
-    : environment_(std::move(environment)),
-      context_(std::make_unique<QObject>()),
-      options_(environment_.arguments),
+    : environment_(std::move(environment)), context_(std::make_unique<QObject>()), options_(environment_.arguments),
       defaults_(std::make_shared<SettingsStore>(SettingsStore::defaultFile(), environment_.arguments)),
-      settings_(defaults_),
-      desktopAppearance_(std::make_unique<DesktopAppearance>()),
+      settings_(defaults_), desktopAppearance_(std::make_unique<DesktopAppearance>()),
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
-      updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())),
-      proArt_(makeProArtStore()),
-      iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)),
-      registry_(BuddyRoster::registry()),
-      monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)),
-      hotKey_(std::make_unique<HotKey>()),
+      updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
+      iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
+      monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)), hotKey_(std::make_unique<HotKey>()),
       settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
@@ -182,10 +176,9 @@ void AppController::applyAppearance() {
 }
 
 void AppController::applyDeveloperSettings() {
-    if (const auto fps = DeveloperSettings::maxFramesPerSecond(*defaults_))
-        BuddyAnimator::setMaxFramesPerSecond(*fps);
+    if (const auto fps = DeveloperSettings::maxFramesPerSecond(*defaults_)) BuddyAnimator::setMaxFramesPerSecond(*fps);
     if (const auto raw = DeveloperSettings::renderMode(*defaults_)) {
-        if (const auto mode = render_mode::fromRawValue(*raw)) BuddyCanvas::setRenderMode(*mode);
+        if (const auto mode = fromRawValue<RenderMode>(*raw)) BuddyCanvas::setRenderMode(*mode);
     }
 }
 
@@ -232,8 +225,8 @@ void AppController::makePeek() {
         [](Date instant) { return ZonedCalendar::current().hour(instant); },
         [random](std::uint64_t bound) { return bound == 0 ? 0 : (*random)() % bound; },
     };
-    peek_ = std::make_shared<PeekPanelController>(selectedCharacter(), settings_, monitor_->reduceMotion(),
-                                                  *peekPanel_, *peekTimer_, std::move(environment));
+    peek_ = std::make_shared<PeekPanelController>(selectedCharacter(), settings_, monitor_->reduceMotion(), *peekPanel_,
+                                                  *peekTimer_, std::move(environment));
 }
 
 void AppController::makeCoordinator() {

@@ -33,8 +33,8 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
     scheduleDemoReminder();
     const WaitingSummary summary = model_->summary();
     const bool isFirstRun = !*settings_.hasCompletedWelcome();
-    const std::optional<VoiceContext> greeting =
-        LaunchGreeting::context(isFirstRun, summary, *settings_.focusModeEnabled());
+    const std::optional<VoiceContext> greeting = LaunchGreeting::context(isFirstRun, summary,
+                                                                         *settings_.focusModeEnabled());
     if (isFirstRun) {
         after(greetingDelay, [this] { peek_->showSummary(VoiceContext::welcome()); });
         return;

@@ -46,7 +46,7 @@ void AppController::wirePeek() {
         const std::optional<Reminder>& current = peek_->currentReminder();
         if (!current) return dismissPeek();
         model_->snooze(current->id, option);
-        peek_->react(line(VoiceContext::snoozed(snooze_option::minutes(option))), false);
+        peek_->react(line(VoiceContext::snoozed(minutes(option))), false);
     };
     peekModel.onOpen = [this] {
         dismissPeek();
@@ -70,7 +70,8 @@ void AppController::welcomeContinue(bool startAtLogin) {
 
 void AppController::quickAddSubmit(const std::string& text) {
     const auto outcome = model_->quickAdd(text);
-    if (outcome && outcome->reminder()) return peek_->react(line(VoiceContext::added(outcome->reminder()->title)), true);
+    if (outcome && outcome->reminder())
+        return peek_->react(line(VoiceContext::added(outcome->reminder()->title)), true);
     if (outcome && outcome->todo()) return peek_->react(line(VoiceContext::added(outcome->todo()->title)), true);
     dismissPeek();
 }

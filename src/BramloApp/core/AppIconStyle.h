@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/RawValue.h"
+
 #include <array>
 #include <string_view>
 
@@ -9,8 +11,9 @@ namespace bramlo {
 // preference, or pinned to one of the two. Stored by its raw string.
 enum class AppIconStyle { system, light, dark };
 
-inline constexpr std::array<AppIconStyle, 3> allAppIconStyles{AppIconStyle::system, AppIconStyle::light,
-                                                              AppIconStyle::dark};
+template <>
+inline constexpr std::array<AppIconStyle, 3> allCases<AppIconStyle>{AppIconStyle::system, AppIconStyle::light,
+                                                                    AppIconStyle::dark};
 
 constexpr std::string_view rawValue(AppIconStyle style) {
     switch (style) {

@@ -133,8 +133,6 @@ bool AppModel::recordOutcome(const std::function<void()>& step) {
     return true;
 }
 
-void AppModel::failed(const std::exception& error) {
-    lastError_.set(std::string(saveErrorPrefix) + error.what());
-}
+void AppModel::failed(const std::exception& error) { lastError_.set(std::string(saveErrorPrefix) + error.what()); }
 
 } // namespace bramlo

@@ -12,13 +12,13 @@ Personality storedPersonality(const SettingsStore& store) {
 
 PeekEdge storedPeekEdge(const SettingsStore& store) {
     const auto raw = store.string(AppSettings::Key::peekEdge);
-    return raw ? peek_edge::fromRawValue(*raw).value_or(PeekEdge::right) : PeekEdge::right;
+    return raw ? fromRawValue<PeekEdge>(*raw).value_or(PeekEdge::right) : PeekEdge::right;
 }
 
 AppIconStyle storedAppIcon(const SettingsStore& store) {
     const auto raw = store.string(AppSettings::Key::appIcon);
     if (!raw) return AppIconStyle::system;
-    return parseRawValue(allAppIconStyles, *raw, &rawValue).value_or(AppIconStyle::system);
+    return fromRawValue<AppIconStyle>(*raw).value_or(AppIconStyle::system);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ AppSettings::AppSettings(std::shared_ptr<SettingsStore> defaults)
 
 void AppSettings::setPersonality(Personality personality) {
     personality_.set(personality);
-    defaults_->set(Key::personality, std::string(personality::rawValue(personality)));
+    defaults_->set(Key::personality, std::string(rawValue(personality)));
 }
 
 void AppSettings::setFocusModeEnabled(bool enabled) {
@@ -42,7 +42,7 @@ void AppSettings::setFocusModeEnabled(bool enabled) {
 
 void AppSettings::setPeekEdge(PeekEdge edge) {
     peekEdge_.set(edge);
-    defaults_->set(Key::peekEdge, std::string(peek_edge::rawValue(edge)));
+    defaults_->set(Key::peekEdge, std::string(rawValue(edge)));
 }
 
 void AppSettings::setSelectedBuddyID(std::string id) {

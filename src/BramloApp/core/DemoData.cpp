@@ -32,8 +32,8 @@ Todo demoTodo(std::string title, bool isDone, std::optional<Date> doneAt, std::o
 } // namespace
 
 std::vector<Reminder> reminders(Date now, const ZonedCalendar& calendar) {
-    Reminder bank = demoReminder("Call the bank", "Ask about the home loan papers", now - 2'400, RepeatRule::none,
-                                 true, now, calendar);
+    Reminder bank = demoReminder("Call the bank", "Ask about the home loan papers", now - 2'400, RepeatRule::none, true,
+                                 now, calendar);
     bank.lastPresentedAt = bank.dueDate;
 
     const auto startOfToday = calendar.startOfDay(now);

@@ -37,7 +37,9 @@ struct LaunchOptions {
     // A demo launch keeps sample data in memory and leaves notifications, start
     // at login, the Focus request and update checks alone. The test reminder
     // and the appearance alone don't make one.
-    bool isDemo() const { return uiTestMode || peekImmediately || openPanel || quickAdd || summary || gallery || settingsTab; }
+    bool isDemo() const {
+        return uiTestMode || peekImmediately || openPanel || quickAdd || summary || gallery || settingsTab;
+    }
 
     static bool flag(const std::vector<std::string>& arguments, std::string_view name);
     static std::optional<std::string> value(const std::vector<std::string>& arguments, std::string_view name);

@@ -18,11 +18,9 @@ namespace bramlo {
 class LogArgument {
 public:
     template <typename T>
-        requires std::same_as<T, bool>
-    LogArgument(T flag) : value_(flag) {}
+    requires std::same_as<T, bool> LogArgument(T flag) : value_(flag) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    LogArgument(T number) : value_(static_cast<long long>(number)) {}
+    requires(!std::same_as<T, bool>) LogArgument(T number) : value_(static_cast<long long>(number)) {}
     LogArgument(std::string_view text) : value_(text) {}
     LogArgument(const char* text) : value_(std::string_view(text)) {}
     LogArgument(const std::string& text) : value_(std::string_view(text)) {}

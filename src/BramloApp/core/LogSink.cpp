@@ -43,9 +43,8 @@ void JournalLogSink::write(const LogRecord& record) {
     const std::string message(record.message);
     const std::string category(record.category);
     // A message the journal doesn't take is lost, as with every logger: logging must never fail the program.
-    ::sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", priority(record.level),
-                      "SYSLOG_IDENTIFIER=bramlo", "BRAMLO_CATEGORY=%s", category.c_str(), "BRAMLO_SUBSYSTEM=%s",
-                      subsystem, nullptr);
+    ::sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", priority(record.level), "SYSLOG_IDENTIFIER=bramlo",
+                      "BRAMLO_CATEGORY=%s", category.c_str(), "BRAMLO_SUBSYSTEM=%s", subsystem, nullptr);
 }
 
 std::string StreamLogSink::formatLine(const LogRecord& record) {

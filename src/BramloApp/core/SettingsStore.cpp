@@ -58,13 +58,15 @@ std::filesystem::path SettingsStore::defaultFile(const ConfigEnvironment& enviro
     if (isAbsolute(environment.xdgConfigHome)) {
         return std::filesystem::path(*environment.xdgConfigHome) / folderName / fileName;
     }
-    if (isAbsolute(environment.home)) return std::filesystem::path(*environment.home) / ".config" / folderName / fileName;
+    if (isAbsolute(environment.home))
+        return std::filesystem::path(*environment.home) / ".config" / folderName / fileName;
     throw std::runtime_error(
         "The folder for the program's settings couldn't be found: neither XDG_CONFIG_HOME nor HOME names an absolute "
         "folder.");
 }
 
-std::map<std::string, std::string, std::less<>> SettingsStore::argumentValues(const std::vector<std::string>& arguments) {
+std::map<std::string, std::string, std::less<>>
+SettingsStore::argumentValues(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string, std::less<>> values;
     // The program's path comes first and is no option.
     std::size_t i = 1;
@@ -108,7 +110,8 @@ void SettingsStore::setAside() {
 }
 
 std::optional<SettingsValue> SettingsStore::value(std::string_view key) const {
-    if (const auto argument = arguments_.find(key); argument != arguments_.end()) return SettingsValue(argument->second);
+    if (const auto argument = arguments_.find(key); argument != arguments_.end())
+        return SettingsValue(argument->second);
     const auto stored = document_.find(key);
     if (stored == document_.end()) return std::nullopt;
     return fromJson(*stored);

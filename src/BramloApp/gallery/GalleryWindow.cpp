@@ -26,7 +26,8 @@ QWidget* sizeColumn(const SharedBuddyCharacter& character, const BuddyPose& pose
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(captionGap);
 
-    auto* canvas = new BuddyCanvas(character, pose, BuddyStage::portrait(), /*showsEffects=*/true, std::nullopt, column);
+    auto* canvas = new BuddyCanvas(character, pose, BuddyStage::portrait(), /*showsEffects=*/true, std::nullopt,
+                                   column);
     canvas->setObjectName(QStringLiteral("BramloGalleryCanvas%1").arg(size));
     canvas->setFixedSize(size, canvasHeight(size));
     layout->addWidget(canvas, 0, Qt::AlignHCenter);

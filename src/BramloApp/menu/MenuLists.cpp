@@ -12,8 +12,8 @@
 namespace bramlo {
 
 MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget* parent)
-    : QScrollArea(parent), model_(model), clock_(std::move(clock)), onEdit_(std::move(onEdit)),
-      content_(new QWidget), dropIndicator_(nullptr) {
+    : QScrollArea(parent), model_(model), clock_(std::move(clock)), onEdit_(std::move(onEdit)), content_(new QWidget),
+      dropIndicator_(nullptr) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
@@ -35,8 +35,8 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     setWidget(content_);
     dropIndicator_ = new QWidget(content_);
     dropIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dropIndicator_->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
-                                      .arg(BramloTheme::teal().name()));
+    dropIndicator_->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 1px;").arg(BramloTheme::teal().name()));
     dropIndicator_->hide();
     rebuild();
 }
@@ -84,8 +84,8 @@ void MenuLists::rebuild() {
         add(empty);
     }
     auto addReminder = [&](const Reminder& reminder, bool isOverdue) {
-        auto* row = new ReminderRow(reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_,
-                                    content_);
+        auto* row = new ReminderRow(
+            reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_, content_);
         row->setFixedHeight(MenuPanelText::reminderRowHeight);
         reminderRows_.push_back(row);
         add(row);
@@ -94,8 +94,9 @@ void MenuLists::rebuild() {
     const std::size_t shown = std::min(upcoming.size(), MenuPanelText::shownUpcoming);
     for (std::size_t i = 0; i < shown; ++i) addReminder(upcoming[i], false);
 
-    todosHeader_ = new BramloSectionHeader(QStringLiteral("Todos"), static_cast<long long>(std::count_if(
-                                               todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; })));
+    todosHeader_ = new BramloSectionHeader(
+        QStringLiteral("Todos"),
+        static_cast<long long>(std::count_if(todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; })));
     add(sectionHeader(todosHeader_, 10, 32));
     if (todos.empty()) {
         auto* empty = new EmptyRow(QString::fromUtf8(MenuPanelText::emptyTodosText), content_);

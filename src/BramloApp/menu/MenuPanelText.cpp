@@ -35,23 +35,22 @@ int listHeight(std::size_t overdue, std::size_t upcoming, std::size_t todos) {
     return static_cast<int>(std::min<std::size_t>(maxListHeight, height));
 }
 
-std::vector<ChipSpec> previewChips(const std::optional<QuickAddResult>& parsed, Date now,
-                                   const ZonedCalendar& calendar, const icu::Locale& locale) {
+std::vector<ChipSpec> previewChips(const std::optional<QuickAddResult>& parsed, Date now, const ZonedCalendar& calendar,
+                                   const icu::Locale& locale) {
     if (!parsed) return {};
     const ReminderDraft* draft = parsed->reminderDraft();
     if (draft == nullptr) return {{"To-do", "checklist", ChipTint::secondary}};
     std::vector<ChipSpec> chips{
         {"Reminder \u00B7 " + ReminderFormat::when(draft->dueDate, now, calendar, locale), "alarm", ChipTint::tealInk}};
     if (draft->repeatRule != RepeatRule::none)
-        chips.push_back({std::string(repeat_rule::displayName(draft->repeatRule)), "repeat", ChipTint::secondary});
+        chips.push_back({std::string(displayName(draft->repeatRule)), "repeat", ChipTint::secondary});
     if (draft->isHighPriority) chips.push_back({"High", "exclamationmark", ChipTint::coral});
     return chips;
 }
 
 bool showsPreview(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r';
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r'; });
 }
 
 namespace {

@@ -54,8 +54,8 @@ struct ChipSpec {
 
 // How quick add would read the text: the reminder's time, its repeat rule and
 // its high priority; "To-do"; or nothing.
-std::vector<ChipSpec> previewChips(const std::optional<QuickAddResult>& parsed, Date now,
-                                   const ZonedCalendar& calendar, const icu::Locale& locale);
+std::vector<ChipSpec> previewChips(const std::optional<QuickAddResult>& parsed, Date now, const ZonedCalendar& calendar,
+                                   const icu::Locale& locale);
 
 // Whether the quick-add preview shows: the text holds more than spaces and tabs.
 bool showsPreview(const std::string& text);

@@ -29,7 +29,8 @@ class SummaryLine final : public PanelText {
 public:
     explicit SummaryLine(QWidget* parent)
         : PanelText(QString(), 15, QFont::DemiBold, SystemColors::primary(), parent),
-          counter_(BramloTheme::Motion::snappy, [this](double progress) { show(progress); }, this) {
+          counter_(
+              BramloTheme::Motion::snappy, [this](double progress) { show(progress); }, this) {
         setTabularDigits(true);
     }
 
@@ -73,7 +74,8 @@ class PanelQuickAddField final : public QWidget {
 public:
     explicit PanelQuickAddField(QWidget* parent)
         : QWidget(parent), field_(new QLineEdit(this)),
-          focusRing_(BramloTheme::Motion::snappy, [this](double) { update(); }, this) {
+          focusRing_(
+              BramloTheme::Motion::snappy, [this](double) { update(); }, this) {
         setFixedHeight(34);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 0, 10, 0);
@@ -174,8 +176,8 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
           auto* layout = sliding_->layout();
           const QMargins m = layout->contentsMargins();
           const int base = slideFromTrailing_ ? 16 : 6;
-          layout->setContentsMargins(base + int(std::lround(shift)), m.top(), std::max(0, base - int(std::lround(shift))),
-                                     m.bottom());
+          layout->setContentsMargins(base + int(std::lround(shift)), m.top(),
+                                     std::max(0, base - int(std::lround(shift))), m.bottom());
           if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(sliding_->graphicsEffect()))
               effect->setOpacity(std::clamp(progress, 0.0, 1.0));
       }) {
@@ -192,9 +194,9 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
     listsHolder_ = new QWidget(this);
     auto* listsLayout = new QVBoxLayout(listsHolder_);
     listsLayout->setContentsMargins(6, 6, 6, 0);
-    lists_ = new MenuLists(model_, clock_, [this](const Reminder& reminder) {
-        setEditing(ReminderEditorDraft::editing(reminder));
-    }, listsHolder_);
+    lists_ = new MenuLists(
+        model_, clock_, [this](const Reminder& reminder) { setEditing(ReminderEditorDraft::editing(reminder)); },
+        listsHolder_);
     listsLayout->addWidget(lists_);
     layout_->addWidget(listsHolder_);
 
@@ -273,8 +275,8 @@ QWidget* MenuPanelView::buildQuickAdd() {
     chipsLayout->setSpacing(6);
     previewLayout->addWidget(chipsHolder_);
     previewLayout->addStretch(1);
-    previewLayout->addWidget(new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(),
-                                           preview_));
+    previewLayout->addWidget(
+        new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(), preview_));
     preview_->setFixedHeight(20);
     preview_->hide();
     layout->addWidget(preview_);
@@ -380,9 +382,9 @@ void MenuPanelView::updatePreview(const QString& text) {
             auto* effect = new QGraphicsOpacityEffect(preview_);
             effect->setOpacity(0);
             preview_->setGraphicsEffect(effect);
-            auto* fade = new SpringAnimator(BramloTheme::Motion::snappy, [effect](double v) {
-                effect->setOpacity(std::clamp(v, 0.0, 1.0));
-            }, effect);
+            auto* fade = new SpringAnimator(
+                BramloTheme::Motion::snappy, [effect](double v) { effect->setOpacity(std::clamp(v, 0.0, 1.0)); },
+                effect);
             connect(fade, &SpringAnimator::settled, preview_, [this] { preview_->setGraphicsEffect(nullptr); });
             fade->animateTo(1);
         }

@@ -100,8 +100,8 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
     const Uuid id = reminder.id;
     AppModel* target = &model;
     // Never shown ticked: completing takes the reminder off the list.
-    checkbox_ = new BramloCheckbox(false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); },
-                                   this);
+    checkbox_ = new BramloCheckbox(
+        false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); }, this);
     rowLayout()->addWidget(checkbox_);
 
     auto* lines = new QVBoxLayout;
@@ -113,21 +113,21 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
         mark->setAccessibleName(QStringLiteral("High priority"));
         first->addWidget(mark);
     }
-    first->addWidget(new PanelText(QString::fromStdString(reminder.title), 13, QFont::Medium,
-                                   SystemColors::primary(), this),
+    first->addWidget(new PanelText(QString::fromStdString(reminder.title), 13, QFont::Medium, SystemColors::primary(),
+                                   this),
                      1);
     lines->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(4);
-    auto* when = new PanelText(when_, 11, QFont::Normal,
-                               isOverdue ? BramloTheme::coral() : SystemColors::secondary(), this);
+    auto* when = new PanelText(when_, 11, QFont::Normal, isOverdue ? BramloTheme::coral() : SystemColors::secondary(),
+                               this);
     when->setTabularDigits(true);
     when->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     second->addWidget(when);
     if (reminder.repeatRule != RepeatRule::none) {
         auto* repeat = new SymbolView(BramloSymbol::repeat, 11, QFont::Normal, SystemColors::secondary(), this);
-        repeat->setAccessibleName(qs(repeat_rule::displayName(reminder.repeatRule)));
+        repeat->setAccessibleName(qs(displayName(reminder.repeatRule)));
         second->addWidget(repeat);
     }
     second->addStretch(1);
@@ -142,15 +142,15 @@ QString ReminderRow::accessibleSummary() const {
     QStringList parts;
     if (reminder_.isHighPriority) parts << QStringLiteral("High priority");
     parts << QString::fromStdString(reminder_.title) << when_;
-    if (reminder_.repeatRule != RepeatRule::none) parts << qs(repeat_rule::displayName(reminder_.repeatRule));
+    if (reminder_.repeatRule != RepeatRule::none) parts << qs(displayName(reminder_.repeatRule));
     return parts.join(QStringLiteral(", "));
 }
 
 void ReminderRow::addSnoozeItems(QMenu* menu) {
     AppModel* target = &model_;
     const Uuid id = reminder_.id;
-    for (const SnoozeOption option : snooze_option::allCases)
-        menu->addAction(qs(snooze_option::title(option)), [target, id, option] { target->snooze(id, option); });
+    for (const SnoozeOption option : allCases<SnoozeOption>)
+        menu->addAction(qs(title(option)), [target, id, option] { target->snooze(id, option); });
 }
 
 void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
@@ -199,9 +199,8 @@ TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragH
     installMenuRowAccessibility();
     AppModel* target = &model;
     const Uuid id = todo.id;
-    checkbox_ = new BramloCheckbox(todo.isDone, QString::fromStdString(todo.title), [target, id] {
-        target->toggleTodo(id);
-    }, this);
+    checkbox_ = new BramloCheckbox(
+        todo.isDone, QString::fromStdString(todo.title), [target, id] { target->toggleTodo(id); }, this);
     rowLayout()->addWidget(checkbox_);
     auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
                                 todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
@@ -242,12 +241,10 @@ QMenu* TodoRow::makeDueDateMenu() {
     const Uuid id = todo_.id;
     const RowClock clock = clock_;
     menu->addAction(QStringLiteral("Today"), [target, id, clock] { target->setTodoDueDate(id, clock.now()); });
-    menu->addAction(QStringLiteral("Tomorrow"), [target, id, clock] {
-        target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 1));
-    });
-    menu->addAction(QStringLiteral("Next week"), [target, id, clock] {
-        target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 7));
-    });
+    menu->addAction(QStringLiteral("Tomorrow"),
+                    [target, id, clock] { target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 1)); });
+    menu->addAction(QStringLiteral("Next week"),
+                    [target, id, clock] { target->setTodoDueDate(id, clock.calendar.addingDays(clock.now(), 7)); });
     if (todo_.dueDate) {
         menu->addSeparator();
         menu->addAction(QStringLiteral("No due date"), [target, id] { target->setTodoDueDate(id, std::nullopt); });

@@ -106,8 +106,7 @@ public:
         std::function<void(TodoRow*, QPoint globalPosition)> finished;
     };
 
-    TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {},
-            QWidget* parent = nullptr);
+    TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {}, QWidget* parent = nullptr);
 
     const Todo& todo() const { return todo_; }
     BramloCheckbox* checkbox() const { return checkbox_; }

@@ -39,8 +39,7 @@ bool canSave(const std::string& title) { return !trimmed(title, " \t").empty(); 
 SaveAction saveAction(const ReminderEditorDraft& draft) {
     const std::string title = trimmed(draft.title, " \t\n\r\v\f");
     if (title.empty()) return KeepEditing{};
-    const std::optional<std::string> note =
-        draft.note.empty() ? std::nullopt : std::optional<std::string>(draft.note);
+    const std::optional<std::string> note = draft.note.empty() ? std::nullopt : std::optional<std::string>(draft.note);
     if (!draft.existing) return Add{ReminderDraft{title, note, draft.date, draft.repeatRule, draft.isHighPriority}};
     Reminder reminder = *draft.existing;
     reminder.title = title;

@@ -128,8 +128,8 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     date_->setAccessibleName(QStringLiteral("When"));
     date_->setCalendarPopup(true);
     // Compact: weekday, day and month, and the time in the locale's 12- or 24-hour style, no seconds.
-    const bool twelveHour = QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"),
-                                                                                       Qt::CaseInsensitive);
+    const bool twelveHour =
+        QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive);
     date_->setDisplayFormat(twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"));
     date_->setFont(bramloFont(12));
     connect(date_, &QDateTimeEdit::dateTimeChanged, this,
@@ -139,8 +139,8 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     repeat_ = new QComboBox(this);
     repeat_->setAccessibleName(QStringLiteral("Repeat"));
     repeat_->setFont(bramloFont(12));
-    for (const RepeatRule rule : repeat_rule::allCases) {
-        const auto name = repeat_rule::displayName(rule);
+    for (const RepeatRule rule : allCases<RepeatRule>) {
+        const auto name = displayName(rule);
         repeat_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())), int(rule));
     }
     repeat_->setCurrentIndex(repeat_->findData(int(draft_.repeatRule)));
@@ -252,11 +252,11 @@ void ReminderEditorView::applyStyle() {
     }
     title_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
-    const QString controls = QStringLiteral(
-        "QDateTimeEdit, QComboBox { background: %1; color: %2; border: none; border-radius: 7px;"
-        " padding: 3px 8px; min-height: 20px; }"
-        "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
-        .arg(cssColor(wash), cssColor(text));
+    const QString controls =
+        QStringLiteral("QDateTimeEdit, QComboBox { background: %1; color: %2; border: none; border-radius: 7px;"
+                       " padding: 3px 8px; min-height: 20px; }"
+                       "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
+            .arg(cssColor(wash), cssColor(text));
     date_->setStyleSheet(controls);
     repeat_->setStyleSheet(controls);
 }

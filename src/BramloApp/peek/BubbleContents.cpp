@@ -56,7 +56,7 @@ BramloChip* repeatChipFor(RepeatRule rule) {
 namespace BubbleTexts {
 
 QString repeatChip(RepeatRule rule) {
-    return rule == RepeatRule::none ? QString() : qs(std::string(repeat_rule::displayName(rule)));
+    return rule == RepeatRule::none ? QString() : qs(std::string(displayName(rule)));
 }
 
 QString moreChip(int more) { return QStringLiteral("+%1 more").arg(more); }
@@ -66,9 +66,8 @@ QString moreChipAccessibleName(int more) { return QStringLiteral("%1 more remind
 } // namespace BubbleTexts
 
 ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std::string& line, int more, Date now,
-                                             std::function<void()> onDone,
-                                             std::function<void(SnoozeOption)> onSnooze, std::function<void()> onOpen,
-                                             QWidget* parent)
+                                             std::function<void()> onDone, std::function<void(SnoozeOption)> onSnooze,
+                                             std::function<void()> onOpen, QWidget* parent)
     : BubbleContent(parent) {
     QVBoxLayout* layout = column(this, 10);
 
@@ -98,8 +97,8 @@ ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std
     snooze->setObjectName(QStringLiteral("Snooze"));
     snoozeMenu_ = new QMenu(this);
     snoozeMenu_->setObjectName(QStringLiteral("SnoozeMenu"));
-    for (const SnoozeOption option : snooze_option::allCases) {
-        QAction* action = snoozeMenu_->addAction(qs(std::string(snooze_option::title(option))));
+    for (const SnoozeOption option : allCases<SnoozeOption>) {
+        QAction* action = snoozeMenu_->addAction(qs(std::string(title(option))));
         QObject::connect(action, &QAction::triggered, this, [onSnooze, option] {
             if (onSnooze) onSnooze(option);
         });
@@ -130,8 +129,8 @@ ChoiceBubbleContent::ChoiceBubbleContent(const std::string& line, const QString&
 }
 
 WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, std::function<bool()> startAtLogin,
-                                           std::function<void(bool)> setStartAtLogin,
-                                           std::function<void()> onContinue, QWidget* parent)
+                                           std::function<void(bool)> setStartAtLogin, std::function<void()> onContinue,
+                                           QWidget* parent)
     : BubbleContent(parent), startAtLogin_(std::move(startAtLogin)) {
     QVBoxLayout* layout = column(this, 12);
     layout->addWidget(lineText(line));
@@ -299,8 +298,8 @@ void QuickAddBubbleContent::rebuildPreview() {
             new BramloChip(qs(ReminderFormat::when(draft->dueDate)), QStringLiteral("alarm"), BramloTheme::tealInk()));
         if (draft->repeatRule != RepeatRule::none) previewLayout_->addWidget(repeatChipFor(draft->repeatRule));
         if (draft->isHighPriority)
-            previewLayout_->addWidget(
-                new BramloChip(QStringLiteral("High priority"), QStringLiteral("exclamationmark"), BramloTheme::coral()));
+            previewLayout_->addWidget(new BramloChip(QStringLiteral("High priority"), QStringLiteral("exclamationmark"),
+                                                     BramloTheme::coral()));
     } else {
         previewLayout_->addWidget(
             new BramloChip(QStringLiteral("To-do"), QStringLiteral("checklist"), SystemColors::secondary()));

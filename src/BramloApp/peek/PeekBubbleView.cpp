@@ -64,7 +64,11 @@ void PeekBubbleView::rebuild() {
     content_ = nullptr;
     PeekViewModel* model = &model_;
     const PeekContent& content = *model_.content();
-    auto callback = [](const std::function<void()>& f) { return [&f] { if (f) f(); }; };
+    auto callback = [](const std::function<void()>& f) {
+        return [&f] {
+            if (f) f();
+        };
+    };
 
     if (const auto* due = content.as<PeekContent::ReminderDue>()) {
         content_ = new ReminderBubbleContent(
@@ -75,13 +79,12 @@ void PeekBubbleView::rebuild() {
             callback(model->onOpen));
     } else if (content.as<PeekContent::Summary>() || content.as<PeekContent::Missed>()) {
         const std::string& line = content.as<PeekContent::Summary>() ? content.as<PeekContent::Summary>()->line
-                                                                      : content.as<PeekContent::Missed>()->line;
+                                                                     : content.as<PeekContent::Missed>()->line;
         content_ = new ChoiceBubbleContent(line, QStringLiteral("Show me"), QStringLiteral("Later"),
                                            callback(model->onShowMe), callback(model->onLater));
     } else if (const auto* welcome = content.as<PeekContent::Welcome>()) {
         content_ = new WelcomeBubbleContent(
-            welcome->line, [model] { return *model->startAtLogin(); },
-            [model](bool on) { model->setStartAtLogin(on); },
+            welcome->line, [model] { return *model->startAtLogin(); }, [model](bool on) { model->setStartAtLogin(on); },
             [model] {
                 if (model->onWelcomeContinue) model->onWelcomeContinue(*model->startAtLogin());
             });
@@ -100,8 +103,8 @@ void PeekBubbleView::rebuild() {
     } else {
         content_ = new MessageBubbleContent(content.as<PeekContent::Message>()->text);
     }
-    const auto pointsTo =
-        *model_.edge() == PeekEdge::left ? SpeechBubble::PointsTo::leading : SpeechBubble::PointsTo::trailing;
+    const auto pointsTo = *model_.edge() == PeekEdge::left ? SpeechBubble::PointsTo::leading
+                                                           : SpeechBubble::PointsTo::trailing;
     bubble_ = new SpeechBubble(pointsTo, content_, this);
     bubble_->setVisible(wasVisible);
     place();
@@ -170,7 +173,9 @@ void PeekBubbleView::transitionFinished() {
     update();
 }
 
-bool PeekBubbleView::isAnimating() const { return spring_->isAnimating() || (ease_ && ease_->state() == QAbstractAnimation::Running); }
+bool PeekBubbleView::isAnimating() const {
+    return spring_->isAnimating() || (ease_ && ease_->state() == QAbstractAnimation::Running);
+}
 
 void PeekBubbleView::settle() {
     if (!isAnimating()) return;

@@ -17,20 +17,20 @@ struct PeekLayout {
     static constexpr double sideStageWidth = 200;
     static constexpr double bottomStageWidth = 240;
     static constexpr double bubbleColumn = 290;
-    static constexpr double band = 24;       // above the buddy, room for the bubble's top
-    static constexpr double bodyGap = 6;     // between the bubble's area and the buddy's body
-    static constexpr double hitSlop = 4;     // the clickable areas reach this far past their shapes
+    static constexpr double band = 24;   // above the buddy, room for the bubble's top
+    static constexpr double bodyGap = 6; // between the bubble's area and the buddy's body
+    static constexpr double hitSlop = 4; // the clickable areas reach this far past their shapes
 
     PeekEdge edge = PeekEdge::right;
-    double scale = 1;                // stage points per canvas point
-    Size stage;                      // W x H
-    Size panel;                      // W + 290 x H + 24
-    Rect characterFrame;             // the buddy's view within the panel
-    Rect bubbleFrame;                // the bubble's area within the panel
-    Rect stageHitRect;               // the buddy's body in the buddy view
-    Rect characterHitRect;           // the same within the panel
-    Rect faceRect;                   // the face in canvas points
-    double faceY = 0;                // where the bubble's middle wants to sit, in the bubble's area
+    double scale = 1;      // stage points per canvas point
+    Size stage;            // W x H
+    Size panel;            // W + 290 x H + 24
+    Rect characterFrame;   // the buddy's view within the panel
+    Rect bubbleFrame;      // the bubble's area within the panel
+    Rect stageHitRect;     // the buddy's body in the buddy view
+    Rect characterHitRect; // the same within the panel
+    Rect faceRect;         // the face in canvas points
+    double faceY = 0;      // where the bubble's middle wants to sit, in the bubble's area
 
     // From the still idle buddy at time 0 of the character.
     static PeekLayout make(const BuddyCharacter& character, PeekEdge edge, Personality personality);
@@ -54,9 +54,9 @@ bool containsHalfOpen(const Rect& rect, Point point);
 // The screens as Qt sees them: top-left origin, y growing down.
 struct ScreenSnapshot {
     std::vector<Rect> frames;
-    std::vector<Rect> availableFrames;   // the same order, without panels and docks
+    std::vector<Rect> availableFrames; // the same order, without panels and docks
     std::optional<Point> pointer;
-    std::optional<int> primary;          // the index of the primary screen
+    std::optional<int> primary; // the index of the primary screen
 };
 
 // The panel's frame on the screen under the pointer (else the first, else the

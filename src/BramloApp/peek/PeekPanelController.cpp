@@ -88,8 +88,7 @@ void PeekPanelController::showSummary(const VoiceContext& occasion) {
     const std::string spoken = line(occasion, lineSeed());
     if (std::holds_alternative<VoiceContext::Welcome>(occasion.occasion()))
         present(PeekContent::welcome(spoken), std::nullopt, false);
-    else
-        present(PeekContent::summary(spoken), Timeouts::summary, false);
+    else present(PeekContent::summary(spoken), Timeouts::summary, false);
 }
 
 void PeekPanelController::showMissed(int count) {
@@ -104,7 +103,7 @@ void PeekPanelController::showHello() {
 
 void PeekPanelController::present(PeekContent content, std::optional<double> timeout, bool makeKey) {
     const PeekEdge edge = *settings_.peekEdge();
-    Log::peek().info("Peek: %{public}s from %{public}s edge", content.caseName(), peek_edge::rawValue(edge));
+    Log::peek().info("Peek: %{public}s from %{public}s edge", content.caseName(), rawValue(edge));
     const BuddyState before = animator_->state();
 
     model_.setEdge(edge);
@@ -115,10 +114,8 @@ void PeekPanelController::present(PeekContent content, std::optional<double> tim
 
     if (before == BuddyState::hidden || !window_.hasContent()) layOut(edge);
     window_.orderFront(makeKey);
-    if (animator_->context().reduceMotion)
-        window_.fadeIn(before == BuddyState::hidden ? 0 : 1, reduceMotionFade);
-    else
-        window_.fadeIn(1, 0);
+    if (animator_->context().reduceMotion) window_.fadeIn(before == BuddyState::hidden ? 0 : 1, reduceMotionFade);
+    else window_.fadeIn(1, 0);
     if (!tracking_) startTracking();
     else updateInputRegion();
 
@@ -215,18 +212,13 @@ void PeekPanelController::handle(const BuddyTransition& transition) {
     case BuddyState::sleepy:
         if (transition.from == BuddyState::peekIn && isRestingAfterPeekIn(transition.to) && !*model_.bubbleVisible())
             model_.setBubbleVisible(true, animator_->context().reduceMotion ? BubbleAnimation::easeOut
-                                                                             : BubbleAnimation::bouncy);
+                                                                            : BubbleAnimation::bouncy);
         break;
-    case BuddyState::peekOut:
-        model_.setBubbleVisible(false, BubbleAnimation::easeIn);
-        break;
-    case BuddyState::hidden:
-        finish();
-        break;
+    case BuddyState::peekOut: model_.setBubbleVisible(false, BubbleAnimation::easeIn); break;
+    case BuddyState::hidden: finish(); break;
     case BuddyState::peekIn:
     case BuddyState::happy:
-    case BuddyState::sad:
-        break;
+    case BuddyState::sad: break;
     }
 }
 

@@ -16,10 +16,10 @@ namespace bramlo {
 // How the bubble moves when it appears or goes: the peek controller picks it
 // together with the new visibility.
 enum class BubbleAnimation {
-    none,     // at once
-    bouncy,   // on the theme's bouncy spring
-    easeOut,  // 0.15 s, easing out (showing under Reduce Motion)
-    easeIn,   // 0.15 s, easing in (hiding)
+    none,    // at once
+    bouncy,  // on the theme's bouncy spring
+    easeOut, // 0.15 s, easing out (showing under Reduce Motion)
+    easeIn,  // 0.15 s, easing in (hiding)
 };
 
 // The observable model of the peek that the bubble views render, and the way

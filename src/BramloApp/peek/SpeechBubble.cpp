@@ -30,9 +30,7 @@ SpeechBubble::SpeechBubble(PointsTo pointsTo, QWidget* content, QWidget* parent)
     resize(sizeHint());
 }
 
-int SpeechBubble::cardHeight() const {
-    return card_->layout()->totalHeightForWidth(cardWidth);
-}
+int SpeechBubble::cardHeight() const { return card_->layout()->totalHeightForWidth(cardWidth); }
 
 QSize SpeechBubble::sizeHint() const { return {totalWidth, cardHeight()}; }
 

@@ -31,7 +31,7 @@ std::optional<nlohmann::json> readInfo(const std::filesystem::path& path) {
     const QByteArray bytes = file.read(largestInfoFile + 1);
     if (bytes.size() > largestInfoFile) return std::nullopt;
     nlohmann::json document = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                                                     /*allow_exceptions=*/false);
+                                                    /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     return document;
 }

@@ -19,19 +19,19 @@ bool isUnreserved(unsigned char c) {
 std::string requestAddress() { return BRAMLO_CUSTOM_BUDDY_ADDRESS; }
 
 std::string subject(std::string_view name) {
-    const std::string trimmedName = text::trimmed(name);
+    const std::string trimmedName = Text::trimmed(name);
     std::string result = "Custom Bramlo buddy request";
     if (!trimmedName.empty()) result += ": " + trimmedName;
     return result;
 }
 
 std::string body(std::string_view name, std::string_view details) {
-    const std::string trimmedName = text::trimmed(name);
+    const std::string trimmedName = Text::trimmed(name);
     return "Buddy name: " + (trimmedName.empty() ? std::string("(you pick)") : trimmedName) +
            "\n\nWhat it looks like and how it talks:\n" + std::string(details) + "\n";
 }
 
-bool canSend(std::string_view details) { return !text::trimmed(details).empty(); }
+bool canSend(std::string_view details) { return !Text::trimmed(details).empty(); }
 
 std::string percentEncoded(std::string_view bytes) {
     static constexpr char digits[] = "0123456789ABCDEF";

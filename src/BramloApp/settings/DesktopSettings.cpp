@@ -40,7 +40,8 @@ std::optional<DesktopCommand> notifications(std::string_view currentDesktop, con
 std::optional<DesktopCommand> notifications() {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     return notifications(desktop == nullptr ? "" : desktop, [](std::string_view program) {
-        return !QStandardPaths::findExecutable(QString::fromUtf8(program.data(), static_cast<qsizetype>(program.size())))
+        return !QStandardPaths::findExecutable(
+                    QString::fromUtf8(program.data(), static_cast<qsizetype>(program.size())))
                     .isEmpty();
     });
 }

@@ -17,7 +17,6 @@ constexpr double cardRadius = 10;
 constexpr int rowMargin = 12;
 constexpr int rowPadding = 8;
 
-
 } // namespace
 
 FormCard::FormCard(QWidget* parent) : QWidget(parent), rows_(new QVBoxLayout(this)) {

@@ -38,8 +38,8 @@ int edgeIndex(PeekEdge edge) {
 }
 
 int iconIndex(AppIconStyle style) {
-    for (std::size_t index = 0; index < allAppIconStyles.size(); ++index) {
-        if (allAppIconStyles[index] == style) return static_cast<int>(index);
+    for (std::size_t index = 0; index < allCases<AppIconStyle>.size(); ++index) {
+        if (allCases<AppIconStyle>[index] == style) return static_cast<int>(index);
     }
     return 0;
 }
@@ -80,8 +80,7 @@ QWidget* leadingRow(QWidget* content) {
 } // namespace
 
 GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-                       HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, Callbacks callbacks,
-                       QWidget* parent)
+                       HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, Callbacks callbacks, QWidget* parent)
     : QScrollArea(parent), settings_(settings), launchAtLogin_(launchAtLogin), character_(std::move(character)),
       callbacks_(std::move(callbacks)) {
     setFrameShape(QFrame::NoFrame);
@@ -128,9 +127,8 @@ QWidget* GeneralTab::buildBramloSection() {
                                               {QString::fromUtf8(Texts::playful), {}}},
                                              *settings_.personality() == Personality::playful ? 1 : 0);
     personalityPicker_->setObjectName(QStringLiteral("BramloPersonalityPicker"));
-    connect(personalityPicker_, &SegmentedPicker::activated, this, [this](int index) {
-        settings_.setPersonality(index == 1 ? Personality::playful : Personality::calm);
-    });
+    connect(personalityPicker_, &SegmentedPicker::activated, this,
+            [this](int index) { settings_.setPersonality(index == 1 ? Personality::playful : Personality::calm); });
     section->addRow(labeledRow(QString::fromUtf8(Texts::personality), personalityPicker_));
 
     sample_ = new SettingsLabel({}, SettingsStyle::callout, QFont::Normal, TextTone::secondary);
@@ -172,7 +170,7 @@ QWidget* GeneralTab::buildBramloSection() {
         {QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});
     iconPicker_->setCurrentIndex(iconIndex(*settings_.appIcon()));
     connect(iconPicker_, &QComboBox::activated, this,
-            [this](int index) { settings_.setAppIcon(allAppIconStyles[static_cast<std::size_t>(index)]); });
+            [this](int index) { settings_.setAppIcon(allCases<AppIconStyle>[static_cast<std::size_t>(index)]); });
     section->addRow(labeledRow(QString::fromUtf8(Texts::appIcon), iconPicker_));
     return section;
 }

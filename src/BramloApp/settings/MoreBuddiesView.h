@@ -21,7 +21,6 @@ namespace bramlo {
 
 class BuddyCanvas;
 
-
 // One card: the art, the name and up to two lines of tagline.
 class BuddyCard : public QAbstractButton {
 public:

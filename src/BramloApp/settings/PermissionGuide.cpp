@@ -93,8 +93,7 @@ PermissionRowState PermissionsModel::focusRow() {
 }
 
 PermissionRowState PermissionsModel::startAtLoginRow() const {
-    const StartAtLoginStatus status =
-        sources_.startAtLogin ? sources_.startAtLogin() : StartAtLoginStatus::unavailable;
+    const StartAtLoginStatus status = sources_.startAtLogin ? sources_.startAtLogin() : StartAtLoginStatus::unavailable;
     switch (status) {
     case StartAtLoginStatus::enabled: return {"On", true, std::nullopt, nullptr};
     case StartAtLoginStatus::disabled: return row("Off", false, "Turn on", sources_.turnOnStartAtLogin);

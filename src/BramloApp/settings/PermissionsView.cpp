@@ -139,8 +139,8 @@ PermissionsView::PermissionsView(PermissionsModel& model, LaunchAtLogin& launchA
         rows_.push_back(row);
         addRow(row);
     }
-    auto* neverUsed =
-        new SettingsLabel(text(PermissionGuide::neverUsed), SettingsStyle::caption, QFont::Normal, TextTone::secondary);
+    auto* neverUsed = new SettingsLabel(text(PermissionGuide::neverUsed), SettingsStyle::caption, QFont::Normal,
+                                        TextTone::secondary);
     neverUsed->setWordWrap(true);
     addRow(neverUsed);
 

@@ -58,10 +58,8 @@ std::filesystem::path ProArtStore::defaultDirectory() {
 }
 
 ProArtStore::ProArtStore(Environment environment, std::optional<std::filesystem::path> directory)
-    : environment_(std::move(environment)),
-      directory_(directory ? std::move(*directory) : defaultDirectory()),
-      context_(std::make_unique<QObject>()),
-      network_(new QNetworkAccessManager, &deleteLater) {
+    : environment_(std::move(environment)), directory_(directory ? std::move(*directory) : defaultDirectory()),
+      context_(std::make_unique<QObject>()), network_(new QNetworkAccessManager, &deleteLater) {
     if (!environment_.invalidateArtwork) environment_.invalidateArtwork = [] { BuddyArtwork::invalidate(); };
     BuddyArtwork::insertSearchDirectoryAtFront(directory_);
 }
@@ -112,7 +110,8 @@ void ProArtStore::fetchNext(std::shared_ptr<std::vector<std::string>> queue, std
     const TrustedFetch::Limits limits{environment_.maximumBytes, environment_.timeout};
     QPointer<QObject> alive(context_.get());
     TrustedFetch::getBody(*network_, environment_.server, request, limits,
-                          [this, alive, queue, index, name](const TrustedFetch::Result& result, const QByteArray& body) {
+                          [this, alive, queue, index, name](const TrustedFetch::Result& result,
+                                                            const QByteArray& body) {
                               if (!alive) return;
                               if (result.outcome == TrustedFetch::Outcome::replied && result.status == 200 &&
                                   isReadablePNG(body)) {

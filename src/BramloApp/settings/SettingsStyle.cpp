@@ -87,8 +87,7 @@ QColor toneColor(TextTone tone) {
 
 } // namespace
 
-SettingsLabel::SettingsLabel(const QString& text, int pixelSize, QFont::Weight weight, TextTone tone,
-                             QWidget* parent)
+SettingsLabel::SettingsLabel(const QString& text, int pixelSize, QFont::Weight weight, TextTone tone, QWidget* parent)
     : QLabel(text, parent), tone_(tone) {
     setFont(bramloFont(pixelSize, weight));
     setTextFormat(Qt::PlainText);

@@ -44,8 +44,7 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
 
     connect(tabBar_, &SegmentedPicker::activated, this, [this](int index) { setTab(static_cast<Tab>(index)); });
     observations_.observe(settings_.selectedBuddyID(), [this] { showSelectedBuddy(); });
-    observations_.observe(settings_.personality(),
-                          [this] { buddiesTab_->setPersonality(*settings_.personality()); });
+    observations_.observe(settings_.personality(), [this] { buddiesTab_->setPersonality(*settings_.personality()); });
 }
 
 void SettingsView::setTab(Tab tab) {
@@ -54,8 +53,7 @@ void SettingsView::setTab(Tab tab) {
     pages_->setCurrentIndex(static_cast<int>(tab));
 }
 
-std::string SettingsView::selectedBuddyID(const std::string& stored,
-                                          const std::vector<SharedBuddyCharacter>& buddies) {
+std::string SettingsView::selectedBuddyID(const std::string& stored, const std::vector<SharedBuddyCharacter>& buddies) {
     for (const auto& buddy : buddies) {
         if (buddy->id() == stored) return stored;
     }

@@ -65,8 +65,8 @@ Result resultOf(QNetworkReply* reply, const Transfer& transfer) {
 
 } // namespace
 
-void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits,
-         Sink sink, Completion completion) {
+void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits, Sink sink,
+         Completion completion) {
     if (!server.isTrustedDownload(request.url())) {
         Result refused{Outcome::untrusted, std::nullopt, QStringLiteral("not HTTPS under the trusted domain")};
         QMetaObject::invokeMethod(

@@ -55,8 +55,8 @@ using Completion = std::function<void(const Result&)>;
 // Starts the request; `completion` is called exactly once, later, from the
 // event loop (also when the address is refused before any network access).
 // Stale replies are never cached.
-void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits,
-         Sink sink, Completion completion);
+void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits, Sink sink,
+         Completion completion);
 
 // The same, collecting the body in memory.
 void getBody(QNetworkAccessManager& network, const BramloServer& server, QNetworkRequest request, Limits limits,

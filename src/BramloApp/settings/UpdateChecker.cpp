@@ -20,9 +20,7 @@ void deleteLater(QNetworkAccessManager* manager) {
 } // namespace
 
 UpdateChecker::UpdateChecker(std::shared_ptr<SettingsStore> defaults, Environment environment)
-    : defaults_(std::move(defaults)),
-      environment_(std::move(environment)),
-      context_(std::make_unique<QObject>()),
+    : defaults_(std::move(defaults)), environment_(std::move(environment)), context_(std::make_unique<QObject>()),
       network_(new QNetworkAccessManager, &deleteLater) {
     environment_.downloads.server = environment_.server;
     if (!environment_.systemVersion) environment_.systemVersion = [] { return SystemVersion::versionID(); };
@@ -56,7 +54,8 @@ void UpdateChecker::check(bool userInitiated) {
 
     QNetworkRequest request(environment_.server.updateFeed());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString("Bramlo/" + environment_.currentVersion));
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QString::fromStdString("Bramlo/" + environment_.currentVersion));
     const TrustedFetch::Limits limits{UpdateFeed::largestDocument, environment_.timing.feedTimeout};
     // The checker outlives its requests: they go with its network connection.
     QPointer<QObject> alive(context_.get());

@@ -11,16 +11,16 @@ std::optional<UpdateFeed> UpdateFeed::decode(std::string_view text) {
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     try {
         UpdateFeed feed;
-        feed.version = json::requireString(document, "version");
-        feed.url = json::requireString(document, "url");
-        feed.sha256 = json::requireString(document, "sha256");
+        feed.version = Json::requireString(document, "version");
+        feed.url = Json::requireString(document, "url");
+        feed.sha256 = Json::requireString(document, "sha256");
         const auto notes = document.find("notes");
         if (notes == document.end() || !notes->is_array()) return std::nullopt;
         for (const nlohmann::json& note : *notes) {
             if (!note.is_string()) return std::nullopt;
             feed.notes.push_back(note.get<std::string>());
         }
-        feed.minimumSystemVersion = json::optionalString(document, "minimumSystemVersion");
+        feed.minimumSystemVersion = Json::optionalString(document, "minimumSystemVersion");
         if (!AppVersion::isDottedDecimal(feed.version)) return std::nullopt;
         return feed;
     } catch (const CodingError&) {

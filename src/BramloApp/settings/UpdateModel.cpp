@@ -70,12 +70,8 @@ void UpdateModel::finishDownload(const VerifiedDownload::Result& result) {
     case VerifiedDownload::Failure::untrusted:
         phase_.set(Error{untrustedMessage(environment_.server.trustedDomain())});
         break;
-    case VerifiedDownload::Failure::mismatch:
-        phase_.set(Error{mismatchMessage});
-        break;
-    case VerifiedDownload::Failure::transfer:
-        phase_.set(Error{downloadFailedMessage});
-        break;
+    case VerifiedDownload::Failure::mismatch: phase_.set(Error{mismatchMessage}); break;
+    case VerifiedDownload::Failure::transfer: phase_.set(Error{downloadFailedMessage}); break;
     }
 }
 

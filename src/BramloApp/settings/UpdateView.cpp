@@ -100,8 +100,7 @@ QWidget* progressPart() {
 
 UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()> onQuit, std::string currentVersion,
                        QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), onQuit_(std::move(onQuit)),
-      currentVersion_(std::move(currentVersion)),
+    : QWidget(parent), model_(std::move(model)), onQuit_(std::move(onQuit)), currentVersion_(std::move(currentVersion)),
       title_(new SettingsLabel({}, 18, QFont::Bold)),
       subtitle_(new SettingsLabel({}, SettingsStyle::body, QFont::Normal, TextTone::secondary)),
       notesBox_(new NotesBox), notes_(new QVBoxLayout), progress_(progressPart()),
@@ -224,7 +223,7 @@ void UpdateView::fillNotes(const UpdateFeed& feed) {
     // The box takes the notes' height; a list too long for the window scrolls.
     const int noteWidth = windowWidth - 2 * 24 - 2 * 14;
     const int needed = notes_->heightForWidth(noteWidth) > 0 ? notes_->heightForWidth(noteWidth)
-                                                               : notes_->sizeHint().height();
+                                                             : notes_->sizeHint().height();
     notesScroll_->setFixedHeight(std::min(needed, maximumNotesHeight));
 }
 

@@ -27,8 +27,8 @@ public:
     static constexpr int windowHeight = 380;
 
     // `onQuit` ends the program ("Quit Bramlo").
-    UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()> onQuit,
-               std::string currentVersion, QWidget* parent = nullptr);
+    UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()> onQuit, std::string currentVersion,
+               QWidget* parent = nullptr);
     ~UpdateView() override;
 
     const std::shared_ptr<UpdateModel>& model() const { return model_; }

@@ -18,9 +18,7 @@ AppIconSwitcher::AppIconSwitcher(DarkPreference& preference, std::optional<std::
 AppIconSwitcher::AppIconSwitcher(DarkPreference& preference)
     : AppIconSwitcher(preference, programResourceFolder("Icons")) {}
 
-AppIconSwitcher::~AppIconSwitcher() {
-    stopFollowing();
-}
+AppIconSwitcher::~AppIconSwitcher() { stopFollowing(); }
 
 void AppIconSwitcher::apply(AppIconStyle style) {
     show(style);

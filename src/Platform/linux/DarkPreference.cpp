@@ -8,9 +8,7 @@
 namespace bramlo {
 namespace {
 
-bool paletteIsDark() {
-    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
-}
+bool paletteIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5; }
 
 class PaletteWatcher final : public QObject {
 public:
@@ -40,8 +38,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<DarkPreference> makePaletteDarkPreference() {
-    return std::make_unique<PaletteDarkPreference>();
-}
+std::unique_ptr<DarkPreference> makePaletteDarkPreference() { return std::make_unique<PaletteDarkPreference>(); }
 
 } // namespace bramlo

@@ -33,8 +33,8 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
     qDBusRegisterMetaType<SettingsMap>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        platform::logOnce(Log::app(), "portal",
-                          "no session bus; Reduce Motion stays off and there is no dark preference");
+        PlatformLog::logOnce(Log::app(), "portal",
+                             "no session bus; Reduce Motion stays off and there is no dark preference");
         settled_ = true;
         return;
     }
@@ -47,9 +47,9 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
         call->deleteLater();
         QDBusPendingReply<SettingsMap> reply = *call;
         if (reply.isError()) {
-            platform::logOnce(Log::app(), "portal",
-                              "no desktop portal settings (" + reply.error().message().toStdString() +
-                                  "); Reduce Motion stays off and there is no dark preference");
+            PlatformLog::logOnce(Log::app(), "portal",
+                                 "no desktop portal settings (" + reply.error().message().toStdString() +
+                                     "); Reduce Motion stays off and there is no dark preference");
         } else {
             const SettingsMap settings = reply.value();
             for (auto space = settings.begin(); space != settings.end(); ++space)
@@ -71,8 +71,9 @@ void DesktopAppearance::apply(const QString& nameSpace, const QString& key, cons
     const QVariant value = unwrapped(wrapped);
     if (nameSpace == appearance && key == "color-scheme") {
         const uint code = value.toUInt();
-        const ColorScheme scheme = code == 1 ? ColorScheme::dark : code == 2 ? ColorScheme::light
-                                                                             : ColorScheme::noPreference;
+        const ColorScheme scheme = code == 1   ? ColorScheme::dark
+                                   : code == 2 ? ColorScheme::light
+                                               : ColorScheme::noPreference;
         if (scheme == colorScheme_) return;
         colorScheme_ = scheme;
         emit colorSchemeChanged(scheme);

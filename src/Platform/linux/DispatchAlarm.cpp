@@ -22,7 +22,7 @@ constexpr timespec earliestDeadline{0, 1};
 
 timespec deadlineFor(Date date) {
     const double seconds = date.unixSeconds();
-    if (!(seconds > 0)) return earliestDeadline;  // NaN lands here too
+    if (!(seconds > 0)) return earliestDeadline; // NaN lands here too
     // Far beyond anything a reminder needs, and within time_t.
     constexpr double latest = 1.0e15;
     if (seconds >= latest) return timespec{static_cast<time_t>(latest), 0};
@@ -55,7 +55,7 @@ void DispatchAlarm::setAlarm(std::optional<Date> date, std::function<void()> han
     disarm();
     if (!date) return;
     handler_ = std::move(handler);
-    if (!handler_) handler_ = [] {};  // armed all the same, so isArmed tells the truth
+    if (!handler_) handler_ = [] {}; // armed all the same, so isArmed tells the truth
     deadline_ = deadlineFor(*date);
     arm(deadline_);
 }
@@ -84,7 +84,7 @@ void DispatchAlarm::timerReadable() {
     const ssize_t got = ::read(descriptor_, &expirations, sizeof expirations);
     if (got < 0) {
         if (errno == ECANCELED) clockWasSet();
-        return;  // EAGAIN: a wake from a timer that was re-armed since
+        return; // EAGAIN: a wake from a timer that was re-armed since
     }
     if (!isArmed()) return;
     // Idle before the call: the handler usually arms the next alarm.

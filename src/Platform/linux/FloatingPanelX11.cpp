@@ -64,8 +64,8 @@ void FloatingPanelX11::prepareBeforeMap() {
     const std::uint32_t states[] = {atom(connection_, "_NET_WM_STATE_SKIP_TASKBAR"),
                                     atom(connection_, "_NET_WM_STATE_SKIP_PAGER"),
                                     atom(connection_, "_NET_WM_STATE_STICKY")};
-    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, atom(connection_, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 3, states);
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, atom(connection_, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, 3, states);
     applyInputRegion();
     xcb_flush(connection_);
 }
@@ -137,8 +137,8 @@ std::optional<std::uint32_t> FloatingPanelX11::serverTime() {
         }
         probe = xcb_generate_id(own);
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(own, XCB_COPY_FROM_PARENT, probe, rootOf(own), -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_create_window(own, XCB_COPY_FROM_PARENT, probe, rootOf(own), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
         property = atom(own, "_BRAMLO_TIMESTAMP");
     }
     xcb_change_property(own, XCB_PROP_MODE_APPEND, probe, property, XCB_ATOM_STRING, 8, 0, nullptr);

@@ -34,8 +34,8 @@ void FocusStatus::read() {
         known_ = value.metaType().id() == QMetaType::Bool;
         inhibited_ = known_ && value.toBool();
         if (!known_)
-            platform::logOnce(Log::app(), "focus",
-                              "the notification server doesn't tell do-not-disturb; Focus is unknown");
+            PlatformLog::logOnce(Log::app(), "focus",
+                                 "the notification server doesn't tell do-not-disturb; Focus is unknown");
     });
 }
 

@@ -78,9 +78,7 @@ private:
 
 HotKey::HotKey() = default;
 
-HotKey::~HotKey() {
-    unregisterKey();
-}
+HotKey::~HotKey() { unregisterKey(); }
 
 HotKey::Status HotKey::registerKey(std::uint32_t keySym, std::uint16_t modifiers) {
     unregisterKey();

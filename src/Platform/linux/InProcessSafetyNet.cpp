@@ -40,9 +40,8 @@ void InProcessSafetyNet::arm() {
         alarm_->setAlarm(std::nullopt, nullptr);
         return;
     }
-    const auto earliest = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
-        return a.second.date < b.second.date;
-    });
+    const auto earliest = std::min_element(pending_.begin(), pending_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.date < b.second.date; });
     alarm_->setAlarm(earliest->second.date, [this] { fire(); });
 }
 

@@ -44,7 +44,7 @@ LoginSession::~LoginSession() { releaseSleepDelay(); }
 bool LoginSession::watchLogind() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        platform::logOnce(Log::app(), "logind", "no system bus; sleep and wake won't be seen");
+        PlatformLog::logOnce(Log::app(), "logind", "no system bus; sleep and wake won't be seen");
         return false;
     }
     QDBusMessage reply = call(bus, login1, managerPath, managerInterface, "GetSessionByPID", {uint(getpid())});
@@ -53,7 +53,7 @@ bool LoginSession::watchLogind() {
                          (reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown" ||
                           reply.errorName() == "org.freedesktop.DBus.Error.NameHasNoOwner");
     if (missing) {
-        platform::logOnce(Log::app(), "logind", "logind isn't running; sleep and wake won't be seen");
+        PlatformLog::logOnce(Log::app(), "logind", "logind isn't running; sleep and wake won't be seen");
         return false;
     }
     bus.connect(login1, managerPath, managerInterface, "PrepareForSleep", this, SLOT(onPrepareForSleep(bool)));
@@ -78,7 +78,7 @@ bool LoginSession::watchLogind() {
 void LoginSession::watchScreenSaver() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        platform::logOnce(Log::app(), "lock", "no session bus; the screen lock won't be seen");
+        PlatformLog::logOnce(Log::app(), "lock", "no session bus; the screen lock won't be seen");
         return;
     }
     const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -88,8 +88,8 @@ void LoginSession::watchScreenSaver() {
     if (active.type() == QDBusMessage::ReplyMessage) {
         locked_ = active.arguments().value(0).toBool();
     } else {
-        platform::logOnce(Log::app(), "lock",
-                          "neither logind nor a screen saver tells the screen lock; it counts as unlocked");
+        PlatformLog::logOnce(Log::app(), "lock",
+                             "neither logind nor a screen saver tells the screen lock; it counts as unlocked");
     }
 }
 
@@ -99,7 +99,8 @@ void LoginSession::takeSleepDelay() {
     QDBusMessage reply = call(bus, login1, managerPath, managerInterface, "Inhibit",
                               {"sleep", "Bramlo", "Saving reminders before sleep", "delay"});
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        platform::logOnce(Log::app(), "inhibit", "logind refused a sleep delay: " + reply.errorMessage().toStdString());
+        PlatformLog::logOnce(Log::app(), "inhibit",
+                             "logind refused a sleep delay: " + reply.errorMessage().toStdString());
         return;
     }
     const auto handed = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();

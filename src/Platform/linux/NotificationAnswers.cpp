@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace bramlo::notification {
+namespace bramlo::DesktopNotification {
 namespace {
 
 constexpr std::string_view namePrefix = "answer-";
@@ -67,19 +67,19 @@ std::optional<std::filesystem::path> AnswerBox::defaultFolder() {
 }
 
 std::string AnswerBox::encode(const Answer& answer) {
-    const json::Value object{{"reminderID", answer.reminderID.string()},
+    const Json::Value object{{"reminderID", answer.reminderID.string()},
                              {"action", answer.actionKey},
-                             {"answeredAt", json::dateValue(answer.answeredAt)}};
+                             {"answeredAt", Json::dateValue(answer.answeredAt)}};
     return object.dump();
 }
 
 std::optional<Answer> AnswerBox::parse(std::string_view bytes) {
     try {
-        const json::Value object = json::Value::parse(bytes);
-        json::requireObject(object, "An answer");
+        const Json::Value object = Json::Value::parse(bytes);
+        Json::requireObject(object, "An answer");
         if (object.size() != 3) return std::nullopt;
-        Answer answer{json::requireUuid(object, "reminderID"), json::requireString(object, "action"),
-                      json::requireDate(object, "answeredAt")};
+        Answer answer{Json::requireUuid(object, "reminderID"), Json::requireString(object, "action"),
+                      Json::requireDate(object, "answeredAt")};
         if (!isRecordedKey(answer.actionKey)) return std::nullopt;
         return answer;
     } catch (const std::exception&) {
@@ -119,4 +119,4 @@ AnswerBox::Taken AnswerBox::takeAll() const {
     return taken;
 }
 
-} // namespace bramlo::notification
+} // namespace bramlo::DesktopNotification

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bramlo::notification {
+namespace bramlo::DesktopNotification {
 
 // The user's answer to a reminder's notification that no running Bramlo saw:
 // bramlo-notify posts a pending notification on its own, waits for the answer
@@ -62,4 +62,4 @@ private:
     std::filesystem::path folder_;
 };
 
-} // namespace bramlo::notification
+} // namespace bramlo::DesktopNotification

@@ -2,7 +2,7 @@
 
 #include <QDBusVariant>
 
-namespace bramlo::notification {
+namespace bramlo::DesktopNotification {
 
 QString escapeMarkup(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -31,4 +31,4 @@ QVariantList notifyArguments(const Content& content, bool serverReadsMarkup, uin
     };
 }
 
-} // namespace bramlo::notification
+} // namespace bramlo::DesktopNotification

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bramlo::notification {
+namespace bramlo::DesktopNotification {
 
 inline constexpr const char* serverService = "org.freedesktop.Notifications";
 inline constexpr const char* serverPath = "/org/freedesktop/Notifications";
@@ -32,4 +32,4 @@ QVariantList notifyArguments(const Content& content, bool serverReadsMarkup, uin
 // A server's capabilities say whether it reads markup in the body.
 bool readsMarkup(const QStringList& capabilities);
 
-} // namespace bramlo::notification
+} // namespace bramlo::DesktopNotification

@@ -24,8 +24,9 @@ namespace {
 constexpr int callTimeoutMs = 2000;
 
 QDBusMessage serverCall(const QString& member, const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(notification::serverService, notification::serverPath,
-                                                          notification::serverService, member);
+    QDBusMessage message = QDBusMessage::createMethodCall(DesktopNotification::serverService,
+                                                          DesktopNotification::serverPath,
+                                                          DesktopNotification::serverService, member);
     message.setArguments(arguments);
     return message;
 }
@@ -44,7 +45,8 @@ NotificationService::NotificationService(Options options) : options_(std::move(o
     if (!options_.enabled) return;
     if (options_.requestFolder.empty()) options_.requestFolder = defaultRequestFolder();
     if (options_.answerFolder.empty()) {
-        if (const auto folder = notification::AnswerBox::defaultFolder()) options_.answerFolder = folder->string();
+        if (const auto folder = DesktopNotification::AnswerBox::defaultFolder())
+            options_.answerFolder = folder->string();
     }
     watchAnswers();
     timers_ = std::make_unique<SafetyNetTimers>(options_.notifyProgram, options_.requestFolder,
@@ -53,9 +55,9 @@ NotificationService::NotificationService(Options options) : options_(std::move(o
         post(request.identifier, request.title, request.body, request.reminderID, request.isPassive);
     });
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(notification::serverService, notification::serverPath, notification::serverService, "ActionInvoked",
-                this, SLOT(onActionInvoked(QDBusMessage)));
-    bus.connect(notification::serverService, notification::serverPath, notification::serverService,
+    bus.connect(DesktopNotification::serverService, DesktopNotification::serverPath, DesktopNotification::serverService,
+                "ActionInvoked", this, SLOT(onActionInvoked(QDBusMessage)));
+    bus.connect(DesktopNotification::serverService, DesktopNotification::serverPath, DesktopNotification::serverService,
                 "NotificationClosed", this, SLOT(onNotificationClosed(QDBusMessage)));
     // Every launch starts with an empty safety net, which the engine's first plan refills.
     removeAllPending();
@@ -68,13 +70,13 @@ NotificationService::~NotificationService() = default;
 void NotificationService::refreshAuthorization() {
     if (!options_.enabled) return;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(serverCall("GetCapabilities"),
-                                                                                     callTimeoutMs),
+                                                                                        callTimeoutMs),
                                                 this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         QDBusPendingReply<QStringList> reply = *call;
         authorization_ = reply.isError() ? Authorization::denied : Authorization::authorized;
-        if (!reply.isError()) readsMarkup_ = notification::readsMarkup(reply.value());
+        if (!reply.isError()) readsMarkup_ = DesktopNotification::readsMarkup(reply.value());
     });
 }
 
@@ -83,7 +85,7 @@ bool NotificationService::serverReadsMarkup() {
         const QDBusMessage reply = QDBusConnection::sessionBus().call(serverCall("GetCapabilities"), QDBus::Block,
                                                                       callTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage) return true; // escaped text is the safe guess
-        readsMarkup_ = notification::readsMarkup(reply.arguments().value(0).toStringList());
+        readsMarkup_ = DesktopNotification::readsMarkup(reply.arguments().value(0).toStringList());
     }
     return *readsMarkup_;
 }
@@ -92,17 +94,18 @@ void NotificationService::post(const std::string& identifier, const std::string&
                                const Uuid& reminderID, bool passive) {
     const auto earlier = posted_.find(identifier);
     const uint replaces = earlier == posted_.end() ? 0 : earlier->second.serverID;
-    const notification::Content content{title, body, reminderID.string(), passive};
-    QDBusMessage notify = serverCall("Notify", notification::notifyArguments(content, serverReadsMarkup(), replaces));
+    const DesktopNotification::Content content{title, body, reminderID.string(), passive};
+    QDBusMessage notify = serverCall("Notify",
+                                     DesktopNotification::notifyArguments(content, serverReadsMarkup(), replaces));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 QDBusPendingReply<uint> reply = *call;
                 if (reply.isError()) {
-                    platform::logOnce(Log::reminders(), "notify",
-                                      "no notification server took a reminder: " +
-                                          reply.error().message().toStdString());
+                    PlatformLog::logOnce(Log::reminders(), "notify",
+                                         "no notification server took a reminder: " +
+                                             reply.error().message().toStdString());
                     return;
                 }
                 serverName_ = reply.reply().service();
@@ -161,13 +164,14 @@ void NotificationService::removeDelivered(const std::vector<std::string>& identi
 std::size_t NotificationService::inProcessPendingCount() const { return inProcess_ ? inProcess_->size() : 0; }
 
 void NotificationService::schedule(const SafetyNetRequest& request) {
-    const notification::Content content{request.title, request.body, request.reminderID.string(), request.isPassive};
+    const DesktopNotification::Content content{request.title, request.body, request.reminderID.string(),
+                                               request.isPassive};
     if (timers_->schedule(request.identifier, request.date, content)) return;
     // No user manager: this process keeps the request while it runs.
-    platform::logOnce(Log::reminders(), "safety-net",
-                      "no systemd user manager; pending notifications last only while Bramlo runs");
+    PlatformLog::logOnce(Log::reminders(), "safety-net",
+                         "no systemd user manager; pending notifications last only while Bramlo runs");
     if (!inProcess_->schedule(request))
-        platform::logOnce(Log::reminders(), "safety-net-timer", "no realtime timer; pending notifications are lost");
+        PlatformLog::logOnce(Log::reminders(), "safety-net-timer", "no realtime timer; pending notifications are lost");
 }
 
 void NotificationService::cancel(const std::string& identifier) {
@@ -177,19 +181,19 @@ void NotificationService::cancel(const std::string& identifier) {
 
 void NotificationService::watchAnswers() {
     if (options_.answerFolder.empty()) {
-        platform::logOnce(Log::reminders(), "answers",
-                          "no data folder; answers to notifications shown while Bramlo isn't running are lost");
+        PlatformLog::logOnce(Log::reminders(), "answers",
+                             "no data folder; answers to notifications shown while Bramlo isn't running are lost");
         return;
     }
     try {
         PosixFileSystem::shared()->createFolders(options_.answerFolder);
     } catch (const std::exception& failure) {
-        platform::logOnce(Log::reminders(), "answers",
-                          std::string("answers to notifications shown while Bramlo isn't running are lost: ") +
-                              failure.what());
+        PlatformLog::logOnce(Log::reminders(), "answers",
+                             std::string("answers to notifications shown while Bramlo isn't running are lost: ") +
+                                 failure.what());
         return;
     }
-    answers_ = std::make_unique<notification::AnswerBox>(options_.answerFolder);
+    answers_ = std::make_unique<DesktopNotification::AnswerBox>(options_.answerFolder);
     answerWatch_ = new QFileSystemWatcher(this);
     // Without a watch, an unknown notification's answer still makes the service look.
     if (answerWatch_->addPath(QString::fromStdString(options_.answerFolder)))
@@ -199,17 +203,17 @@ void NotificationService::watchAnswers() {
 
 void NotificationService::deliverRecordedAnswers() {
     if (!answers_ || !onResponse) return;
-    const notification::AnswerBox::Taken taken = answers_->takeAll();
+    const DesktopNotification::AnswerBox::Taken taken = answers_->takeAll();
     for (const auto& aside : taken.setAside)
         Log::reminders().error("A damaged notification answer was set aside as %{public}s", aside.filename().string());
-    for (const notification::Answer& recorded : taken.answers)
+    for (const DesktopNotification::Answer& recorded : taken.answers)
         answer(recorded.reminderID, QString::fromStdString(recorded.actionKey));
 }
 
 void NotificationService::answer(const Uuid& reminderID, const QString& actionKey) {
     std::optional<Action> action;
-    if (actionKey == notification::doneAction) action = Action::done;
-    else if (actionKey == notification::snoozeAction) action = Action::snooze;
+    if (actionKey == DesktopNotification::doneAction) action = Action::done;
+    else if (actionKey == DesktopNotification::snoozeAction) action = Action::snooze;
     if (onResponse) onResponse(reminderID, action);
 }
 

@@ -19,7 +19,7 @@ namespace bramlo {
 
 class InProcessSafetyNet;
 class SafetyNetTimers;
-namespace notification {
+namespace DesktopNotification {
 class AnswerBox;
 }
 
@@ -39,9 +39,9 @@ public:
 
     struct Options {
         bool enabled = true;
-        std::string notifyProgram;  // our program that posts a pending request
-        std::string requestFolder;  // empty: $XDG_RUNTIME_DIR/bramlo-safety-net
-        std::string answerFolder;   // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
+        std::string notifyProgram; // our program that posts a pending request
+        std::string requestFolder; // empty: $XDG_RUNTIME_DIR/bramlo-safety-net
+        std::string answerFolder;  // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
     };
 
     explicit NotificationService(Options options);
@@ -79,8 +79,8 @@ private:
         uint serverID;
         Uuid reminderID;
     };
-    void post(const std::string& identifier, const std::string& title, const std::string& body,
-              const Uuid& reminderID, bool passive);
+    void post(const std::string& identifier, const std::string& title, const std::string& body, const Uuid& reminderID,
+              bool passive);
     bool serverReadsMarkup();
     void schedule(const SafetyNetRequest& request);
     void cancel(const std::string& identifier);
@@ -91,11 +91,11 @@ private:
     Authorization authorization_ = Authorization::notDetermined;
     std::set<std::string> scheduled_;
     std::optional<bool> readsMarkup_;
-    QString serverName_; // the unique name of the server that took our notifications
+    QString serverName_;                   // the unique name of the server that took our notifications
     std::map<std::string, Posted> posted_; // by request identifier
     std::unique_ptr<SafetyNetTimers> timers_;
     std::unique_ptr<InProcessSafetyNet> inProcess_;
-    std::unique_ptr<notification::AnswerBox> answers_;
+    std::unique_ptr<DesktopNotification::AnswerBox> answers_;
     QFileSystemWatcher* answerWatch_ = nullptr;
 };
 

@@ -29,8 +29,9 @@ void onTerminateSignal(int) {
 }
 
 QDBusMessage serverCall(const QString& member, const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(notification::serverService, notification::serverPath,
-                                                          notification::serverService, member);
+    QDBusMessage message = QDBusMessage::createMethodCall(DesktopNotification::serverService,
+                                                          DesktopNotification::serverPath,
+                                                          DesktopNotification::serverService, member);
     message.setArguments(arguments);
     return message;
 }
@@ -48,17 +49,19 @@ bool PendingNotificationPoster::post() {
     }
     // Listening before posting, so an answer given at once can't slip by.
     if (!request_.answerFolder.empty()) {
-        bus_.connect(notification::serverService, notification::serverPath, notification::serverService,
-                     "ActionInvoked", this, SLOT(onActionInvoked(QDBusMessage)));
-        bus_.connect(notification::serverService, notification::serverPath, notification::serverService,
-                     "NotificationClosed", this, SLOT(onNotificationClosed(QDBusMessage)));
+        bus_.connect(DesktopNotification::serverService, DesktopNotification::serverPath,
+                     DesktopNotification::serverService, "ActionInvoked", this, SLOT(onActionInvoked(QDBusMessage)));
+        bus_.connect(DesktopNotification::serverService, DesktopNotification::serverPath,
+                     DesktopNotification::serverService, "NotificationClosed", this,
+                     SLOT(onNotificationClosed(QDBusMessage)));
     }
     const QDBusMessage capabilities = bus_.call(serverCall("GetCapabilities"), QDBus::Block, callTimeoutMs);
     // Escaped text is the safe guess when the server doesn't say.
     const bool markup = capabilities.type() != QDBusMessage::ReplyMessage ||
-                        notification::readsMarkup(capabilities.arguments().value(0).toStringList());
-    const QDBusMessage reply = bus_.call(
-        serverCall("Notify", notification::notifyArguments(request_.content, markup, 0)), QDBus::Block, callTimeoutMs);
+                        DesktopNotification::readsMarkup(capabilities.arguments().value(0).toStringList());
+    const QDBusMessage reply = bus_.call(serverCall("Notify",
+                                                    DesktopNotification::notifyArguments(request_.content, markup, 0)),
+                                         QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         error_ = reply.errorMessage().toStdString();
         return false;
@@ -101,11 +104,12 @@ void PendingNotificationPoster::onActionInvoked(const QDBusMessage& signal) {
         finish(Outcome::recordFailed);
         return;
     }
-    const notification::Answer answer{*reminderID,
-                                      notification::recordedActionKey(signal.arguments()[1].toString().toStdString()),
-                                      Date::now()};
+    const DesktopNotification::Answer answer{*reminderID,
+                                             DesktopNotification::recordedActionKey(
+                                                 signal.arguments()[1].toString().toStdString()),
+                                             Date::now()};
     try {
-        notification::AnswerBox(request_.answerFolder).record(answer);
+        DesktopNotification::AnswerBox(request_.answerFolder).record(answer);
         finish(Outcome::answered);
     } catch (const std::exception& failure) {
         error_ = failure.what();

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <set>
 
-namespace bramlo::platform {
+namespace bramlo::PlatformLog {
 namespace {
 
 std::mutex mutex;
@@ -24,4 +24,4 @@ void forgetWhatWasSaid() {
     said.clear();
 }
 
-} // namespace bramlo::platform
+} // namespace bramlo::PlatformLog

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace bramlo::platform {
+namespace bramlo::PlatformLog {
 
 // Says once per process, on `logger`, that a desktop facility is missing and
 // what that means; later calls with the same key are silent, so a service that
@@ -15,4 +15,4 @@ void logOnce(const Logger& logger, const std::string& key, const std::string& me
 // Forgets what was said, so a test sees the first time again.
 void forgetWhatWasSaid();
 
-} // namespace bramlo::platform
+} // namespace bramlo::PlatformLog

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace bramlo::systemd {
+namespace bramlo::SystemdUnits {
 
 // The D-Bus shapes of transient unit properties.
 struct Property {
@@ -113,19 +113,19 @@ const QDBusArgument& operator>>(const QDBusArgument& in, UnitRow& r) {
     return in;
 }
 
-} // namespace bramlo::systemd
+} // namespace bramlo::SystemdUnits
 
-Q_DECLARE_METATYPE(bramlo::systemd::Property)
-Q_DECLARE_METATYPE(bramlo::systemd::AuxUnit)
-Q_DECLARE_METATYPE(bramlo::systemd::ExecCommand)
-Q_DECLARE_METATYPE(bramlo::systemd::CalendarTimer)
-Q_DECLARE_METATYPE(bramlo::systemd::UnitRow)
+Q_DECLARE_METATYPE(bramlo::SystemdUnits::Property)
+Q_DECLARE_METATYPE(bramlo::SystemdUnits::AuxUnit)
+Q_DECLARE_METATYPE(bramlo::SystemdUnits::ExecCommand)
+Q_DECLARE_METATYPE(bramlo::SystemdUnits::CalendarTimer)
+Q_DECLARE_METATYPE(bramlo::SystemdUnits::UnitRow)
 
 namespace bramlo {
 
 namespace {
 
-using namespace systemd;
+using namespace SystemdUnits;
 
 const QString systemd1 = QStringLiteral("org.freedesktop.systemd1");
 const QString managerPath = QStringLiteral("/org/freedesktop/systemd1");
@@ -208,14 +208,14 @@ bool SafetyNetTimers::isAvailable() {
     return *available_;
 }
 
-bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const notification::Content& content) {
+bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const DesktopNotification::Content& content) {
     if (!isAvailable()) return false;
     cancel(identifier);
     ::mkdir(folder_.c_str(), 0700);
     const std::string stem = unitStem(identifier) + "-" + Uuid::random().string().substr(24);
     const std::string file = folder_ + "/" + stem + ".json";
     if (!writeRequestFile(file, PendingRequest{content, answerFolder_})) {
-        platform::logOnce(Log::reminders(), "request-file", "can't write pending notifications into " + folder_);
+        PlatformLog::logOnce(Log::reminders(), "request-file", "can't write pending notifications into " + folder_);
         return false;
     }
     const QString program = QString::fromStdString(program_);
@@ -225,17 +225,18 @@ bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const n
         property("AccuracyUSec", qulonglong(1'000'000)),
         property("RemainAfterElapse", false),
     };
-    const QList<AuxUnit> aux{{QString::fromStdString(stem + ".service"),
-                              {property("Description", QStringLiteral("Bramlo reminder")),
-                               property("ExecStart", QList<ExecCommand>{{program,
-                                                                         {program, "--notify", QString::fromStdString(file)},
-                                                                         false}})}}};
-    const QDBusMessage reply = callManager("StartTransientUnit", {QString::fromStdString(stem + ".timer"), "replace",
-                                                                 QVariant::fromValue(timer), QVariant::fromValue(aux)});
+    const QList<AuxUnit> aux{
+        {QString::fromStdString(stem + ".service"),
+         {property("Description", QStringLiteral("Bramlo reminder")),
+          property("ExecStart",
+                   QList<ExecCommand>{{program, {program, "--notify", QString::fromStdString(file)}, false}})}}};
+    const QDBusMessage reply = callManager("StartTransientUnit",
+                                           {QString::fromStdString(stem + ".timer"), "replace",
+                                            QVariant::fromValue(timer), QVariant::fromValue(aux)});
     if (reply.type() == QDBusMessage::ErrorMessage) {
         available_ = !managerMissing(reply);
-        platform::logOnce(Log::reminders(), "timer-" + reply.errorName().toStdString(),
-                          "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
+        PlatformLog::logOnce(Log::reminders(), "timer-" + reply.errorName().toStdString(),
+                             "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
         ::unlink(file.c_str());
         return false;
     }
@@ -293,7 +294,7 @@ void SafetyNetTimers::removeRequestFiles(const std::string& prefix) {
 }
 
 bool writeRequestFile(const std::string& path, const PendingRequest& request) {
-    const notification::Content& content = request.content;
+    const DesktopNotification::Content& content = request.content;
     QJsonObject object{{"title", QString::fromStdString(content.title)},
                        {"body", QString::fromStdString(content.body)},
                        {"reminderID", QString::fromStdString(content.reminderID)},

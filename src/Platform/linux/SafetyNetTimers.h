@@ -26,7 +26,7 @@ public:
     // Whether a user manager answered the last call.
     bool isAvailable();
     // Replaces any timer of the identifier. False when no manager took it.
-    bool schedule(const std::string& identifier, Date date, const notification::Content& content);
+    bool schedule(const std::string& identifier, Date date, const DesktopNotification::Content& content);
     void cancel(const std::string& identifier);
     // Stops the notify programs of the identifier that still wait for an
     // answer; each closes its notification as it ends.
@@ -53,7 +53,7 @@ private:
 
 // What the notify program finds in the request file of one pending notification.
 struct PendingRequest {
-    notification::Content content;
+    DesktopNotification::Content content;
     std::string answerFolder; // empty: nobody waits for the answer
 };
 

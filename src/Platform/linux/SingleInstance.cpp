@@ -91,8 +91,7 @@ SingleInstance::LockResult SingleInstance::takeLock() {
         // Only the data-folder fallback can be missing; the runtime folder exists by then.
         try {
             PosixFileSystem().createFolders(lockFile_.parent_path());
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         descriptor = ::open(lockFile_.c_str(), flags, 0600);
     }
     if (descriptor < 0) {
@@ -124,9 +123,9 @@ void SingleInstance::releaseLock() {
 bool SingleInstance::ownName() {
     QDBusConnectionInterface* names = bus_.interface();
     if (names == nullptr) return false;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = names->registerService(
-        QString::fromLatin1(serviceName), QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        names->registerService(QString::fromLatin1(serviceName), QDBusConnectionInterface::DontQueueService,
+                               QDBusConnectionInterface::DontAllowReplacement);
     return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
@@ -149,7 +148,8 @@ SingleInstance::Claim SingleInstance::askFirst(int nameWaitMs) {
     }
     const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName),
                                                              QString::fromLatin1(objectPath),
-                                                             QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
+                                                             QString::fromLatin1(interfaceName),
+                                                             QStringLiteral("Activate"));
     const QDBusMessage reply = bus_.call(call, QDBus::Block, activateTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         return {Role::unreachable,

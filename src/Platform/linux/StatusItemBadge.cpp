@@ -39,7 +39,8 @@ BadgeLayout layoutFor(double side, int characters) {
     layout.cellWidth = std::min(widest, (side - 2 * padding) / characters);
     // Two digits may lean into their side bearings; "99+" needs smaller type
     // rather than overlapping characters.
-    if (characters > 2 && layout.cellWidth < widest) layout.font.setPixelSize(std::max(5, int(layout.font.pixelSize() * layout.cellWidth / widest)));
+    if (characters > 2 && layout.cellWidth < widest)
+        layout.font.setPixelSize(std::max(5, int(layout.font.pixelSize() * layout.cellWidth / widest)));
     const double width = std::clamp(characters * layout.cellWidth + 2 * padding, height, side);
     layout.badge = QRectF(side - width, side - height, width, height);
     return layout;

@@ -12,22 +12,21 @@
 
 namespace bramlo {
 
-class StatusItemBadge {
-public:
-    StatusItemBadge() = delete;
+namespace StatusItemBadge {
 
-    // The badge's red, the same on light and dark panels.
-    static const QColor badgeColour;
-    // The glyph on a dark panel and on a light one.
-    static QColor glyphColour(bool darkDesktop);
+// The badge's red, the same on light and dark panels.
+extern const QColor badgeColour;
+// The glyph on a dark panel and on a light one.
+QColor glyphColour(bool darkDesktop);
 
-    // The count as the badge shows it: nothing below 1, "99+" above 99.
-    static QString countText(int overdue);
-    // A square picture `pixels` wide: the glyph in `glyph` and, with an overdue
-    // count, the badge.
-    static QImage image(int pixels, double devicePixelRatio, const QColor& glyph, int overdue);
-    // Every tray size at 1x and 2x.
-    static QIcon icon(const QColor& glyph, int overdue);
-};
+// The count as the badge shows it: nothing below 1, "99+" above 99.
+QString countText(int overdue);
+// A square picture `pixels` wide: the glyph in `glyph` and, with an overdue
+// count, the badge.
+QImage image(int pixels, double devicePixelRatio, const QColor& glyph, int overdue);
+// Every tray size at 1x and 2x.
+QIcon icon(const QColor& glyph, int overdue);
+
+} // namespace StatusItemBadge
 
 } // namespace bramlo

@@ -23,9 +23,7 @@ StatusItemController::StatusItemController(DarkPreference& preference)
     tray_->show();
 }
 
-StatusItemController::~StatusItemController() {
-    preference_.observers().remove(observation_);
-}
+StatusItemController::~StatusItemController() { preference_.observers().remove(observation_); }
 
 void StatusItemController::update(int overdue, int waiting) {
     const bool iconChanges = StatusItemBadge::countText(overdue) != StatusItemBadge::countText(overdue_);
@@ -35,13 +33,9 @@ void StatusItemController::update(int overdue, int waiting) {
     if (iconChanges || tray_->icon().isNull()) showIcon();
 }
 
-QString StatusItemController::toolTip() const {
-    return QStringLiteral("Bramlo — ") + accessibleValue_;
-}
+QString StatusItemController::toolTip() const { return QStringLiteral("Bramlo — ") + accessibleValue_; }
 
-QIcon StatusItemController::icon() const {
-    return tray_->icon();
-}
+QIcon StatusItemController::icon() const { return tray_->icon(); }
 
 void StatusItemController::showIcon() {
     if (overdue_ < 1 && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {

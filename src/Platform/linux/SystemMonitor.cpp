@@ -23,23 +23,26 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
     if (!options_.idleTime) options_.idleTime = makeXScreenSaverIdleTime();
     // Every event reads its callback when it happens, so callbacks set after
     // construction count from the next event on.
-    session_ = new LoginSession(
-        {
-            .willSleep = [this] { call(onWillSleep); },
-            .didWake = [this] { call(onDidWake); },
-            .lockChanged = [this](bool locked) { if (!locked) call(onUserBack); },
-            .becameActive = [this] { call(onUserBack); },
-        },
-        this);
+    session_ = new LoginSession({
+                                    .willSleep = [this] { call(onWillSleep); },
+                                    .didWake = [this] { call(onDidWake); },
+                                    .lockChanged =
+                                        [this](bool locked) {
+                                            if (!locked) call(onUserBack);
+                                        },
+                                    .becameActive = [this] { call(onUserBack); },
+                                },
+                                this);
     focus_ = new FocusStatus(this);
-    timeZone_ = new TimeZoneWatch(options_.localtimePath, [this] { timeZoneChanged(); }, this);
+    timeZone_ = new TimeZoneWatch(
+        options_.localtimePath, [this] { timeZoneChanged(); }, this);
     wallClock_ = new WallClockWatch([this] { call(onClockChange); }, [this] { call(onClockChange); }, this);
     reduceMotionConnection_ = connect(&appearance_, &DesktopAppearance::reduceMotionChanged, this, [this](bool reduce) {
         if (onReduceMotionChange && !stopped_) onReduceMotionChange(reduce);
     });
     watchScreens();
     if (!options_.idleTime->seconds())
-        platform::logOnce(Log::app(), "idle", "no X screen-saver extension; idle time counts as zero");
+        PlatformLog::logOnce(Log::app(), "idle", "no X screen-saver extension; idle time counts as zero");
 }
 
 SystemMonitor::~SystemMonitor() = default;

@@ -21,8 +21,8 @@ TimeZoneWatch::TimeZoneWatch(std::string localtimePath, std::function<void()> on
         fd_ = -1;
     }
     if (fd_ < 0) {
-        platform::logOnce(Log::app(), "timezone",
-                          "can't watch " + localtimePath + "; time-zone changes won't be noticed");
+        PlatformLog::logOnce(Log::app(), "timezone",
+                             "can't watch " + localtimePath + "; time-zone changes won't be noticed");
         return;
     }
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);

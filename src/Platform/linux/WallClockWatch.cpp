@@ -29,12 +29,12 @@ std::time_t nextLocalMidnight() {
 
 } // namespace
 
-WallClockWatch::WallClockWatch(std::function<void()> onDayChange, std::function<void()> onClockSet,
-                               QObject* parent)
+WallClockWatch::WallClockWatch(std::function<void()> onDayChange, std::function<void()> onClockSet, QObject* parent)
     : QObject(parent), onDayChange_(std::move(onDayChange)), onClockSet_(std::move(onClockSet)) {
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) {
-        platform::logOnce(Log::app(), "wallclock", "no realtime timer; day changes and clock steps won't be noticed");
+        PlatformLog::logOnce(Log::app(), "wallclock",
+                             "no realtime timer; day changes and clock steps won't be noticed");
         return;
     }
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);

@@ -18,7 +18,7 @@ namespace {
 std::optional<std::filesystem::path> absoluteFolder(const char* value) {
     if (value == nullptr || *value == '\0') return std::nullopt;
     std::filesystem::path path(value);
-    if (!path.is_absolute()) return std::nullopt;  // relative XDG paths are invalid and ignored
+    if (!path.is_absolute()) return std::nullopt; // relative XDG paths are invalid and ignored
     return path;
 }
 
@@ -82,7 +82,9 @@ std::string XdgAutostartEntry::contents(const std::filesystem::path& program) {
            "Type=Application\n"
            "Name=Bramlo\n"
            "Comment=Reminders from a buddy at the edge of the screen\n"
-           "Exec=" + desktopEntryExec(command) + "\n"
+           "Exec=" +
+           desktopEntryExec(command) +
+           "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

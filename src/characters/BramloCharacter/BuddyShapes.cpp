@@ -108,8 +108,9 @@ BuddyPath arc(Point from, Point to, double bend, double width) {
 }
 
 BuddyPath zee(Point origin, double size, double weight) {
-    return StrokeOutline::polyline(
-        {origin, plus(origin, size, 0), plus(origin, 0, 1.1 * size), plus(origin, size, 1.1 * size)}, weight);
+    return StrokeOutline::polyline({origin, plus(origin, size, 0), plus(origin, 0, 1.1 * size),
+                                    plus(origin, size, 1.1 * size)},
+                                   weight);
 }
 
 BuddyPath sparkle(Point center, double radius, double rotation) {

@@ -13,12 +13,9 @@ namespace bramlo {
 ChibiRig::Layout ChibiRig::layout(const BuddyStage& stage) {
     if (stage.isPortrait()) return {{220, 272}, {110, 262}, {0, 280}, false};
     switch (*stage.edge()) {
-    case PeekEdge::bottom:
-        return {{260, 200}, {142, 286}, {0, 210}, false};
-    case PeekEdge::left:
-        return {{220, 270}, {238, 266}, {196, 0}, true};
-    case PeekEdge::right:
-        break;
+    case PeekEdge::bottom: return {{260, 200}, {142, 286}, {0, 210}, false};
+    case PeekEdge::left: return {{220, 270}, {238, 266}, {196, 0}, true};
+    case PeekEdge::right: break;
     }
     return {{220, 270}, {238, 266}, {196, 0}, false};
 }
@@ -54,13 +51,17 @@ ChibiRig::HandAnchors ChibiRig::handAnchors(const BuddyStage& stage, const Layou
                 lerp(hip, bodyT.apply({184, 150}), wr), wr > 0.5 ? wa - pi / 2 : pi / 2 - 0.25};
     }
     if (stage.edge() == PeekEdge::bottom) {
-        return {{0.55 * W - 58 + p.gripY, H + 34 - 38 * gr}, -pi / 2,
-                lerp(Point{0.55 * W + 56, H + 34 - 38 * gr}, Point{0.55 * W + 100, H - 132}, wr), wr * wa - pi / 2};
+        return {{0.55 * W - 58 + p.gripY, H + 34 - 38 * gr},
+                -pi / 2,
+                lerp(Point{0.55 * W + 56, H + 34 - 38 * gr}, Point{0.55 * W + 100, H - 132}, wr),
+                wr * wa - pi / 2};
     }
     // Side edges: the gripping hand holds the edge, the waving one swings up
     // from the hip to above the head.
     const Point raised = rotation(wa / 4, {W - 22, H - 200}).apply({W - 22, H - 240});
-    return {{lerp(W + 34, W - 8, gr), lerp(H - 66 + p.gripY, H - 72 + p.gripY, gr)}, pi, lerp(hip, raised, wr),
+    return {{lerp(W + 34, W - 8, gr), lerp(H - 66 + p.gripY, H - 72 + p.gripY, gr)},
+            pi,
+            lerp(hip, raised, wr),
             wr * wa - pi / 2};
 }
 

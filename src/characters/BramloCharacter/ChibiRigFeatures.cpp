@@ -13,8 +13,9 @@ BuddyPath ChibiRig::hand(Point at, double fingers, double spread, double curl) {
     const double reach = (0.95 - 0.35 * curl) * handRadius;
     const Point base{at.x + std::cos(fingers) * reach, at.y + std::sin(fingers) * reach};
     for (double k : {-7.0, 0.0, 7.0}) {
-        path.addPath(BuddyShapes::circle(
-            {base.x - std::sin(fingers) * spread * k, base.y + std::cos(fingers) * spread * k}, 4.7));
+        path.addPath(
+            BuddyShapes::circle({base.x - std::sin(fingers) * spread * k, base.y + std::cos(fingers) * spread * k},
+                                4.7));
     }
     return path;
 }

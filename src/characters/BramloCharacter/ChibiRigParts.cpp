@@ -92,8 +92,8 @@ private:
         }
         const AffineTransform t =
             ChibiRig::rotation(ChibiRig::radians(22 * p.droop + p.sproutSway), ChibiRig::sproutBase).then(headT);
-        add(BuddyPartID::sprout, ChibiRig::sprout(), BuddyPaint::linear({c.primaryLight, c.primary}, {100, -2}, {100, 30}),
-            t)
+        add(BuddyPartID::sprout, ChibiRig::sprout(),
+            BuddyPaint::linear({c.primaryLight, c.primary}, {100, -2}, {100, 30}), t)
             .stroke = rimStroke(0.7, 1.2);
     }
 
@@ -122,8 +122,8 @@ private:
 
     void addCheek(BuddyPartID id, double x) {
         const Point center{x + 0.6 * turnX, 131};
-        add(id, ellipse(center, 11.5, 7.5), BuddyPaint::radial({c.cheek.opacity(0.75), c.cheek.opacity(0)}, center, 0, 13),
-            headT)
+        add(id, ellipse(center, 11.5, 7.5),
+            BuddyPaint::radial({c.cheek.opacity(0.75), c.cheek.opacity(0)}, center, 0, 13), headT)
             .opacity = 0.25 + 0.6 * p.blush;
     }
 
@@ -152,8 +152,8 @@ private:
         const BuddyPath lids = ChibiRig::lids(e, p.eyeOpen, p.eyeSmile);
         BuddyPart& part = style.hasEyeMask
                               ? add(id, lids, BuddyPaint::solid(c.mask), headT)
-                              : add(id, lids, BuddyPaint::linear({c.face, c.face, c.faceShade}, {e.x, e.y - 18},
-                                                                 {e.x, e.y + 24}),
+                              : add(id, lids,
+                                    BuddyPaint::linear({c.face, c.face, c.faceShade}, {e.x, e.y - 18}, {e.x, e.y + 24}),
                                     headT);
         part.clip = clip;
         part.stroke = BuddyStroke{BuddyPaint::solid(style.hasEyeMask ? c.face : c.brow), 1.7};
@@ -174,8 +174,8 @@ private:
     }
 
     void addHoodFront() {
-        add(BuddyPartID::hoodRim, ChibiRig::rim(), BuddyPaint::linear({c.primaryLight, c.primary}, {100, 48}, {100, 172}),
-            headT);
+        add(BuddyPartID::hoodRim, ChibiRig::rim(),
+            BuddyPaint::linear({c.primaryLight, c.primary}, {100, 48}, {100, 172}), headT);
         if (style.hasDrawstrings) {
             add(BuddyPartID::drawstring, ChibiRig::drawstrings(), BuddyPaint::solid(c.face), headT).stroke =
                 BuddyStroke{BuddyPaint::solid(c.faceShade), 0.8};
@@ -202,8 +202,8 @@ private:
 
     // The left edge is the right-edge drawing flipped about the canvas's middle.
     void mirror() {
-        const AffineTransform flip =
-            AffineTransform::scale(-1, 1).then(AffineTransform::translation(layout.size.width, 0));
+        const AffineTransform flip = AffineTransform::scale(-1, 1).then(
+            AffineTransform::translation(layout.size.width, 0));
         for (BuddyPart& part : parts) {
             part.path = flip.apply(part.path);
             part.paint = ChibiRig::transformed(part.paint, flip);

@@ -69,7 +69,7 @@ Point quadTangent(Point p0, Point c, Point p1, double t) {
 // The smallest radius of curvature along a quadratic curve: its speed is
 // least where it bends most, since speed times curvature is constant there.
 double tightestRadius(Point p0, Point c, Point p1) {
-    const double ax = 2 * (c.x - p0.x), ay = 2 * (c.y - p0.y);           // B'(0)
+    const double ax = 2 * (c.x - p0.x), ay = 2 * (c.y - p0.y);                       // B'(0)
     const double bx = 2 * (p0.x - 2 * c.x + p1.x), by = 2 * (p0.y - 2 * c.y + p1.y); // B''
     const double cross = std::abs(ax * by - ay * bx);
     if (!(cross > 1e-12)) return std::numeric_limits<double>::infinity();

@@ -9,12 +9,12 @@
 
 namespace bramlo {
 
-struct BuddyRoster {
-    BuddyRoster() = delete;
+namespace BuddyRoster {
 
-    static constexpr std::string_view defaultID = "dav";
+inline constexpr std::string_view defaultID = "dav";
 
-    static BuddyRegistry registry();
-};
+BuddyRegistry registry();
+
+} // namespace BuddyRoster
 
 } // namespace bramlo

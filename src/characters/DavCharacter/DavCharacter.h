@@ -8,10 +8,10 @@
 
 namespace bramlo {
 
-struct DavCharacter {
-    DavCharacter() = delete;
+namespace DavCharacter {
 
-    static std::shared_ptr<const SpriteBuddy> make();
-};
+std::shared_ptr<const SpriteBuddy> make();
+
+} // namespace DavCharacter
 
 } // namespace bramlo

@@ -8,10 +8,10 @@
 
 namespace bramlo {
 
-struct DezoCharacter {
-    DezoCharacter() = delete;
+namespace DezoCharacter {
 
-    static std::shared_ptr<const SpriteBuddy> make();
-};
+std::shared_ptr<const SpriteBuddy> make();
+
+} // namespace DezoCharacter
 
 } // namespace bramlo

@@ -15,7 +15,7 @@ public:
     static constexpr int maxTitleLength = 36;
     static constexpr std::string_view fallback = "Mew.";
 
-    static std::string shorten(std::string_view title) { return voice_rules::shortenTitle(title, maxTitleLength); }
+    static std::string shorten(std::string_view title) { return VoiceRules::shortenTitle(title, maxTitleLength); }
 
 private:
     const VoiceScript& script() const override;

@@ -8,10 +8,10 @@
 
 namespace bramlo {
 
-struct VedaCharacter {
-    VedaCharacter() = delete;
+namespace VedaCharacter {
 
-    static std::shared_ptr<const SpriteBuddy> make();
-};
+std::shared_ptr<const SpriteBuddy> make();
+
+} // namespace VedaCharacter
 
 } // namespace bramlo

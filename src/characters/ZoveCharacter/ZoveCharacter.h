@@ -8,10 +8,10 @@
 
 namespace bramlo {
 
-struct ZoveCharacter {
-    ZoveCharacter() = delete;
+namespace ZoveCharacter {
 
-    static std::shared_ptr<const SpriteBuddy> make();
-};
+std::shared_ptr<const SpriteBuddy> make();
+
+} // namespace ZoveCharacter
 
 } // namespace bramlo

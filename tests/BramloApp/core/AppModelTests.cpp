@@ -6,6 +6,7 @@
 #include "TestSupport/EngineDoubles.h"
 #include "TestSupport/FailingStore.h"
 #include "TestSupport/Reminders.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@
 namespace bramlo {
 namespace {
 
+using testing::at;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::at;
 using testing::titles;
 
 const char* const LA = "America/Los_Angeles";
@@ -28,9 +29,10 @@ const std::string diskFull = "Couldn't save: The disk is full.";
 // system zone and at a fixed moment.
 class AppModelTest : public ::testing::Test {
 protected:
+    // Before the engine, which starts in this zone.
+    testing::ScopedTimeZone zone_{LA};
+
     AppModelTest() {
-        ::setenv("TZ", LA, 1);
-        SystemZone::refresh();
         engine->start();
         model.onReminderHandled = [this](const Uuid& id) { handled.push_back(id); };
         for (const char* name : {"overdue", "upcoming", "todos", "lastError"}) changes[name] = 0;
@@ -39,15 +41,12 @@ protected:
         model.todos().observe([this] { ++changes["todos"]; });
         model.lastError().observe([this] { ++changes["lastError"]; });
     }
-    ~AppModelTest() override {
-        ::unsetenv("TZ");
-        SystemZone::refresh();
-    }
-
     Reminder addReminder(const std::string& title, Date due, bool isHighPriority = false) {
         return *model.addReminder(ReminderDraft{title, std::nullopt, due, RepeatRule::none, isHighPriority});
     }
-    Todo addTodo(const std::string& title, std::optional<Date> due = std::nullopt) { return *model.addTodo(title, due); }
+    Todo addTodo(const std::string& title, std::optional<Date> due = std::nullopt) {
+        return *model.addTodo(title, due);
+    }
 
     void resetChanges() {
         for (auto& [name, count] : changes) count = 0;
@@ -56,9 +55,9 @@ protected:
     Date now = at(LA, 2026, 6, 10, 12);
     std::shared_ptr<testing::CallLog> log = std::make_shared<testing::CallLog>();
     std::shared_ptr<testing::FailingStore> store = std::make_shared<testing::FailingStore>();
-    std::shared_ptr<ReminderEngine> engine = std::make_shared<ReminderEngine>(
-        store, std::make_shared<testing::FakeAlarm>(log), std::make_shared<testing::RecordingSafetyNet>(log),
-        [this] { return now; });
+    std::shared_ptr<ReminderEngine> engine =
+        std::make_shared<ReminderEngine>(store, std::make_shared<testing::FakeAlarm>(log),
+                                         std::make_shared<testing::RecordingSafetyNet>(log), [this] { return now; });
     AppModel model{engine, store, [this] { return now; }};
     std::vector<Uuid> handled;
     std::map<std::string, int> changes;
@@ -123,8 +122,7 @@ TEST_F(AppModelTest, ThePreviewAddsNothing) {
 }
 
 TEST_F(AppModelTest, TheParserFollowsTheSystemZoneWhenItChanges) {
-    ::setenv("TZ", "Europe/Berlin", 1);
-    SystemZone::refresh();
+    zone_.set("Europe/Berlin");
     const auto outcome = model.quickAdd("call bank tomorrow 5pm");
     ASSERT_TRUE(outcome && outcome->reminder());
     EXPECT_EQ(outcome->reminder()->dueDate, at("Europe/Berlin", 2026, 6, 11, 17));
@@ -178,8 +176,9 @@ TEST_F(AppModelTest, ACompletedReminderLeavesTheDeliveryQueueEvenWhenSavingFaile
     auto presenter = std::make_shared<testing::ScriptedPresenter>(log);
     DeliveryContext context;
     context.screenLocked = true;
-    DeliveryCoordinator coordinator(presenter, std::make_shared<testing::RecordingNotifier>(log),
-                                    [&] { return context; }, [](const std::vector<Uuid>&) {});
+    DeliveryCoordinator coordinator(
+        presenter, std::make_shared<testing::RecordingNotifier>(log), [&] { return context; },
+        [](const std::vector<Uuid>&) {});
     model.onReminderHandled = [&](const Uuid& id) { coordinator.forget(id); };
 
     const Reminder bank = addReminder("Call the bank", now - 600);
@@ -321,8 +320,8 @@ TEST_F(AppModelTest, TheSummaryCountsWhatWaitsNow) {
 
 TEST_F(AppModelTest, WorksOverTheInMemoryStoreOfDemoLaunches) {
     auto memory = std::make_shared<InMemoryStore>(std::vector<Reminder>{},
-                                                  std::vector<Todo>{Todo(Uuid::random(), "buy oat milk", false, {},
-                                                                         {}, 0, now)});
+                                                  std::vector<Todo>{
+                                                      Todo(Uuid::random(), "buy oat milk", false, {}, {}, 0, now)});
     auto memoryEngine = std::make_shared<ReminderEngine>(memory, std::make_shared<testing::FakeAlarm>(log),
                                                          std::make_shared<testing::RecordingSafetyNet>(log),
                                                          [this] { return now; });

@@ -157,8 +157,8 @@ TEST_F(AppSettingsTest, LaunchArgumentsLieOverTheFileWithoutChangingIt) {
 }
 
 TEST_F(AppSettingsTest, ArgumentTextsReadAsNumbersAndBooleansOnlyWhenTheyAreOne) {
-    const auto defaults = open({"bramlo", "-BramloDebugFPS", "30", "-spaced", " 30", "-flag", "true", "-other",
-                                "yes", "-nan", "nan"});
+    const auto defaults = open(
+        {"bramlo", "-BramloDebugFPS", "30", "-spaced", " 30", "-flag", "true", "-other", "yes", "-nan", "nan"});
     EXPECT_EQ(defaults->number("BramloDebugFPS"), 30.0);
     EXPECT_EQ(defaults->value("BramloDebugFPS"), SettingsValue(std::string("30")));
     EXPECT_EQ(defaults->number("spaced"), std::nullopt);
@@ -277,7 +277,9 @@ TEST_F(AppSettingsTest, TheDeveloperKeysAreReadFromTheFileAndTheArguments) {
         {R"({"BramloDebugFPS": "30", "BramloRenderMode": "Group"})", {}, 30.0, std::nullopt},
         {R"({"BramloDebugFPS": " 30", "BramloRenderMode": 1})", {}, std::nullopt, std::nullopt},
         {R"({"BramloDebugFPS": true, "BramloRenderMode": "layers "})", {}, std::nullopt, std::nullopt},
-        {R"({"BramloDebugFPS": 30})", {"bramlo", "-BramloDebugFPS", "12.5", "-BramloRenderMode", "async"}, 12.5,
+        {R"({"BramloDebugFPS": 30})",
+         {"bramlo", "-BramloDebugFPS", "12.5", "-BramloRenderMode", "async"},
+         12.5,
          "async"},
         {R"({"BramloDebugFPS": 30})", {"bramlo", "-BramloDebugFPS", "fast"}, std::nullopt, std::nullopt},
     };

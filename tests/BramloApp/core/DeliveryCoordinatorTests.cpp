@@ -105,10 +105,7 @@ void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name;
 
 std::vector<Scenario> scenarios() {
     return {
-        {"AFreePresenterPeeksTheFirstAndKeepsTheRest",
-         {deliver({"A", "B"})},
-         {"presented A [B]", "peek A +1"},
-         {"B"}},
+        {"AFreePresenterPeeksTheFirstAndKeepsTheRest", {deliver({"A", "B"})}, {"presented A [B]", "peek A +1"}, {"B"}},
         {"TheSameReminderHandedOverTwiceWaitsOnce",
          {peekShowing(), deliver({"A", "A"}), deliver({"A"}), peekEnds(), peekEnds()},
          {"presented A []", "peek A +0"},
@@ -121,10 +118,7 @@ std::vector<Scenario> scenarios() {
          {idleFor(120), deliver({"A", "B", "C"}), idleFor(3), userIsBack(), peekEnds(), peekEnds(), peekEnds()},
          {"presented A [BC]", "peek A +2", "presented B [C]", "peek B +1", "presented C []", "peek C +0"},
          {}},
-        {"JustUnderTheIdleThresholdPeeks",
-         {idleFor(119.9), deliver({"A"})},
-         {"presented A []", "peek A +0"},
-         {}},
+        {"JustUnderTheIdleThresholdPeeks", {idleFor(119.9), deliver({"A"})}, {"presented A []", "peek A +0"}, {}},
         {"ALockedScreenKeepsAHighPriorityReminderButNotifiesAnOrdinaryOne",
          {locked(true), focusModeSendsNotifications(), deliver({"H", "A"})},
          {"presented A [H]", "notify A loud"},
@@ -209,8 +203,9 @@ private:
 
 TEST(DeliveryCoordinatorTest, FactsThatChangeDuringADrainDecideTheNextReminder) {
     World world;
-    DeliveryCoordinator coordinator(world.presenter, std::make_shared<LockingNotifier>(world),
-                                    [&] { return world.context; }, [](const std::vector<Uuid>&) {});
+    DeliveryCoordinator coordinator(
+        world.presenter, std::make_shared<LockingNotifier>(world), [&] { return world.context; },
+        [](const std::vector<Uuid>&) {});
     world.context.idleSeconds = 500;
     coordinator.deliver(world.named({"A", "B"}));
     focusModeSendsNotifications()(world);

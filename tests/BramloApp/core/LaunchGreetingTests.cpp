@@ -23,8 +23,8 @@ TEST(LaunchGreetingTest, WelcomeFirstThenTheSummaryUnlessFocusModeHasNothingUrge
         {false, {4, 2, 1}, true, VoiceContext::launchSummary(4, 2)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.isFirstRun << " " << c.summary.waiting << "/" << c.summary.overdue
-                                          << "/" << c.summary.highPriorityOverdue << " " << c.focusModeEnabled);
+        SCOPED_TRACE(::testing::Message() << c.isFirstRun << " " << c.summary.waiting << "/" << c.summary.overdue << "/"
+                                          << c.summary.highPriorityOverdue << " " << c.focusModeEnabled);
         EXPECT_EQ(LaunchGreeting::context(c.isFirstRun, c.summary, c.focusModeEnabled), c.expected);
     }
 }

@@ -10,9 +10,9 @@
 namespace bramlo {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::at;
 using testing::calendarIn;
+using ::testing::ElementsAre;
 using testing::titles;
 
 LaunchOptions parse(std::vector<std::string> arguments) {
@@ -51,7 +51,7 @@ TEST(LaunchOptionsTest, AFlagNeedsExactlyYesOneOrTrueRightAfterItsFirstOccurrenc
 
 TEST(LaunchOptionsTest, EachFlagSetsItsOwnFieldAndMakesADemo) {
     const std::vector<std::pair<std::string, bool LaunchOptions::*>> flags{
-        {"-BramloUITestMode", &LaunchOptions::uiTestMode},   {"-BramloUITestPeek", &LaunchOptions::peekImmediately},
+        {"-BramloUITestMode", &LaunchOptions::uiTestMode},     {"-BramloUITestPeek", &LaunchOptions::peekImmediately},
         {"-BramloUITestOpenPanel", &LaunchOptions::openPanel}, {"-BramloDemoQuickAdd", &LaunchOptions::quickAdd},
         {"-BramloDemoSummary", &LaunchOptions::summary},       {"-BramloDemoGallery", &LaunchOptions::gallery},
     };
@@ -68,8 +68,7 @@ TEST(LaunchOptionsTest, EachFlagSetsItsOwnFieldAndMakesADemo) {
 }
 
 TEST(LaunchOptionsTest, ValuesAreTakenAsTheyStand) {
-    const LaunchOptions options =
-        parse({"-BramloAppearance", "-BramloDemoSettings", "-BramloDemoSettings", "Buddies"});
+    const LaunchOptions options = parse({"-BramloAppearance", "-BramloDemoSettings", "-BramloDemoSettings", "Buddies"});
     EXPECT_EQ(options.appearance, "-BramloDemoSettings");
     EXPECT_EQ(options.settingsTab, "-BramloDemoSettings");
     EXPECT_TRUE(options.isDemo());
@@ -172,7 +171,8 @@ TEST(DemoDataTest, DatesKeepTheirWallClockAcrossTheSpringForward) {
 TEST(DemoDataTest, TheSampleRecords) {
     const Date now = at(Berlin, 2026, 6, 10, 12);
     const auto reminders = DemoData::reminders(now, calendarIn(Berlin));
-    EXPECT_THAT(titles(reminders), ElementsAre("Call the bank", "Send the quarterly report", "Team standup", "Pay rent"));
+    EXPECT_THAT(titles(reminders),
+                ElementsAre("Call the bank", "Send the quarterly report", "Team standup", "Pay rent"));
     const Reminder& bank = reminders[0];
     EXPECT_EQ(bank.note, "Ask about the home loan papers");
     EXPECT_EQ(bank.dueDate, now - 2400);

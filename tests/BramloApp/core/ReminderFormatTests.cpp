@@ -2,6 +2,7 @@
 
 #include "TestSupport/Dates.h"
 #include "TestSupport/Reminders.h"
+#include "TestSupport/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -154,13 +155,10 @@ TEST(ReminderFormatTest, TheUsersLocaleComesFromTheEnvironmentAsTheCLibraryReads
     }
     put("LC_ALL", nullptr);
     put("LC_TIME", "en_GB.UTF-8");
-    ::setenv("TZ", NY, 1);
-    SystemZone::refresh();
+    const testing::ScopedTimeZone zone(NY);
     EXPECT_EQ(ReminderFormat::when(wednesday + 7200, wednesday), "Today 16:00");
     put("LC_TIME", nullptr);
     put("LANG", nullptr);
-    ::unsetenv("TZ");
-    SystemZone::refresh();
 }
 
 } // namespace

@@ -41,7 +41,8 @@ bool drawsIn(const QImage& image, const QRect& area, const QColor& background) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
-                    std::abs(pixel.blue() - background.blue()) > 30)
+                    std::abs(pixel.blue() - background.blue()) >
+                30)
                 return true;
         }
     }

@@ -37,16 +37,20 @@ TEST(MenuPanelDesktopTest, TrayClickOpensTypingAddsEscapeCloses) {
     DarkPreference preference{[] { return false; }};
     StatusItemController item(preference);
     MenuPanelController* controller = nullptr;
-    MenuPanelController panel(
-        [&] { return item.buttonScreenFrame(); },
-        [&]() -> QWidget* {
-            return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
-                                     MenuPanelView::Callbacks{{}, {}, {}, [&] {
-                                         QMetaObject::invokeMethod(controller, [&] { controller->refit(); },
-                                                                   Qt::QueuedConnection);
-                                     }},
-                                     data.clock());
-        });
+    MenuPanelController panel([&] { return item.buttonScreenFrame(); },
+                              [&]() -> QWidget* {
+                                  return new MenuPanelView(
+                                      data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
+                                      MenuPanelView::Callbacks{{},
+                                                               {},
+                                                               {},
+                                                               [&] {
+                                                                   QMetaObject::invokeMethod(
+                                                                       controller, [&] { controller->refit(); },
+                                                                       Qt::QueuedConnection);
+                                                               }},
+                                      data.clock());
+                              });
     controller = &panel;
     // What the program's controller does: a tray click toggles at the pointer, list changes refit.
     item.setOnClick([&] {
@@ -60,8 +64,7 @@ TEST(MenuPanelDesktopTest, TrayClickOpensTypingAddsEscapeCloses) {
         return frame && frame->x > 0;
     })) << "trayer never embedded the icon";
     const Rect icon = *item.buttonScreenFrame();
-    run("xdotool mousemove " + std::to_string(int(icon.midX())) + " " + std::to_string(int(icon.midY())) +
-        " click 1");
+    run("xdotool mousemove " + std::to_string(int(icon.midX())) + " " + std::to_string(int(icon.midY())) + " click 1");
     ASSERT_TRUE(waitFor([&] { return panel.isOpen(); }));
     const Rect frame = panel.panel().contentFrame();
     EXPECT_EQ(frame.y, icon.maxY() + 6) << "hangs under the icon of trayer's top bar";

@@ -44,17 +44,20 @@ QImage shoot(ColorScheme scheme, Fill fill) {
     if (fill != Fill::empty) fillUp(data);
     MenuPanelController* controller = nullptr;
     MenuPanelController::Desktop desktop{
-        [] { return std::vector<ScreenArea>{{{0, 0, 600, 900}, {0, 0, 600, 900}}}; },
+        [] {
+            return std::vector<ScreenArea>{{{0, 0, 600, 900}, {0, 0, 600, 900}}};
+        },
         [] { return std::size_t(0); },
         [] { return std::optional<Point>(); },
     };
     MenuPanelController panel(
-        [] { return std::optional<Rect>(Rect{300, 0, 24, 24}); },
+        [] {
+            return std::optional<Rect>(Rect{300, 0, 24, 24});
+        },
         [&]() -> QWidget* {
             return new MenuPanelView(data.model, BuddyRoster::registry().resolve(std::string_view("dav")),
                                      Personality::playful,
-                                     MenuPanelView::Callbacks{{}, {}, {}, [&] { controller->refit(); }},
-                                     data.clock());
+                                     MenuPanelView::Callbacks{{}, {}, {}, [&] { controller->refit(); }}, data.clock());
         },
         desktop);
     controller = &panel;
@@ -99,7 +102,9 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
             ASSERT_FALSE(picture.isNull());
             const QString name = QStringLiteral("menu-panel-%1-%2.png")
                                      .arg(scheme == ColorScheme::dark ? "dark" : "light")
-                                     .arg(fill == Fill::empty ? "empty" : fill == Fill::full ? "full" : "editor");
+                                     .arg(fill == Fill::empty  ? "empty"
+                                          : fill == Fill::full ? "full"
+                                                               : "editor");
             EXPECT_TRUE(picture.save(output.filePath(name)));
             if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
         }

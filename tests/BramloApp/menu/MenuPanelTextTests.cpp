@@ -21,9 +21,9 @@ const icu::Locale english("en", "US");
 TEST(MenuPanelTextTest, GreetingFollowsTheHour) {
     const auto calendar = calendarIn("Europe/Berlin");
     const std::pair<int, const char*> cases[] = {
-        {4, "Hello, night owl"},  {5, "Good morning"},   {11, "Good morning"},    {12, "Good afternoon"},
-        {16, "Good afternoon"},   {17, "Good evening"},  {22, "Good evening"},    {23, "Hello, night owl"},
-        {0, "Hello, night owl"},
+        {4, "Hello, night owl"}, {5, "Good morning"},      {11, "Good morning"},
+        {12, "Good afternoon"},  {16, "Good afternoon"},   {17, "Good evening"},
+        {22, "Good evening"},    {23, "Hello, night owl"}, {0, "Hello, night owl"},
     };
     for (const auto& [hour, text] : cases) EXPECT_EQ(greeting(hour), text) << hour;
     EXPECT_EQ(greeting(at("Europe/Berlin", 2026, 3, 6, 4, 59), calendar), "Hello, night owl");

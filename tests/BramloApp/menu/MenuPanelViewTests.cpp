@@ -42,7 +42,7 @@ struct MenuPanelViewTest : ::testing::Test {
 
     MenuPanelView& makeView() {
         testing::ensureRenderTestApp();
-    installQtArtworkDecoder();
+        installQtArtworkDecoder();
         view = std::make_unique<MenuPanelView>(data.model, dav, Personality::playful,
                                                MenuPanelView::Callbacks{{}, {}, {}, [this] { ++resizes; }},
                                                data.clock());
@@ -67,7 +67,8 @@ struct MenuPanelViewTest : ::testing::Test {
 TEST_F(MenuPanelViewTest, EmptyListsShowBothEmptyRowsAt144Pixels) {
     auto& v = makeView();
     ASSERT_EQ(v.lists()->emptyRows().size(), 2u);
-    EXPECT_EQ(v.lists()->emptyRows()[0]->text(), QString::fromUtf8("No reminders yet. Try \u201cstretch in 30 minutes\u201d."));
+    EXPECT_EQ(v.lists()->emptyRows()[0]->text(),
+              QString::fromUtf8("No reminders yet. Try \u201cstretch in 30 minutes\u201d."));
     EXPECT_EQ(v.lists()->emptyRows()[1]->text(), QString::fromUtf8("Nothing to do. Enjoy it \U0001F33F"));
     EXPECT_EQ(v.lists()->height(), 144);
     EXPECT_EQ(v.summaryText(), "All clear");
@@ -144,10 +145,9 @@ TEST_F(MenuPanelViewTest, MenusOfferWhatThePartsOfTheRowAllow) {
     };
     EXPECT_EQ(actionTexts(v.lists()->reminderRows()[0]->makeContextMenu()),
               (QStringList{QString::fromUtf8("Edit\u2026"), "Done", "Snooze", "--", "Delete"}));
-    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeContextMenu()),
-              (QStringList{"Mark as done", "--", "Delete"}));
-    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeDueDateMenu()),
-              (QStringList{"Today", "Tomorrow", "Next week"})) << "no due date, no \"No due date\"";
+    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeContextMenu()), (QStringList{"Mark as done", "--", "Delete"}));
+    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeDueDateMenu()), (QStringList{"Today", "Tomorrow", "Next week"}))
+        << "no due date, no \"No due date\"";
     EXPECT_EQ(actionTexts(v.lists()->todoRows()[1]->makeDueDateMenu()),
               (QStringList{"Today", "Tomorrow", "Next week", "--", "No due date"}));
     EXPECT_EQ(v.lists()->todoRows()[1]->chipText(), "Yesterday");
@@ -203,8 +203,8 @@ TEST_F(MenuPanelViewTest, ThePortraitSmilesOnlyWhileNothingIsOverdue) {
     EXPECT_EQ(v.portrait()->pose().mouthSmile, 0.8);
     EXPECT_EQ(v.portrait()->size(), QSize(40, 50));
     data.addReminder("late", -60);
-    const BuddyPose own = dav->targetPose(BuddyState::idle, 0, PoseContext{Personality::playful,
-                                                                            BuddyStage::portrait(), false, 1});
+    const BuddyPose own = dav->targetPose(BuddyState::idle, 0,
+                                          PoseContext{Personality::playful, BuddyStage::portrait(), false, 1});
     EXPECT_EQ(v.portrait()->pose().eyeSmile, own.eyeSmile);
     EXPECT_EQ(v.portrait()->pose().mouthSmile, own.mouthSmile);
 }

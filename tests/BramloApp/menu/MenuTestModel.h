@@ -22,8 +22,9 @@ struct MenuTestModel {
     Date now = utc(2026, 3, 6, 10, 7, 30); // a Friday morning
     std::shared_ptr<InMemoryStore> store = std::make_shared<InMemoryStore>(std::vector<Reminder>{},
                                                                            std::vector<Todo>{});
-    std::shared_ptr<ReminderEngine> engine = std::make_shared<ReminderEngine>(
-        store, std::make_shared<NullAlarm>(), std::make_shared<NullSafetyNet>(), [this] { return now; });
+    std::shared_ptr<ReminderEngine> engine = std::make_shared<ReminderEngine>(store, std::make_shared<NullAlarm>(),
+                                                                              std::make_shared<NullSafetyNet>(),
+                                                                              [this] { return now; });
     AppModel model{engine, store, [this] { return now; }};
 
     MenuTestModel() {

@@ -138,8 +138,8 @@ protected:
 TEST_F(PeekDesktopTest, AReminderPeeksFromEachEdgeWhereExpectedAndClicksPassAroundIt) {
     int done = 0;
     model().onDone = [&] { ++done; };
-    for (const PeekEdge edge : peek_edge::allCases) {
-        SCOPED_TRACE(std::string(peek_edge::rawValue(edge)));
+    for (const PeekEdge edge : allCases<PeekEdge>) {
+        SCOPED_TRACE(std::string(rawValue(edge)));
         settings.setPeekEdge(edge);
         run("xdotool mousemove 5 5");
         controller->showReminder(reminder(), edge == PeekEdge::bottom ? 0 : 2);
@@ -147,10 +147,12 @@ TEST_F(PeekDesktopTest, AReminderPeeksFromEachEdgeWhereExpectedAndClicksPassArou
 
         const PeekLayout layout = PeekLayout::make(*controller->character(), edge, *settings.personality());
         const Rect expected = PeekGeometry::panelFrame(edge, panel.screens(), layout.panel);
-        ASSERT_TRUE(waitUntil([&] { return panel.geometry() == QRect(int(expected.x), int(expected.y),
-                                                                     int(expected.width), int(expected.height)); }))
-            << "at " << panel.geometry().x() << "," << panel.geometry().y();
-        screenshot(QStringLiteral("reminder-%1").arg(QString::fromUtf8(peek_edge::rawValue(edge).data())));
+        ASSERT_TRUE(waitUntil([&] {
+            return panel.geometry() ==
+                   QRect(int(expected.x), int(expected.y), int(expected.width), int(expected.height));
+        })) << "at "
+            << panel.geometry().x() << "," << panel.geometry().y();
+        screenshot(QStringLiteral("reminder-%1").arg(QString::fromUtf8(rawValue(edge).data())));
 
         // Outside the buddy and the bubble, but inside the window: the click goes through.
         const QPoint corner = global(&panel, edge == PeekEdge::left ? QPoint(panel.width() - 3, panel.height() - 3)
@@ -180,8 +182,8 @@ TEST_F(PeekDesktopTest, ThePointerArrivingMakesTheRestingBuddyWaveOnce) {
     ASSERT_TRUE(settled());
     screenshot(QStringLiteral("summary-right"));
     int waves = 0;
-    controller->animator()->onTransition = [&, previous = controller->animator()->onTransition](
-                                               const BuddyTransition& t) {
+    controller->animator()->onTransition = [&,
+                                            previous = controller->animator()->onTransition](const BuddyTransition& t) {
         if (t.to == BuddyState::wave) ++waves;
         previous(t);
     };

@@ -13,8 +13,8 @@ namespace {
 TEST(PeekLayoutTest, StageBubbleColumnAndBandHoldForEveryBuddyAndEdge) {
     const BuddyRegistry registry = BuddyRoster::registry();
     for (const SharedBuddyCharacter& character : registry.characters()) {
-        for (const PeekEdge edge : peek_edge::allCases) {
-            SCOPED_TRACE(character->id() + " " + std::string(peek_edge::rawValue(edge)));
+        for (const PeekEdge edge : allCases<PeekEdge>) {
+            SCOPED_TRACE(character->id() + " " + std::string(rawValue(edge)));
             const PeekLayout layout = PeekLayout::make(*character, edge, Personality::playful);
             const double width = edge == PeekEdge::bottom ? 240 : 200;
             const Size canvas = character->canvasSize(BuddyStage::peek(edge));
@@ -48,16 +48,16 @@ TEST(PeekLayoutTest, TheBubbleSitsByTheFaceAndStaysEightFromTheEdges) {
         double area, bubble, faceY, top;
     };
     const std::vector<Case> cases{
-        {PeekEdge::right, 270, 100, 120, 70},   // centred on the face
-        {PeekEdge::left, 270, 100, 20, 8},      // face near the top
-        {PeekEdge::right, 270, 100, 260, 162},  // face near the bottom: 8 above it
-        {PeekEdge::right, 270, 280, 120, 8},    // taller than the area: pinned to the top
-        {PeekEdge::bottom, 209, 100, 20, 97},   // bottom edge: 12 above the bottom, face ignored
-        {PeekEdge::bottom, 209, 200, 20, 8},    // and pinned at the top when it does not fit
+        {PeekEdge::right, 270, 100, 120, 70},  // centred on the face
+        {PeekEdge::left, 270, 100, 20, 8},     // face near the top
+        {PeekEdge::right, 270, 100, 260, 162}, // face near the bottom: 8 above it
+        {PeekEdge::right, 270, 280, 120, 8},   // taller than the area: pinned to the top
+        {PeekEdge::bottom, 209, 100, 20, 97},  // bottom edge: 12 above the bottom, face ignored
+        {PeekEdge::bottom, 209, 200, 20, 8},   // and pinned at the top when it does not fit
     };
     for (const Case& c : cases)
         EXPECT_EQ(PeekGeometry::bubbleTop(c.edge, c.area, c.bubble, c.faceY), c.top)
-            << peek_edge::rawValue(c.edge) << " " << c.bubble << " at " << c.faceY;
+            << rawValue(c.edge) << " " << c.bubble << " at " << c.faceY;
 }
 
 TEST(PeekLayoutTest, PanelFramesOnAKnownScreenForEachEdge) {

@@ -143,8 +143,8 @@ TEST_F(PeekPanelControllerTest, AReminderPeekRunsFromPeekInToTheTimeoutAndEndsOr
     EXPECT_FALSE(peek().currentReminder());
     EXPECT_FALSE(peek().isBusy());
     EXPECT_EQ(window.inputRegion, std::vector<Rect>{});
-    EXPECT_THAT(logs.sink->lines, ElementsAre("peek info: Peek: reminder from right edge",
-                                              "peek info: Bramlo left; panel ordered out"));
+    EXPECT_THAT(logs.sink->lines,
+                ElementsAre("peek info: Peek: reminder from right edge", "peek info: Bramlo left; panel ordered out"));
 }
 
 TEST_F(PeekPanelControllerTest, AContentShownDuringAPeekKeepsTheBuddyAndThePanelAndRestartsTheTimeout) {
@@ -205,9 +205,9 @@ TEST_F(PeekPanelControllerTest, ReduceMotionFadesThePanelInAndTheBubbleEasesOut)
 }
 
 TEST_F(PeekPanelControllerTest, LateAtNightTheBuddyRestsSleepy) {
-    const std::vector<std::pair<int, BuddyState>> cases{
-        {22, BuddyState::idle}, {23, BuddyState::sleepy}, {0, BuddyState::sleepy},
-        {4, BuddyState::sleepy}, {5, BuddyState::idle},   {14, BuddyState::idle}};
+    const std::vector<std::pair<int, BuddyState>> cases{{22, BuddyState::idle},  {23, BuddyState::sleepy},
+                                                        {0, BuddyState::sleepy}, {4, BuddyState::sleepy},
+                                                        {5, BuddyState::idle},   {14, BuddyState::idle}};
     for (const auto& [h, resting] : cases) {
         SCOPED_TRACE(h);
         window = {};
@@ -243,14 +243,12 @@ TEST_F(PeekPanelControllerTest, ClicksLandOnTheBubbleAndTheBuddyGrownByFourAndAn
     const PeekLayout layout = *window.layout;
     const Rect body = layout.characterHitRect;
     ASSERT_TRUE(window.inputRegion);
-    EXPECT_THAT(*window.inputRegion,
-                ElementsAre(Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
+    EXPECT_THAT(*window.inputRegion, ElementsAre(Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
 
     window.reportBubble({{10, 20, 327, 120}});
     ASSERT_TRUE(window.inputRegion);
-    EXPECT_THAT(*window.inputRegion,
-                ElementsAre(Rect{layout.bubbleFrame.x + 6, 16, 335, 128},
-                            Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
+    EXPECT_THAT(*window.inputRegion, ElementsAre(Rect{layout.bubbleFrame.x + 6, 16, 335, 128},
+                                                 Rect{body.x - 4, body.y - 4, body.width + 8, body.height + 8}));
 
     peek().showQuickAdd();
     EXPECT_FALSE(window.inputRegion) << "the whole window while the quick-add field is up";
@@ -344,10 +342,12 @@ TEST(PeekContentTest, CaseNamesAndSpokenTexts) {
     EXPECT_EQ(PeekContent::reminder(reminder, "Time to stretch", 0).spokenText(), "Time to stretch. ");
     reminder.note = "Neck too";
     EXPECT_EQ(PeekContent::reminder(reminder, "Time to stretch", 0).spokenText(), "Time to stretch. Neck too");
-    const std::vector<std::pair<PeekContent, std::string>> names{
-        {PeekContent::reminder(reminder, "a", 0), "reminder"}, {PeekContent::summary("a"), "summary"},
-        {PeekContent::missed("a"), "missed"},                  {PeekContent::welcome("a"), "welcome"},
-        {PeekContent::quickAdd("a"), "quickAdd"},              {PeekContent::message("a"), "message"}};
+    const std::vector<std::pair<PeekContent, std::string>> names{{PeekContent::reminder(reminder, "a", 0), "reminder"},
+                                                                 {PeekContent::summary("a"), "summary"},
+                                                                 {PeekContent::missed("a"), "missed"},
+                                                                 {PeekContent::welcome("a"), "welcome"},
+                                                                 {PeekContent::quickAdd("a"), "quickAdd"},
+                                                                 {PeekContent::message("a"), "message"}};
     for (const auto& [content, name] : names) {
         EXPECT_EQ(content.caseName(), name);
         if (name != "reminder") {

@@ -92,8 +92,8 @@ TEST_F(SettingsWindowTest, CustomSheetSendsOnlyWithDetailsAndStartsEmptyEachTime
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_FALSE(tab->showsCustomRequest());
     ASSERT_EQ(openedLinks.size(), 1u);
-    const auto expected =
-        CustomBuddyRequest::mailURL("  Pixel  ", "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ");
+    const auto expected = CustomBuddyRequest::mailURL("  Pixel  ",
+                                                      "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ");
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(openedLinks.front(), *expected);
 

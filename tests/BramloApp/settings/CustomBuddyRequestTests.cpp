@@ -25,7 +25,8 @@ TEST(CustomBuddyRequestTest, SubjectAndBodyFollowTheTrimmedName) {
 }
 
 TEST(CustomBuddyRequestTest, SendingNeedsMoreThanWhiteSpace) {
-    for (const char* empty : {"", " ", "\n\n", " \t\r\n", "\u2003\u2028"}) EXPECT_FALSE(CustomBuddyRequest::canSend(empty));
+    for (const char* empty : {"", " ", "\n\n", " \t\r\n", "\u2003\u2028"})
+        EXPECT_FALSE(CustomBuddyRequest::canSend(empty));
     for (const char* something : {".", "  a  ", "\n🐱\n"}) EXPECT_TRUE(CustomBuddyRequest::canSend(something));
 }
 

@@ -58,8 +58,9 @@ struct Authority {
                         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"});
         run(QStringList{"req"} + ecKey +
             QStringList{"-keyout", pathText(key), "-out", pathText(request), "-subj", "/CN=localhost"});
-        writeFile(extensions,
-                  "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        writeFile(
+            extensions,
+            "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
         run({"x509", "-req", "-in", pathText(request), "-CA", pathText(ca), "-CAkey", pathText(caKey),
              "-CAcreateserial", "-out", pathText(certificate), "-days", "2", "-extfile", pathText(extensions)});
         authority = QSslCertificate(contents(ca), QSsl::Pem);

@@ -21,7 +21,7 @@ namespace bramlo::testing {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray path; // with the query, as sent
+    QByteArray path;                          // with the query, as sent
     std::map<QByteArray, QByteArray> headers; // names lower-case
 };
 

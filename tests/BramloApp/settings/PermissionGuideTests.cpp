@@ -51,7 +51,8 @@ struct Recorder {
 
 TEST(PermissionGuideTest, FiveRowsInOrderWithTheirIdentifiers) {
     std::vector<std::string> identifiers;
-    for (const PermissionGuide::Item& row : PermissionGuide::items()) identifiers.push_back(PermissionGuide::identifier(row.kind));
+    for (const PermissionGuide::Item& row : PermissionGuide::items())
+        identifiers.push_back(PermissionGuide::identifier(row.kind));
     EXPECT_EQ(identifiers, (std::vector<std::string>{"BramloPermission-notifications", "BramloPermission-focus",
                                                      "BramloPermission-startAtLogin", "BramloPermission-internet",
                                                      "BramloPermission-downloads"}));

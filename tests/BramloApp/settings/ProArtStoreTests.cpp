@@ -110,7 +110,7 @@ TEST_F(ProArtStoreTest, EachImageStandsAloneAndOnlyReadablePngsAreKept) {
     images["/service/api/v1/bramlo/buddies/zove/idle"] = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x');
     images["/service/api/v1/bramlo/buddies/zove/happy"] = QByteArray();
     images["/service/api/v1/bramlo/buddies/dezo/wave"] = pngBytes() + QByteArray(8 * 1024, '\0'); // too large here
-    images.erase("/service/api/v1/bramlo/buddies/dezo/idle"); // 404
+    images.erase("/service/api/v1/bramlo/buddies/dezo/idle");                                     // 404
     const std::vector<std::string> refused{"veda-sad", "zove-idle", "zove-happy", "dezo-idle", "dezo-wave"};
 
     auto store = makeStore(/*maximumBytes=*/4 * 1024);
@@ -122,7 +122,8 @@ TEST_F(ProArtStoreTest, EachImageStandsAloneAndOnlyReadablePngsAreKept) {
         return std::find(refused.begin(), refused.end(), name) != refused.end();
     });
     EXPECT_EQ(files(), pngNames(kept));
-    EXPECT_EQ(store->missing(), (std::vector<std::string>{"veda-sad", "zove-idle", "zove-happy", "dezo-idle", "dezo-wave"}));
+    EXPECT_EQ(store->missing(),
+              (std::vector<std::string>{"veda-sad", "zove-idle", "zove-happy", "dezo-idle", "dezo-wave"}));
 
     // The next sync asks only for what is missing, and clears `failed` when it starts.
     images["/service/api/v1/bramlo/buddies/veda/sad"] = pngBytes();
@@ -176,8 +177,9 @@ TEST_F(ProArtStoreTest, AStalledRequestTimesOutAndTheRestGoOn) {
 TEST_F(ProArtStoreTest, RedirectsOffTheDomainAreRefused) {
     images.erase("/service/api/v1/bramlo/buddies/veda/idle");
     server.route("/service/api/v1/bramlo/buddies/veda/idle",
-                 HttpResponse::redirect(
-                     QStringLiteral("https://127.0.0.1:%1/service/api/v1/bramlo/buddies/veda/wave").arg(server.port()).toUtf8()));
+                 HttpResponse::redirect(QStringLiteral("https://127.0.0.1:%1/service/api/v1/bramlo/buddies/veda/wave")
+                                            .arg(server.port())
+                                            .toUtf8()));
     auto store = makeStore();
     syncAndWait(*store);
     EXPECT_TRUE(*store->failed());

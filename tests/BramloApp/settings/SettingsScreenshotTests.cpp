@@ -89,7 +89,9 @@ TEST_P(SettingsScreenshots, EachTab) {
 }
 
 TEST_P(SettingsScreenshots, UpdatePhases) {
-    const UpdateFeed offered{"1.4.2", "Bramlo-1.4.2.deb", std::string(64, 'a'),
+    const UpdateFeed offered{"1.4.2",
+                             "Bramlo-1.4.2.deb",
+                             std::string(64, 'a'),
                              {"Buddies blink more naturally", "Snooze remembers how long you chose last time",
                               "The quick add understands “next Friday at noon”"},
                              std::nullopt};

@@ -176,8 +176,8 @@ TEST_F(UpdateCheckerTest, ACheckIsDueStrictlyAfterADay) {
     };
     // The stored date moves to now exactly when a check starts.
     const std::vector<Case> cases{
-        {std::nullopt, true},        {start - 86400, false},    {start - 86401, true},
-        {start - 3600, false},       {start + 10, true}, // clock set back since the last check
+        {std::nullopt, true},  {start - 86400, false}, {start - 86401, true},
+        {start - 3600, false}, {start + 10, true}, // clock set back since the last check
     };
     for (const Case& c : cases) {
         if (c.lastCheck) {
@@ -201,7 +201,8 @@ TEST_F(UpdateCheckerTest, StartChecksSoonAfterLaunchAndThenOnlyWhenDue) {
     EXPECT_EQ(UpdateChecker::Timing{}.dueTestInterval, std::chrono::hours(1));
     EXPECT_EQ(UpdateChecker::Timing{}.feedTimeout, std::chrono::seconds(20));
 
-    auto checker = makeChecker("12", {std::chrono::milliseconds(0), std::chrono::milliseconds(5), std::chrono::seconds(20)});
+    auto checker = makeChecker("12",
+                               {std::chrono::milliseconds(0), std::chrono::milliseconds(5), std::chrono::seconds(20)});
     checker->start();
     processEventsUntil([&] { return !presenter.shown.empty(); });
     ASSERT_EQ(presenter.shown.size(), 1u);
@@ -220,7 +221,8 @@ TEST_F(UpdateCheckerTest, RedirectsOffTheDomainTimeOutsAndUntrustedCertificatesF
     // under the trusted domain: followed, it would succeed.
     server.route("/elsewhere.json", HttpResponse{200, QByteArray::fromStdString(feed("9")), {}, false, {}});
     server.route("/bramlo/latest-uat.json",
-                 HttpResponse::redirect(QStringLiteral("https://127.0.0.1:%1/elsewhere.json").arg(server.port()).toUtf8()));
+                 HttpResponse::redirect(
+                     QStringLiteral("https://127.0.0.1:%1/elsewhere.json").arg(server.port()).toUtf8()));
     auto checker = makeChecker();
     checkAndWait(*checker, true);
     ASSERT_EQ(presenter.shown.size(), 1u);
@@ -236,7 +238,8 @@ TEST_F(UpdateCheckerTest, RedirectsOffTheDomainTimeOutsAndUntrustedCertificatesF
     HttpResponse silence;
     silence.hang = true;
     server.route("/bramlo/latest-uat.json", silence);
-    auto impatient = makeChecker("12", {std::chrono::seconds(15), std::chrono::hours(1), std::chrono::milliseconds(200)});
+    auto impatient = makeChecker("12",
+                                 {std::chrono::seconds(15), std::chrono::hours(1), std::chrono::milliseconds(200)});
     checkAndWait(*impatient, true);
     ASSERT_EQ(presenter.shown.size(), 3u);
     EXPECT_TRUE(std::holds_alternative<UpdateModel::Failed>(lastPhase()));

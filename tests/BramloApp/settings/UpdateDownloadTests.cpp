@@ -85,7 +85,8 @@ TEST_F(UpdateDownloadTest, ARelativePackageBesideTheFeedIsVerifiedSavedAndOpened
         EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(destination().string())));
     }
     // One request per download, none for the second press.
-    EXPECT_EQ(server.requestedPaths(), (std::vector<QByteArray>{"/bramlo/Bramlo-1.4.2.deb", "/bramlo/Bramlo-1.4.2.deb"}));
+    EXPECT_EQ(server.requestedPaths(),
+              (std::vector<QByteArray>{"/bramlo/Bramlo-1.4.2.deb", "/bramlo/Bramlo-1.4.2.deb"}));
 }
 
 TEST_F(UpdateDownloadTest, AnEarlierFileIsReplacedOnlyAfterSuccess) {
@@ -157,7 +158,8 @@ TEST_F(UpdateDownloadTest, UntrustedAddressesAreRefusedWithoutAnyRequest) {
     for (const std::string& url : refused) {
         auto model = offer(url, digest, environment());
         model->download();
-        EXPECT_EQ(model->phase().value(), UpdateModel::Phase(UpdateModel::Error{UpdateModel::untrustedMessage("localhost")}))
+        EXPECT_EQ(model->phase().value(),
+                  UpdateModel::Phase(UpdateModel::Error{UpdateModel::untrustedMessage("localhost")}))
             << url;
     }
     processPendingEvents();
@@ -177,7 +179,8 @@ TEST_F(UpdateDownloadTest, EveryRedirectHopMustStayTrusted) {
         auto model = offer(url, digest, environment());
         model->download();
         waitForEnd(*model);
-        EXPECT_EQ(model->phase().value(), UpdateModel::Phase(UpdateModel::Error{UpdateModel::untrustedMessage("localhost")}))
+        EXPECT_EQ(model->phase().value(),
+                  UpdateModel::Phase(UpdateModel::Error{UpdateModel::untrustedMessage("localhost")}))
             << url;
         EXPECT_TRUE(namesIn(downloads.path()).empty());
     }
@@ -186,9 +189,8 @@ TEST_F(UpdateDownloadTest, EveryRedirectHopMustStayTrusted) {
     waitForEnd(*model);
     EXPECT_TRUE(std::holds_alternative<UpdateModel::Ready>(model->phase().value()));
     // The refused hops were never requested.
-    EXPECT_EQ(server.requestedPaths(),
-              (std::vector<QByteArray>{"/bramlo/off-domain.deb", "/bramlo/plain.deb", "/bramlo/moved.deb",
-                                       "/bramlo/package.deb"}));
+    EXPECT_EQ(server.requestedPaths(), (std::vector<QByteArray>{"/bramlo/off-domain.deb", "/bramlo/plain.deb",
+                                                                "/bramlo/moved.deb", "/bramlo/package.deb"}));
 }
 
 TEST_F(UpdateDownloadTest, ClosingTheWindowDoesNotCancelTheDownload) {

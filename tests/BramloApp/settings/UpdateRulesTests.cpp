@@ -27,13 +27,29 @@ TEST(AppVersionTest, ComparesDottedNumbersPieceByPiece) {
         bool newer;
     };
     const std::vector<Case> cases{
-        {"1.10", "1.9", true},     {"1.9", "1.10", false},   {"1.0.1", "1", true},     {"1.0", "1", false},
-        {"1", "1.0", false},       {"1.2", "1.2.0", false},  {"1.2.0", "1.2", false},  {"2.0-beta", "2.0", false},
-        {"2.0-beta", "1.9", true}, {"1..2", "1.2", false},   {"1.2", "1..2", false},   {"", "0", false},
-        {"1", "", true},           {"+2", "1", true},        {"-1", "0", false},       {"0", "-1", true},
-        {"2b", "1", false},        {"1. 2", "1.1", false},   {"word", "0", false},     {"1.2.3.4", "1.2.3", true},
+        {"1.10", "1.9", true},
+        {"1.9", "1.10", false},
+        {"1.0.1", "1", true},
+        {"1.0", "1", false},
+        {"1", "1.0", false},
+        {"1.2", "1.2.0", false},
+        {"1.2.0", "1.2", false},
+        {"2.0-beta", "2.0", false},
+        {"2.0-beta", "1.9", true},
+        {"1..2", "1.2", false},
+        {"1.2", "1..2", false},
+        {"", "0", false},
+        {"1", "", true},
+        {"+2", "1", true},
+        {"-1", "0", false},
+        {"0", "-1", true},
+        {"2b", "1", false},
+        {"1. 2", "1.1", false},
+        {"word", "0", false},
+        {"1.2.3.4", "1.2.3", true},
         {"99999999999999999999", "1", false}, // too large for 64 bits: counts as 0
-        {"+-3", "0", false},       {"0.0.1", "0", true},
+        {"+-3", "0", false},
+        {"0.0.1", "0", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AppVersion::isNewer(c.candidate, c.base), c.newer) << c.candidate << " against " << c.base;
@@ -108,8 +124,13 @@ TEST(BramloServerTest, InfoFileOverridesOnlyWithTrustedAddresses) {
 
     // Read on every use, and each bad value falls back on its own.
     const std::vector<std::string> badFeeds{
-        R"("http://updates.bramlo.example/feed.json")", R"("https://elsewhere.org/feed.json")",
-        R"("not a url")", R"("")", "42", "null", R"(["https://bramlo.example/"])",
+        R"("http://updates.bramlo.example/feed.json")",
+        R"("https://elsewhere.org/feed.json")",
+        R"("not a url")",
+        R"("")",
+        "42",
+        "null",
+        R"(["https://bramlo.example/"])",
     };
     for (const std::string& bad : badFeeds) {
         writeFile(folder / "Info.json",
@@ -130,8 +151,8 @@ TEST(UpdateFeedTest, DecodesTheFiveFieldsAndIgnoresOthers) {
     EXPECT_EQ(*feed, (UpdateFeed{"1.4.2", "Bramlo-1.4.2.deb", "AB12", {"First", "Second ✨"}, "12"}));
     EXPECT_EQ(UpdateFeed::decode(feed->encode()), feed);
 
-    const auto withoutMinimum =
-        UpdateFeed::decode(R"({"version": "2", "url": "u", "sha256": "s", "notes": [], "minimumSystemVersion": null})");
+    const auto withoutMinimum = UpdateFeed::decode(
+        R"({"version": "2", "url": "u", "sha256": "s", "notes": [], "minimumSystemVersion": null})");
     ASSERT_TRUE(withoutMinimum);
     EXPECT_EQ(withoutMinimum->minimumSystemVersion, std::nullopt);
     EXPECT_TRUE(withoutMinimum->notes.empty());
@@ -156,7 +177,7 @@ TEST(UpdateFeedTest, RefusesMissingKeysWrongTypesAndHostileVersions) {
         R"("1.2")",
         "",
         "<html>Bad gateway</html>",
-        R"({"version": "1", "url": "u", "sha256": "s", "notes": [])", // cut short
+        R"({"version": "1", "url": "u", "sha256": "s", "notes": [])",                         // cut short
         "{\"version\": \"1\", \"url\": \"u\", \"sha256\": \"s\", \"notes\": [\"\xff\xfe\"]}", // not UTF-8
         R"({"version": "1", "url": "u", "sha256": "s", "notes": [")" + std::string(70 * 1024, 'x') + R"("]})",
     };

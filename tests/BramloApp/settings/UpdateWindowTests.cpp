@@ -40,18 +40,48 @@ TEST_F(UpdateWindowTest, EachPhaseShowsItsTextsAndButtons) {
         std::vector<QString> buttons;
     };
     const std::vector<Case> cases{
-        {UpdateModel::Available{feed()}, "A new Bramlo is ready", "Version 1.4.2 is available. You have 1.2.", true,
-         false, false, {"Skip this version", "Remind me later", "Download update"}},
-        {UpdateModel::Available{feed({})}, "A new Bramlo is ready", "Version 1.4.2 is available. You have 1.2.",
-         false, false, false, {"Skip this version", "Remind me later", "Download update"}},
-        {UpdateModel::Downloading{feed()}, "A new Bramlo is ready", "Version 1.4.2 is available. You have 1.2.",
-         false, true, false, {}},
-        {UpdateModel::Ready{"/tmp/Bramlo-1.4.2.deb"}, "Almost done", "The update is in your Downloads folder.", false,
-         false, true, {"Quit Bramlo"}},
+        {UpdateModel::Available{feed()},
+         "A new Bramlo is ready",
+         "Version 1.4.2 is available. You have 1.2.",
+         true,
+         false,
+         false,
+         {"Skip this version", "Remind me later", "Download update"}},
+        {UpdateModel::Available{feed({})},
+         "A new Bramlo is ready",
+         "Version 1.4.2 is available. You have 1.2.",
+         false,
+         false,
+         false,
+         {"Skip this version", "Remind me later", "Download update"}},
+        {UpdateModel::Downloading{feed()},
+         "A new Bramlo is ready",
+         "Version 1.4.2 is available. You have 1.2.",
+         false,
+         true,
+         false,
+         {}},
+        {UpdateModel::Ready{"/tmp/Bramlo-1.4.2.deb"},
+         "Almost done",
+         "The update is in your Downloads folder.",
+         false,
+         false,
+         true,
+         {"Quit Bramlo"}},
         {UpdateModel::Error{"Something broke."}, "Update problem", "Something broke.", false, false, false, {"OK"}},
-        {UpdateModel::Failed{}, "Couldn’t check for updates", "Check your internet connection and try again.", false,
-         false, false, {"OK"}},
-        {UpdateModel::UpToDate{}, "You’re up to date", "Bramlo 1.2 is the newest version.", false, false, false,
+        {UpdateModel::Failed{},
+         "Couldn’t check for updates",
+         "Check your internet connection and try again.",
+         false,
+         false,
+         false,
+         {"OK"}},
+        {UpdateModel::UpToDate{},
+         "You’re up to date",
+         "Bramlo 1.2 is the newest version.",
+         false,
+         false,
+         false,
          {"OK"}},
     };
     for (const auto& c : cases) {
@@ -74,7 +104,8 @@ TEST_F(UpdateWindowTest, ButtonsReachTheModelsCallbacks) {
     int quits = 0;
     offer->onSkip = [&](const std::string& version) { skipped.push_back(version); };
     offer->onClose = [&] { ++closes; };
-    UpdateView view(offer, [&] { ++quits; }, "1.2");
+    UpdateView view(
+        offer, [&] { ++quits; }, "1.2");
     view.show();
     click(view.visibleButtons()[0]);
     EXPECT_EQ(skipped, std::vector<std::string>{"1.4.2"});
@@ -82,7 +113,8 @@ TEST_F(UpdateWindowTest, ButtonsReachTheModelsCallbacks) {
     EXPECT_EQ(closes, 1);
 
     auto ready = model(UpdateModel::Ready{"/tmp/Bramlo-1.4.2.deb"});
-    UpdateView readyView(ready, [&] { ++quits; }, "1.2");
+    UpdateView readyView(
+        ready, [&] { ++quits; }, "1.2");
     readyView.show();
     click(readyView.visibleButtons()[0]);
     EXPECT_EQ(quits, 1);

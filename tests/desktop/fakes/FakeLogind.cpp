@@ -84,7 +84,8 @@ public:
         control_->on(controlInterface, "Inhibitors", [this](const QDBusMessage& call) {
             control_->reply(call, {QString::fromUtf8(QJsonDocument(inhibitors_).toJson(QJsonDocument::Compact))});
         });
-        control_->on(controlInterface, "Events", [this](const QDBusMessage& call) { control_->reply(call, {events_}); });
+        control_->on(controlInterface, "Events",
+                     [this](const QDBusMessage& call) { control_->reply(call, {events_}); });
         publish(connection_, manager_);
         publish(connection_, session_);
         publish(connection_, control_);

@@ -49,9 +49,8 @@ public:
           server_(new FakeObject(connection_, "/org/freedesktop/Notifications", serverXml)),
           control_(new FakeObject(connection_, controlPath, controlXml)) {
         server_->setProperty(serverInterface, "Inhibited", false);
-        server_->on(serverInterface, "GetCapabilities", [this](const QDBusMessage& call) {
-            server_->reply(call, {capabilities_});
-        });
+        server_->on(serverInterface, "GetCapabilities",
+                    [this](const QDBusMessage& call) { server_->reply(call, {capabilities_}); });
         server_->on(serverInterface, "GetServerInformation", [this](const QDBusMessage& call) {
             server_->reply(call, {"bramlo-fake", "Bramlo", "1.0", "1.2"});
         });
@@ -67,13 +66,13 @@ public:
             control_->reply(call, {QString::fromUtf8(QJsonDocument(calls_).toJson(QJsonDocument::Compact))});
         });
         control_->on(controlInterface, "InvokeAction", [this](const QDBusMessage& call) {
-            server_->emitSignal(serverInterface, "ActionInvoked", {call.arguments().value(0).toUInt(),
-                                                                   call.arguments().value(1).toString()});
+            server_->emitSignal(serverInterface, "ActionInvoked",
+                                {call.arguments().value(0).toUInt(), call.arguments().value(1).toString()});
             control_->reply(call);
         });
         control_->on(controlInterface, "Close", [this](const QDBusMessage& call) {
-            server_->emitSignal(serverInterface, "NotificationClosed", {call.arguments().value(0).toUInt(),
-                                                                        call.arguments().value(1).toUInt()});
+            server_->emitSignal(serverInterface, "NotificationClosed",
+                                {call.arguments().value(0).toUInt(), call.arguments().value(1).toUInt()});
             control_->reply(call);
         });
         control_->on(controlInterface, "SetInhibited", [this](const QDBusMessage& call) {

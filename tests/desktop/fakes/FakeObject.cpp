@@ -91,8 +91,7 @@ QJsonValue argumentJson(const QDBusArgument& argument, bool typed) {
         argument.endMap();
         return entries;
     }
-    default:
-        return QJsonValue();
+    default: return QJsonValue();
     }
 }
 

@@ -28,12 +28,10 @@ public:
         : connection_(connectFake(QDBusConnection::SessionBus, screenSaverInterface)),
           screenSaver_(new FakeObject(connection_, "/org/freedesktop/ScreenSaver", screenSaverXml)),
           control_(new FakeObject(connection_, controlPath, controlXml)) {
-        screenSaver_->on(screenSaverInterface, "GetActive", [this](const QDBusMessage& call) {
-            screenSaver_->reply(call, {active_});
-        });
-        screenSaver_->on(screenSaverInterface, "GetActiveTime", [this](const QDBusMessage& call) {
-            screenSaver_->reply(call, {0u});
-        });
+        screenSaver_->on(screenSaverInterface, "GetActive",
+                         [this](const QDBusMessage& call) { screenSaver_->reply(call, {active_}); });
+        screenSaver_->on(screenSaverInterface, "GetActiveTime",
+                         [this](const QDBusMessage& call) { screenSaver_->reply(call, {0u}); });
         control_->on(controlInterface, "SetActive", [this](const QDBusMessage& call) {
             active_ = call.arguments().value(0).toBool();
             // Real screen savers announce every change; a repeat is announced too, as some do.

@@ -23,8 +23,8 @@ struct UnitRow {
 
 QDBusArgument& operator<<(QDBusArgument& out, const UnitRow& row) {
     out.beginStructure();
-    out << row.name << row.description << row.loadState << row.activeState << row.subState << row.following
-        << row.path << row.jobID << row.jobType << row.jobPath;
+    out << row.name << row.description << row.loadState << row.activeState << row.subState << row.following << row.path
+        << row.jobID << row.jobType << row.jobPath;
     out.endStructure();
     return out;
 }
@@ -98,9 +98,8 @@ public:
         qDBusRegisterMetaType<QList<UnitRow>>();
         manager_->on(managerInterface, "StartTransientUnit", [this](const QDBusMessage& call) { start(call); });
         manager_->on(managerInterface, "StopUnit", [this](const QDBusMessage& call) { stop(call); });
-        manager_->on(managerInterface, "ListUnits", [this](const QDBusMessage& call) {
-            manager_->reply(call, {QVariant::fromValue(rows({}))});
-        });
+        manager_->on(managerInterface, "ListUnits",
+                     [this](const QDBusMessage& call) { manager_->reply(call, {QVariant::fromValue(rows({}))}); });
         manager_->on(managerInterface, "ListUnitsByPatterns", [this](const QDBusMessage& call) {
             manager_->reply(call, {QVariant::fromValue(rows(call.arguments().value(1).toStringList()))});
         });
@@ -119,14 +118,16 @@ private:
         const QVariantList a = call.arguments();
         const QString name = a.value(0).toString();
         if (units_.contains(name)) {
-            manager_->fail(call, "org.freedesktop.systemd1.UnitExists", "Unit " + name + " was already loaded or has a fragment file.");
+            manager_->fail(call, "org.freedesktop.systemd1.UnitExists",
+                           "Unit " + name + " was already loaded or has a fragment file.");
             return;
         }
         QJsonArray auxNames;
         for (const QJsonValue& aux : plainJson(a.value(3)).toArray()) {
             const QString auxName = aux[0].toString();
             if (units_.contains(auxName)) {
-                manager_->fail(call, "org.freedesktop.systemd1.UnitExists", "Unit " + auxName + " was already loaded or has a fragment file.");
+                manager_->fail(call, "org.freedesktop.systemd1.UnitExists",
+                               "Unit " + auxName + " was already loaded or has a fragment file.");
                 return;
             }
             units_.insert(auxName, QJsonObject{{"properties", propertiesJson(aux[1])}, {"owner", name}});
@@ -174,8 +175,11 @@ private:
             row.loadState = "loaded";
             const bool running = running_.contains(it.key());
             row.activeState = timer || running ? "active" : "inactive";
-            row.subState = timer ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting") : running ? "running" : "dead";
-            row.path = QDBusObjectPath("/org/freedesktop/systemd1/unit/" + QString(it.key()).replace(QRegularExpression("[^A-Za-z0-9]"), "_"));
+            row.subState = timer     ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting")
+                           : running ? "running"
+                                     : "dead";
+            row.path = QDBusObjectPath("/org/freedesktop/systemd1/unit/" +
+                                       QString(it.key()).replace(QRegularExpression("[^A-Za-z0-9]"), "_"));
             row.jobPath = QDBusObjectPath("/");
             rows.append(row);
         }

@@ -44,12 +44,10 @@ public:
             watcher_->reply(call);
             watcher_->emitSignal(watcherInterface, "StatusNotifierItemRegistered", {item});
         });
-        watcher_->on(watcherInterface, "RegisterStatusNotifierHost", [this](const QDBusMessage& call) {
-            watcher_->reply(call);
-        });
-        control_->on("org.bramlo.FakeWatcher", "Items", [this](const QDBusMessage& call) {
-            control_->reply(call, {items_});
-        });
+        watcher_->on(watcherInterface, "RegisterStatusNotifierHost",
+                     [this](const QDBusMessage& call) { watcher_->reply(call); });
+        control_->on("org.bramlo.FakeWatcher", "Items",
+                     [this](const QDBusMessage& call) { control_->reply(call, {items_}); });
         publish(connection_, watcher_);
         publish(connection_, control_);
     }

@@ -5,7 +5,6 @@
 // /org/bramlo/Control on the same connection, through which a test reads what
 // the fake was asked and makes it emit events.
 
-
 namespace bramlo::fakes {
 
 inline constexpr const char* controlPath = "/org/bramlo/Control";

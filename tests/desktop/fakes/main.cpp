@@ -14,9 +14,12 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::map<std::string, void (*)()> services{
-        {"notifications", bramlo::fakes::startNotifications}, {"watcher", bramlo::fakes::startWatcher},
-        {"systemd", bramlo::fakes::startSystemd},             {"portal", bramlo::fakes::startPortal},
-        {"logind", bramlo::fakes::startLogind},         {"screensaver", bramlo::fakes::startScreenSaver},
+        {"notifications", bramlo::fakes::startNotifications},
+        {"watcher", bramlo::fakes::startWatcher},
+        {"systemd", bramlo::fakes::startSystemd},
+        {"portal", bramlo::fakes::startPortal},
+        {"logind", bramlo::fakes::startLogind},
+        {"screensaver", bramlo::fakes::startScreenSaver},
     };
     try {
         for (int i = 1; i < argc; ++i) {

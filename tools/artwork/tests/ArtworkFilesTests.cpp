@@ -30,32 +30,28 @@ struct Buddy {
 void PrintTo(const Buddy& buddy, std::ostream* os) { *os << buddy.prefix; }
 
 // From the numbers the characters and the generator share.
-Buddy buddyOf(const bramlo::SpriteArtwork& art)
-{
+Buddy buddyOf(const bramlo::SpriteArtwork& art) {
     const bramlo::Rect& face = art.faceBox;
     return {std::string(art.prefix), art.aspectWidth, art.aspectHeight,
             QRectF(face.x, face.y, face.width, face.height)};
 }
 
-const std::array kBuddies{buddyOf(bramlo::davArtwork), buddyOf(bramlo::vedaArtwork),
-                          buddyOf(bramlo::zoveArtwork), buddyOf(bramlo::dezoArtwork)};
+const std::array kBuddies{buddyOf(bramlo::davArtwork), buddyOf(bramlo::vedaArtwork), buddyOf(bramlo::zoveArtwork),
+                          buddyOf(bramlo::dezoArtwork)};
 
 constexpr std::array kExpressions{"idle", "wave", "happy", "sad", "sleepy"};
 
-QImage load(const QString& relativePath)
-{
+QImage load(const QString& relativePath) {
     const QImage image(QDir(BRAMLO_ARTWORK_DIR).filePath(relativePath));
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage load(const Buddy& buddy, const char* image)
-{
+QImage load(const Buddy& buddy, const char* image) {
     // Every offered buddy ships in the program's own folder.
     return load(QString("Buddies/%1-%2.png").arg(QString::fromStdString(buddy.prefix), image));
 }
 
-QRect facePixels(const Buddy& buddy, const QImage& image)
-{
+QRect facePixels(const Buddy& buddy, const QImage& image) {
     const QRectF box = buddy.faceBox;
     return QRectF(box.x() * image.width(), box.y() * image.height(), box.width() * image.width(),
                   box.height() * image.height())
@@ -68,27 +64,22 @@ struct Difference {
     int outside = 0;
 };
 
-Difference compare(const QImage& a, const QImage& b, const QRect& area)
-{
+Difference compare(const QImage& a, const QImage& b, const QRect& area) {
     Difference difference;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) == b.pixel(x, y))
-                continue;
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
             (area.contains(x, y) ? difference.inside : difference.outside) += 1;
         }
     }
     return difference;
 }
 
-bool borderIsClear(const QImage& image, int band)
-{
+bool borderIsClear(const QImage& image, int band) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const bool inBand = x < band || y < band || x >= image.width() - band ||
-                                y >= image.height() - band;
-            if (inBand && qAlpha(image.pixel(x, y)) != 0)
-                return false;
+            const bool inBand = x < band || y < band || x >= image.width() - band || y >= image.height() - band;
+            if (inBand && qAlpha(image.pixel(x, y)) != 0) return false;
         }
     }
     return true;
@@ -96,8 +87,7 @@ bool borderIsClear(const QImage& image, int band)
 
 class BuddyImages : public testing::TestWithParam<Buddy> {};
 
-TEST_P(BuddyImages, EveryImageExistsAtTheBuddysExactAspectOnATransparentCanvas)
-{
+TEST_P(BuddyImages, EveryImageExistsAtTheBuddysExactAspectOnATransparentCanvas) {
     const Buddy& buddy = GetParam();
     std::array<const char*, 6> images{"idle", "wave", "happy", "sad", "sleepy", "preview"};
     for (const char* name : images) {
@@ -113,16 +103,14 @@ TEST_P(BuddyImages, EveryImageExistsAtTheBuddysExactAspectOnATransparentCanvas)
     }
 }
 
-TEST_P(BuddyImages, PreviewIsTheIdleImage)
-{
+TEST_P(BuddyImages, PreviewIsTheIdleImage) {
     const Buddy& buddy = GetParam();
     EXPECT_EQ(load(buddy, "preview"), load(buddy, "idle"));
 }
 
 // The sleepy image is also shown for a blink: anything but the eyes moving
 // would make the buddy twitch every few seconds.
-TEST_P(BuddyImages, SleepyDiffersFromIdleOnlyInsideTheFaceBox)
-{
+TEST_P(BuddyImages, SleepyDiffersFromIdleOnlyInsideTheFaceBox) {
     const Buddy& buddy = GetParam();
     const QImage idle = load(buddy, "idle");
     const QImage sleepy = load(buddy, "sleepy");
@@ -132,8 +120,7 @@ TEST_P(BuddyImages, SleepyDiffersFromIdleOnlyInsideTheFaceBox)
     EXPECT_EQ(difference.outside, 0);
 }
 
-TEST_P(BuddyImages, EachExpressionIsItsOwnImage)
-{
+TEST_P(BuddyImages, EachExpressionIsItsOwnImage) {
     const Buddy& buddy = GetParam();
     for (size_t i = 0; i < kExpressions.size(); ++i) {
         for (size_t j = i + 1; j < kExpressions.size(); ++j) {
@@ -144,12 +131,9 @@ TEST_P(BuddyImages, EachExpressionIsItsOwnImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBuddies, BuddyImages, testing::ValuesIn(kBuddies),
-                         [](const testing::TestParamInfo<Buddy>& info) {
-                             return std::string(info.param.prefix);
-                         });
+                         [](const testing::TestParamInfo<Buddy>& info) { return std::string(info.param.prefix); });
 
-TEST(AppIcons, AreSquareRoundedTilesLightAndDark)
-{
+TEST(AppIcons, AreSquareRoundedTilesLightAndDark) {
     const QImage light = load("Icons/AppIcon-Light.png");
     const QImage dark = load("Icons/AppIcon-Dark.png");
     for (const QImage* icon : {&light, &dark}) {
