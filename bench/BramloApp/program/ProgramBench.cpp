@@ -26,7 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,27 +124,35 @@ double kibField(const std::string& file, const std::string& name) {
     return -1;
 }
 
-struct Usage {
-    double cpuMs = 0;
+// Per thread: nanoseconds on the CPU (schedstat) and voluntary context switches.
+struct ThreadUsage {
+    double cpuNs = 0;
     long voluntarySwitches = 0;
 };
 
-// CPU time of the whole process and voluntary switches of all its threads.
-Usage usageOf(qint64 pid) {
-    Usage usage;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::atof(field.c_str());
-    }
-    usage.cpuMs = ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+std::map<std::string, ThreadUsage> usageOf(qint64 pid) {
+    std::map<std::string, ThreadUsage> threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        usage.voluntarySwitches += long(kibField(task.path() / "status", "voluntary_ctxt_switches:"));
+        ThreadUsage usage;
+        std::ifstream(task.path() / "schedstat") >> usage.cpuNs;
+        usage.voluntarySwitches = long(kibField(task.path() / "status", "voluntary_ctxt_switches:"));
+        threads[task.path().filename().string()] = usage;
     }
-    return usage;
+    return threads;
+}
+
+// What the threads did between two readings; a thread that ended meanwhile
+// counts up to its last reading, one that started counts from nothing.
+ThreadUsage difference(const std::map<std::string, ThreadUsage>& before,
+                       const std::map<std::string, ThreadUsage>& after) {
+    ThreadUsage total;
+    for (const auto& [tid, now] : after) {
+        const auto earlier = before.find(tid);
+        const ThreadUsage then = earlier == before.end() ? ThreadUsage{} : earlier->second;
+        total.cpuNs += now.cpuNs - then.cpuNs;
+        total.voluntarySwitches += now.voluntarySwitches - then.voluntarySwitches;
+    }
+    return total;
 }
 
 void BM_MemoryAndIdleMinute(benchmark::State& state) {
@@ -155,19 +163,20 @@ void BM_MemoryAndIdleMinute(benchmark::State& state) {
         quietLaunch(run);
         run.start();
         run.waitForErrorLine(QStringLiteral("Launched: "));
-        // Start-up's answers and the artwork requests have settled.
-        QDeadlineTimer settle(3000);
+        // Start-up has settled: the bus answers, the extra buddies' downloads
+        // and the update check that follows launch by 15 seconds.
+        QDeadlineTimer settle(20000);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const std::string rollup = "/proc/" + std::to_string(run.pid()) + "/smaps_rollup";
         state.counters["rss_mib"] = kibField(rollup, "Rss:") / 1024;
         state.counters["pss_mib"] = kibField(rollup, "Pss:") / 1024;
 
-        const Usage before = usageOf(run.pid());
+        const auto before = usageOf(run.pid());
         ::sleep(static_cast<unsigned>(seconds));
-        const Usage after = usageOf(run.pid());
+        const ThreadUsage idle = difference(before, usageOf(run.pid()));
         const double perMinute = 60.0 / seconds;
-        state.counters["idle_cpu_ms_per_min"] = (after.cpuMs - before.cpuMs) * perMinute;
-        state.counters["idle_wakeups_per_min"] = double(after.voluntarySwitches - before.voluntarySwitches) * perMinute;
+        state.counters["idle_cpu_ms_per_min"] = idle.cpuNs / 1e6 * perMinute;
+        state.counters["idle_wakeups_per_min"] = double(idle.voluntarySwitches) * perMinute;
         run.stop();
     }
 }
