@@ -28,9 +28,9 @@ namespace {
 using ::testing::ElementsAre;
 using testing::TemporaryFolder;
 
-// Reads an Exec value back by the Desktop Entry specification, step by step as
+// Reads an Exec value back by the freedesktop Desktop Entry standard, step by step as
 // it describes them: string escapes first, then quoting, then field codes. A
-// reference of its own, written from the specification rather than from our writer.
+// reference of its own, written from the standard rather than from our writer.
 std::vector<std::string> parseExec(const std::string& value) {
     std::string unescaped;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -65,7 +65,7 @@ std::vector<std::string> parseExec(const std::string& value) {
                     }
                     current += escaped;
                 } else if (unescaped[i] == '%') {
-                    // The specification leaves field codes in quotes undefined;
+                    // The standard leaves field codes in quotes undefined;
                     // launchers read "%%" as "%" there too (GLib does, see below).
                     if (unescaped.at(++i) != '%') throw std::invalid_argument("a field code in quotes");
                     current += '%';
@@ -98,7 +98,7 @@ std::string execValue(const std::string& entry) {
     throw std::runtime_error("no Exec line");
 }
 
-TEST(DesktopEntryExecTest, EveryArgumentSurvivesTheSpecificationsReading) {
+TEST(DesktopEntryExecTest, EveryArgumentSurvivesTheStandardsReading) {
     const std::vector<std::string> paths = {
         "/usr/bin/bramlo",
         "/home/ann/My Programs/bramlo",

@@ -1,7 +1,7 @@
 #pragma once
 
 // Writing a command line into the Exec key of a desktop entry, by the quoting
-// rules of the freedesktop Desktop Entry specification.
+// rules of the freedesktop Desktop Entry standard.
 
 #include <string>
 #include <string_view>

@@ -25,7 +25,7 @@ constexpr int activateTimeoutMs = 5000;
 
 QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-// An XDG runtime folder is only usable as the specification describes it:
+// An XDG runtime folder is only usable as the XDG Base Directory standard describes it:
 // absolute, a folder, owned by us.
 bool isUsableRuntimeFolder(const char* value) {
     if (value == nullptr || *value != '/') return false;
