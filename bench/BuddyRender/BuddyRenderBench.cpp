@@ -26,6 +26,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -125,15 +127,22 @@ void BM_BramloParts(benchmark::State& state) {
 }
 BENCHMARK(BM_BramloParts)->Unit(benchmark::kMillisecond);
 
-void BM_BramloPainter(benchmark::State& state) {
+// The vector buddy's parts 0.3 s into its peek, and a frame-sized target, for
+// the two painters compared below.
+std::pair<std::vector<BuddyPart>, QImage> bramloFrame() {
     ensureApplication();
     const BramloCharacter bramlo;
     LiveBuddy buddy(std::make_shared<const BramloCharacter>());
     buddy.clock->run(0.3);
-    const auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right),
-                                    bramlo.palette(ColorScheme::light));
+    auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right),
+                              bramlo.palette(ColorScheme::light));
     QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(devicePixelRatio);
+    return {std::move(parts), std::move(target)};
+}
+
+void BM_BramloPainter(benchmark::State& state) {
+    auto [parts, target] = bramloFrame();
     for (auto _ : state) {
         target.fill(Qt::transparent);
         QPainter painter(&target);
@@ -168,14 +177,7 @@ QBrush qtBrush(const BuddyPaint& paint) {
 // strokePath, clip paths, opacity): the cost SoftwareFill exists to avoid.
 // When the two come close, Qt has dropped its thread pool handshake.
 void BM_BramloQPainter(benchmark::State& state) {
-    ensureApplication();
-    const BramloCharacter bramlo;
-    LiveBuddy buddy(std::make_shared<const BramloCharacter>());
-    buddy.clock->run(0.3);
-    const auto parts = bramlo.parts(buddy.animator->pose().clamped(), BuddyStage::peek(PeekEdge::right),
-                                    bramlo.palette(ColorScheme::light));
-    QImage target(QSize(220, 270) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(devicePixelRatio);
+    auto [parts, target] = bramloFrame();
     for (auto _ : state) {
         target.fill(Qt::transparent);
         QPainter painter(&target);
