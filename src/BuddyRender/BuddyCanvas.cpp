@@ -28,13 +28,13 @@ struct BuddyCanvas::Drawing {
     bool showsEffects = true;
 
     // A transparent image of the view at its pixel density, holding the drawing.
-    QImage render(QImage reuse = {}) const {
+    QImage render(QImage reuse = {}, ScaledArtworkCache* artwork = nullptr) const {
         const QSize pixels = (size * devicePixelRatio).toSize();
         QImage image = reuse.size() == pixels ? std::move(reuse) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        BuddyPainter::draw(parts, painter, area, size, showsEffects);
+        BuddyPainter::draw(parts, painter, area, size, showsEffects, artwork);
         return image;
     }
 };
@@ -132,13 +132,19 @@ void BuddyCanvas::paintEvent(QPaintEvent*) {
     case RenderMode::async: paintAsync(painter); return;
     case RenderMode::group:
         // Flattened: the whole drawing is composed offscreen, then shown as one image.
-        groupBuffer_ = drawing().render(std::move(groupBuffer_));
+        groupBuffer_ = drawing().render(std::move(groupBuffer_), &artwork_);
         painter.drawImage(QPointF(0, 0), groupBuffer_);
         return;
     case RenderMode::standard:
     case RenderMode::layers: break;
     }
-    BuddyPainter::draw(currentParts(), painter, area(), QSizeF(size()), showsEffects_);
+    BuddyPainter::draw(currentParts(), painter, area(), QSizeF(size()), showsEffects_, &artwork_);
+}
+
+void BuddyCanvas::hideEvent(QHideEvent* event) {
+    // The copies are worth keeping only while the buddy is on screen.
+    artwork_.clear();
+    QWidget::hideEvent(event);
 }
 
 void BuddyCanvas::paintAsync(QPainter& painter) {

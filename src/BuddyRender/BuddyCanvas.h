@@ -8,6 +8,7 @@
 
 #include "BuddyCore/BuddyCharacter.h"
 #include "BuddyRender/RenderMode.h"
+#include "BuddyRender/ScaledArtworkCache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -51,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Drawing; // what one paint needs, copied for the worker thread
@@ -77,6 +79,9 @@ private:
     std::uint64_t asyncGeneration_ = 0;
     std::optional<std::uint64_t> asyncPending_;
     QImage groupBuffer_; // reused by the flattened mode
+    // The artwork at the sizes this view shows it; the asynchronous mode,
+    // drawing on another thread, scales afresh instead.
+    ScaledArtworkCache artwork_;
     // What the drawing on screen covers, when only a pose changed since a whole repaint.
     std::optional<QRect> drawnBounds_;
 };

@@ -3,11 +3,13 @@
 #include "BuddyRender/OffscreenLayer.h"
 #include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyRender/QtConversions.h"
+#include "BuddyRender/ScaledArtworkCache.h"
 #include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace bramlo {
 namespace {
@@ -37,9 +39,10 @@ bool isDrawn(const BuddyPart& part, bool showsEffects) {
 // One shape part, its opacity applied to the fill and to the stroke.
 void paintShape(const BuddyPart& part, QPainter& painter);
 // One image part with no fitting, opacity or clip of its own.
-void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
+void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter, ScaledArtworkCache* cache);
 // A translucent or clipped image part, drawn as a whole in a layer of its own.
-void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter);
+void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter,
+                       ScaledArtworkCache* cache);
 
 } // namespace
 
@@ -61,7 +64,7 @@ QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Re
 }
 
 void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
-                        bool showsEffects) {
+                        bool showsEffects, ScaledArtworkCache* artwork) {
     if (!(area.width > 0) || !(area.height > 0)) return;
     const double s = std::min(size.width() / area.width, size.height() / area.height);
     painter.save();
@@ -75,9 +78,9 @@ void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, 
         if (!image) {
             paintShape(part, painter);
         } else if (!part.clip && part.opacity >= 0.999) {
-            paintImage(part, *image, painter);
+            paintImage(part, *image, painter, artwork);
         } else {
-            paintImageInLayer(part, *image, painter);
+            paintImageInLayer(part, *image, painter, artwork);
         }
     }
     painter.restore();
@@ -96,22 +99,51 @@ void paintShape(const BuddyPart& part, QPainter& painter) {
                         SoftwareFill::Opacity::eachOperation);
 }
 
-void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
+void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter,
+                       ScaledArtworkCache* cache) {
     OffscreenLayer layer(painter, partBounds(part));
     if (layer.isEmpty()) return;
     // The opacity applies to the image; the clip then cuts the layer as a whole.
     layer.painter().setOpacity(part.opacity);
-    paintImage(part, image, layer.painter());
+    paintImage(part, image, layer.painter(), cache);
     if (part.clip) layer.maskWith(toQPainterPath(*part.clip));
     layer.composite();
 }
 
-void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter) {
+// The device pixels an image part covers, when the painter only scales and
+// moves it: its edges rounded to whole pixels.
+std::optional<QRect> pixelBox(const QRectF& box, const QPainter& painter) {
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return std::nullopt;
+    const QRectF target = device.mapRect(box);
+    const QPoint topLeft(qRound(target.left()), qRound(target.top()));
+    const QPoint bottomRight(qRound(target.right()), qRound(target.bottom()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter, ScaledArtworkCache* cache) {
     // An image part's stroke is never drawn.
     const QImage pixels = artworkQImage(image.name);
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
     const QRectF r = toQRectF(part.path.boundingRect());
     painter.save();
+    if (const std::optional<QRect> box = pixelBox(r, painter)) {
+        // Averaged down to the whole pixels it covers and copied there one
+        // to one: sharper than sampling the large artwork, and a buddy that
+        // only moves or breathes draws from copies it has already made.
+        if (!box->isEmpty()) {
+            const QImage shown = cache ? cache->image(pixels, box->size(), image.mirrored)
+                                       : ScaledArtworkCache::scaled(pixels, box->size(), image.mirrored);
+            // Undoing what stays without a world transform (the widget's
+            // offset in its window, the pixel density) leaves device pixels.
+            painter.resetTransform();
+            painter.setWorldTransform(painter.deviceTransform().inverted());
+            painter.drawImage(box->topLeft(), shown);
+        }
+        painter.restore();
+        return;
+    }
+    // Turned or sheared: sampled through the transform.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.mirrored) {
         // Flipped about the middle of the part's own box, not the canvas.

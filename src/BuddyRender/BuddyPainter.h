@@ -18,14 +18,19 @@ class QPainter;
 
 namespace bramlo {
 
+class ScaledArtworkCache;
+
 namespace BuddyPainter {
 
 // Paints the parts (back to front) so that `area` of canvas space fills
 // `size` of the painter's coordinates at the largest uniform scale,
 // centred. An area without width or height draws nothing. Effect parts are
 // left out unless `showsEffects`. The painter's state is restored after.
+// Artwork lands on whole device pixels; a view that draws again and again
+// passes the `artwork` copies it keeps, which must not be shared between
+// threads.
 void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
-          bool showsEffects);
+          bool showsEffects, ScaledArtworkCache* artwork = nullptr);
 
 // What `draw` with the same arguments can touch, in the painter's
 // coordinates, antialiased edges included; empty when it draws nothing.

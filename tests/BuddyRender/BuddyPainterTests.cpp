@@ -23,8 +23,10 @@ BuddyPart solidRect(const Rect& r, RGBA color = red) {
     return BuddyPart{BuddyPartID::body, BuddyPath::rect(r), BuddyPaint::solid(color)};
 }
 
-QImage paint(const std::vector<BuddyPart>& parts, const Rect& area, QSize size, bool showsEffects = true) {
-    QImage image(size, QImage::Format_ARGB32);
+QImage paint(const std::vector<BuddyPart>& parts, const Rect& area, QSize size, bool showsEffects = true,
+             double density = 1) {
+    QImage image(size * density, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     BuddyPainter::draw(parts, painter, area, QSizeF(size), showsEffects);
@@ -157,6 +159,12 @@ protected:
         flag.fill(Qt::blue);
         QPainter(&flag).fillRect(0, 0, 10, 10, Qt::red);
         flag.save(QString::fromStdString((folder_.path() / "flag.png").string()));
+        // Black and white squares of one pixel each.
+        QImage checks(40, 40, QImage::Format_ARGB32);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) checks.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+        checks.save(QString::fromStdString((folder_.path() / "checks.png").string()));
         installQtArtworkDecoder();
         BuddyArtwork::setSearchDirectories({folder_.path()});
         BuddyArtwork::invalidate();
@@ -197,6 +205,61 @@ TEST_F(BuddyPainterImages, ImagesShowNoStroke) {
     const QImage result = paint({part}, {0, 0, 100, 100}, {100, 100});
     EXPECT_EQ(alphaAt(result, 38, 45), 0);
     EXPECT_EQ(alphaAt(result, 50, 37), 0);
+}
+
+TEST_F(BuddyPainterImages, ShrunkArtworkIsAveragedNotSampled) {
+    // Sampling fine squares at a smaller size picks black or white at each
+    // sample, and outlines come out broken; averaging gives an even grey.
+    struct Case {
+        QSize size;
+        int tolerance;
+    } cases[] = {{{100, 100}, 2}, {{130, 130}, 20}, {{70, 70}, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const QImage image = paint({this->image("checks", {10, 10, 10, 10}, false)}, {0, 0, 100, 100}, c.size);
+        const double s = c.size.width() / 100.0;
+        for (int y = qRound(10 * s); y < qRound(20 * s); ++y) {
+            for (int x = qRound(10 * s); x < qRound(20 * s); ++x) {
+                ASSERT_EQ(alphaAt(image, x, y), 255) << x << "," << y;
+                ASSERT_NEAR(qGray(image.pixel(x, y)), 128, c.tolerance) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(BuddyPainterImages, LandOnWholeDevicePixelsWhereverTheirBoxFalls) {
+    struct Case {
+        double x;
+        double y;
+        double density;
+    } cases[] = {{40.3, 10.4, 1}, {40.5, 10.5, 1}, {40.7, 10.2, 1}, {40.3, 10.4, 2}, {40.2, 10.9, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " at " << c.density);
+        const QImage image = paint({this->image("flag", {c.x, c.y, 20, 10}, false)}, {0, 0, 100, 100}, {100, 100}, true,
+                                   c.density);
+        const QRect covered(QPoint(qRound(c.x * c.density), qRound(c.y * c.density)),
+                            QPoint(qRound((c.x + 20) * c.density) - 1, qRound((c.y + 10) * c.density) - 1));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                // No pixel half covered: the edges are sharp, not smeared over a neighbour.
+                ASSERT_EQ(alphaAt(image, x, y), covered.contains(x, y) ? 255 : 0) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(image.pixel(covered.left(), covered.center().y()), qRgba(255, 0, 0, 255));
+        EXPECT_EQ(image.pixel(covered.right(), covered.center().y()), qRgba(0, 0, 255, 255));
+    }
+}
+
+TEST_F(BuddyPainterImages, ATurnedPainterStillDrawsThem) {
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(100, 100);
+    painter.rotate(180); // upside down: the flag's red half lands on the right
+    BuddyPainter::draw({this->image("flag", {40, 10, 20, 10}, false)}, painter, {0, 0, 100, 100}, {100, 100}, true);
+    painter.end();
+    EXPECT_EQ(image.pixel(45, 85), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(image.pixel(55, 85), qRgba(255, 0, 0, 255));
 }
 
 } // namespace
