@@ -61,11 +61,18 @@ void BuddyCanvas::setCharacter(SharedBuddyCharacter character) {
 void BuddyCanvas::setPose(const BuddyPose& pose) {
     pose_ = pose;
     if (renderMode() == RenderMode::async || renderMode() == RenderMode::group) return invalidate();
+    std::optional<std::vector<BuddyPart>> before = std::move(parts_);
+    parts_.reset();
+    ++generation_;
+    // A resting buddy breathes by fractions of a pixel: most of its frames
+    // would put back the very pixels already on screen.
+    if (before && drawnBounds_ && paintedDevice_ &&
+        BuddyPainter::drawsAlike(*before, currentParts(), area(), QSizeF(size()), showsEffects_, *paintedDevice_)) {
+        return;
+    }
     // Drawn in place: only what the last drawing and the new one cover
     // changes, so translucent neighbours overlapping the rest of the view
     // (the peek's bubble) are not repainted with every frame.
-    parts_.reset();
-    ++generation_;
     const QRect now =
         BuddyPainter::paintedBounds(currentParts(), area(), QSizeF(size()), showsEffects_).toAlignedRect();
     if (drawnBounds_) update(*drawnBounds_ | now);
@@ -138,6 +145,7 @@ void BuddyCanvas::paintEvent(QPaintEvent*) {
     case RenderMode::standard:
     case RenderMode::layers: break;
     }
+    paintedDevice_ = painter.deviceTransform();
     BuddyPainter::draw(currentParts(), painter, area(), QSizeF(size()), showsEffects_, &artwork_);
 }
 

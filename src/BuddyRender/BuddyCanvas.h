@@ -11,6 +11,7 @@
 #include "BuddyRender/ScaledArtworkCache.h"
 
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 
 #include <cstdint>
@@ -84,6 +85,9 @@ private:
     ScaledArtworkCache artwork_;
     // What the drawing on screen covers, when only a pose changed since a whole repaint.
     std::optional<QRect> drawnBounds_;
+    // The painter's transform when the drawing on screen was made, which
+    // decides the whole pixels its artwork landed on.
+    std::optional<QTransform> paintedDevice_;
 };
 
 } // namespace bramlo

@@ -7,6 +7,7 @@
 #include "BuddyRender/SoftwareFill.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <optional>
@@ -36,6 +37,51 @@ bool isDrawn(const BuddyPart& part, bool showsEffects) {
     return part.opacity > 0.001 && (!part.isEffect || showsEffects);
 }
 
+// Canvas coordinates to the target's: `area` at the largest uniform scale
+// that fits `size`, centred.
+QTransform fit(const Rect& area, const QSizeF& size) {
+    const double s = std::min(size.width() / area.width, size.height() / area.height);
+    QTransform t;
+    t.translate((size.width() - area.width * s) / 2, (size.height() - area.height * s) / 2);
+    t.scale(s, s);
+    t.translate(-area.minX(), -area.minY());
+    return t;
+}
+
+// The device pixels an image's box covers under `device` when it only
+// scales and moves it: its edges rounded to whole pixels.
+std::optional<QRect> pixelBox(const QRectF& box, const QTransform& device) {
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return std::nullopt;
+    const QRectF target = device.mapRect(box);
+    const QPoint topLeft(qRound(target.left()), qRound(target.top()));
+    const QPoint bottomRight(qRound(target.right()), qRound(target.bottom()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+// An image part drawn straight onto the target, not through a layer.
+const BuddyPaint::Image* directImage(const BuddyPart& part) {
+    return !part.clip && part.opacity >= 0.999 ? part.paint.as<BuddyPaint::Image>() : nullptr;
+}
+
+// Two parts that paint the same pixels under `device`: the same part, or
+// the same artwork in boxes that round to the same pixels.
+bool paintsAlike(const BuddyPart& a, const BuddyPart& b, const QTransform& device) {
+    if (a == b) return true;
+    const BuddyPaint::Image* imageA = directImage(a);
+    const BuddyPaint::Image* imageB = directImage(b);
+    if (!imageA || !imageB || *imageA != *imageB) return false;
+    const auto boxA = pixelBox(toQRectF(a.path.boundingRect()), device);
+    return boxA && boxA == pixelBox(toQRectF(b.path.boundingRect()), device);
+}
+
+std::vector<const BuddyPart*> drawnParts(const std::vector<BuddyPart>& parts, bool showsEffects) {
+    std::vector<const BuddyPart*> drawn;
+    for (const BuddyPart& part : parts) {
+        if (isDrawn(part, showsEffects)) drawn.push_back(&part);
+    }
+    return drawn;
+}
+
 // One shape part, its opacity applied to the fill and to the stroke.
 void paintShape(const BuddyPart& part, QPainter& painter);
 // One image part with no fitting, opacity or clip of its own.
@@ -63,21 +109,32 @@ QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Re
     return fitted.adjusted(-2, -2, 2, 2);
 }
 
+bool BuddyPainter::drawsAlike(const std::vector<BuddyPart>& before, const std::vector<BuddyPart>& after,
+                              const Rect& area, const QSizeF& size, bool showsEffects, const QTransform& device) {
+    if (!(area.width > 0) || !(area.height > 0)) return true;
+    const std::vector<const BuddyPart*> a = drawnParts(before, showsEffects);
+    const std::vector<const BuddyPart*> b = drawnParts(after, showsEffects);
+    if (a.size() != b.size()) return false;
+    // The same product as draw's: the fit, then what the painter adds.
+    const QTransform toDevice = fit(area, size) * device;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!paintsAlike(*a[i], *b[i], toDevice)) return false;
+    }
+    return true;
+}
+
 void BuddyPainter::draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
                         bool showsEffects, ScaledArtworkCache* artwork) {
     if (!(area.width > 0) || !(area.height > 0)) return;
-    const double s = std::min(size.width() / area.width, size.height() / area.height);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate((size.width() - area.width * s) / 2, (size.height() - area.height * s) / 2);
-    painter.scale(s, s);
-    painter.translate(-area.minX(), -area.minY());
+    painter.setWorldTransform(fit(area, size), true);
     for (const BuddyPart& part : parts) {
         if (!isDrawn(part, showsEffects)) continue;
         const auto* image = part.paint.as<BuddyPaint::Image>();
         if (!image) {
             paintShape(part, painter);
-        } else if (!part.clip && part.opacity >= 0.999) {
+        } else if (directImage(part)) {
             paintImage(part, *image, painter, artwork);
         } else {
             paintImageInLayer(part, *image, painter, artwork);
@@ -110,24 +167,13 @@ void paintImageInLayer(const BuddyPart& part, const BuddyPaint::Image& image, QP
     layer.composite();
 }
 
-// The device pixels an image part covers, when the painter only scales and
-// moves it: its edges rounded to whole pixels.
-std::optional<QRect> pixelBox(const QRectF& box, const QPainter& painter) {
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return std::nullopt;
-    const QRectF target = device.mapRect(box);
-    const QPoint topLeft(qRound(target.left()), qRound(target.top()));
-    const QPoint bottomRight(qRound(target.right()), qRound(target.bottom()));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
-}
-
 void paintImage(const BuddyPart& part, const BuddyPaint::Image& image, QPainter& painter, ScaledArtworkCache* cache) {
     // An image part's stroke is never drawn.
     const QImage pixels = artworkQImage(image.name);
     if (pixels.isNull()) return; // a missing image draws nothing, and the parts after it still draw
     const QRectF r = toQRectF(part.path.boundingRect());
     painter.save();
-    if (const std::optional<QRect> box = pixelBox(r, painter)) {
+    if (const std::optional<QRect> box = pixelBox(r, painter.deviceTransform())) {
         // Averaged down to the whole pixels it covers and copied there one
         // to one: sharper than sampling the large artwork, and a buddy that
         // only moves or breathes draws from copies it has already made.

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPainter;
+class QTransform;
 
 namespace bramlo {
 
@@ -31,6 +32,13 @@ namespace BuddyPainter {
 // threads.
 void draw(const std::vector<BuddyPart>& parts, QPainter& painter, const Rect& area, const QSizeF& size,
           bool showsEffects, ScaledArtworkCache* artwork = nullptr);
+
+// Whether `draw` paints the same pixels for both lists, on a painter whose
+// transform before the drawing is `device` (the view's offset in its window
+// and its pixel density): the same parts, or artwork only moved or resized
+// within the whole pixels it lands on. A view skips such frames.
+bool drawsAlike(const std::vector<BuddyPart>& before, const std::vector<BuddyPart>& after, const Rect& area,
+                const QSizeF& size, bool showsEffects, const QTransform& device);
 
 // What `draw` with the same arguments can touch, in the painter's
 // coordinates, antialiased edges included; empty when it draws nothing.

@@ -8,8 +8,11 @@
 #include "BuddyRender/BuddyPainter.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "characters/BramloCharacter/BramloCharacter.h"
+#include "characters/DavCharacter/DavCharacter.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +263,87 @@ TEST_F(BuddyPainterImages, ATurnedPainterStillDrawsThem) {
     painter.end();
     EXPECT_EQ(image.pixel(45, 85), qRgba(0, 0, 255, 255));
     EXPECT_EQ(image.pixel(55, 85), qRgba(255, 0, 0, 255));
+}
+
+// A breathing buddy, frame by frame: wherever two frames are called alike,
+// drawing them gives the very same pixels, and a sprite at rest has such frames.
+TEST(BuddyPainterAlike, FramesCalledAlikeDrawTheSamePixels) {
+    useBuildArtwork();
+    const Rect area{0, 0, 220, 272};
+    const QSize size(220, 272);
+    struct Case {
+        SharedBuddyCharacter character;
+        double density;
+        bool someAlike;
+    } cases[] = {{DavCharacter::make(), 1, true},
+                 {DavCharacter::make(), 2, true},
+                 {DavCharacter::make(), 1.25, true},
+                 {std::make_shared<const BramloCharacter>(), 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.character->id() << " at " << c.density);
+        const BuddyStage stage = BuddyStage::portrait();
+        const BuddyPalette palette = c.character->palette(ColorScheme::light);
+        int alike = 0;
+        int apart = 0;
+        std::vector<BuddyPart> before;
+        QImage drawnBefore;
+        for (int i = 0; i <= 60; ++i) {
+            BuddyPose pose;
+            pose.breathe = i / 60.0;
+            std::vector<BuddyPart> parts = c.character->parts(pose, stage, palette);
+            const QImage drawn = paint(parts, area, size, true, c.density);
+            if (i > 0) {
+                const QTransform device = QTransform::fromScale(c.density, c.density);
+                if (BuddyPainter::drawsAlike(before, parts, area, QSizeF(size), true, device)) {
+                    ++alike;
+                    ASSERT_EQ(drawn, drawnBefore) << "breath " << i;
+                } else {
+                    ++apart;
+                }
+            }
+            before = std::move(parts);
+            drawnBefore = drawn;
+        }
+        EXPECT_GT(apart, 0) << "the breath shows";
+        EXPECT_EQ(alike > 0, c.someAlike) << alike << " frames alike";
+    }
+}
+
+TEST(BuddyPainterAlike, WhatTellsFramesApart) {
+    const QTransform none;
+    const Rect area{0, 0, 100, 100};
+    auto image = [](double x, const char* name = "dav-idle", bool mirrored = false) {
+        return BuddyPart{BuddyPartID::artwork, BuddyPath::rect({x, 10, 20, 30}), BuddyPaint::image(name, mirrored)};
+    };
+    BuddyPart faded = image(10);
+    faded.opacity = 0.5;
+    BuddyPart effect = solidRect({0, 0, 5, 5});
+    effect.isEffect = true;
+    struct Case {
+        const char* what;
+        std::vector<BuddyPart> after;
+        QTransform device;
+        bool effects;
+        bool alike;
+    } cases[] = {
+        {"moved within its pixel", {image(10.3)}, none, true, true},
+        {"moved onto the next pixel", {image(10.6)}, none, true, false},
+        {"the same move at twice the density", {image(10.3)}, QTransform::fromScale(2, 2), true, false},
+        {"another picture", {image(10, "dav-wave")}, none, true, false},
+        {"mirrored", {image(10, "dav-idle", true)}, none, true, false},
+        {"faded, drawn through a layer", {faded}, none, true, false},
+        {"an effect part more, effects on", {image(10), effect}, none, true, false},
+        {"an effect part more, effects off", {image(10), effect}, none, false, true},
+        {"turned, the same part", {image(10)}, QTransform().rotate(90), true, true},
+        {"turned, moved a little", {image(10.1)}, QTransform().rotate(90), true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BuddyPainter::drawsAlike({image(10)}, c.after, area, {100, 100}, c.effects, c.device), c.alike)
+            << c.what;
+    }
+    EXPECT_FALSE(
+        BuddyPainter::drawsAlike({solidRect({0, 0, 5, 5})}, {solidRect({0, 0, 5, 5.01})}, area, {100, 100}, true, none))
+        << "a shape is alike only when it is the same";
 }
 
 } // namespace

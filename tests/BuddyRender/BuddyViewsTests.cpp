@@ -87,6 +87,49 @@ TEST_F(BuddyCanvasModes, EveryModeDrawsTheSamePicture) {
     }
 }
 
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(BuddyCanvasModes, APoseThatMovesNoWholePixelIsNotRepainted) {
+    useBuildArtwork();
+    for (RenderMode mode : {RenderMode::layers, RenderMode::standard}) {
+        SCOPED_TRACE(rawValue(mode).data());
+        BuddyCanvas::setRenderMode(mode);
+        BuddyPose pose;
+        BuddyCanvas canvas(DavCharacter::make(), pose, BuddyStage::portrait(), true);
+        canvas.resize(portrait);
+        canvas.show();
+        PaintCounter counter(canvas);
+        canvas.setPose(pose); // the first change of pose repaints in place
+        processEventsUntil([&] { return counter.paints > 0; });
+        const int painted = counter.paints;
+
+        pose.breathe = 0.01; // a tenth of a pixel taller
+        canvas.setPose(pose);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, painted);
+
+        pose.breathe = 0.5; // two pixels
+        canvas.setPose(pose);
+        processEventsUntil([&] { return counter.paints > painted; });
+        EXPECT_GT(counter.paints, painted);
+        EXPECT_TRUE(
+            imagesAgree(grab(canvas),
+                        canvasTile(DavCharacter::make(), pose, BuddyStage::portrait(), ColorScheme::light, portrait, 1),
+                        QStringLiteral("alike/%1").arg(rawValue(mode).data()), 0, 0));
+    }
+}
+
 TEST_F(BuddyCanvasModes, AsyncShowsTheNewestPoseOnceItIsReady) {
     BuddyCanvas::setRenderMode(RenderMode::async);
     BuddyCanvas canvas(bramlo(), BuddyPose{}, BuddyStage::portrait(), true);

@@ -1,7 +1,8 @@
 // What the peek costs the program: its own CPU time (all its threads, not the
-// X server's) while the buddy moves at 60 frames a second on the panel, beside
-// a naive 60 Hz full repaint of a translucent 220 x 270 buddy window measured
-// in the same run; while it rests at 12 frames a second; and the time from
+// X server's) while the buddy moves at 60 frames a second on the panel (as it
+// waves, and moved onto new pixels with every frame), beside a naive 60 Hz
+// full repaint of a translucent 220 x 270 buddy window measured in the same
+// run; while it rests at 12 frames a second; and the time from
 // showReminder to the panel being mapped. Runs on a display (see
 // run-peek-bench.sh); BRAMLO_PEEK_BENCH_SECONDS sets each CPU window (10).
 #include "BramloApp/peek/PeekBubbleView.h"
@@ -13,6 +14,7 @@
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "BuddyCore/qt/QtArtworkImage.h"
 #include "BuddyCore/qt/QtFrameClock.h"
+#include "BuddyRender/BuddyCanvas.h"
 #include "BuddyRender/BuddyStageView.h"
 #include "DesignSystem/GlassSurface.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
@@ -33,6 +35,7 @@
 #include <ctime>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace bramlo {
@@ -143,9 +146,24 @@ struct Peek {
     }
 };
 
+// Argument 1: the buddy moved by two pixels every other frame, so that each
+// frame is drawn anew. A waving sprite lands on new pixels in only a few of
+// its frames, and its view skips the rest.
 void BM_PeekMoving60fps(benchmark::State& state) {
     Peek peek(false);
     if (!peek.showAndRest()) return state.SkipWithError("the buddy never came to rest");
+    auto* canvas = dynamic_cast<BuddyCanvas*>(peek.panel.characterView()->stageView()->content());
+    if (!canvas) return state.SkipWithError("the buddy is not drawn by a canvas");
+    std::optional<ChangeObservers::Id> forcing;
+    if (state.range(0) == 1) {
+        // Every other frame two pixels lower: each frame lands on new pixels.
+        auto* animator = peek.controller->animator().get();
+        forcing = animator->observe([canvas, animator, odd = false]() mutable {
+            BuddyPose pose = animator->pose();
+            if ((odd = !odd)) pose.headY += 4;
+            canvas->setPose(pose);
+        });
+    }
     // Waving without a pause: back at rest it is greeted again at once.
     auto forward = peek.controller->animator()->onTransition;
     auto* animator = peek.controller->animator().get();
@@ -156,6 +174,7 @@ void BM_PeekMoving60fps(benchmark::State& state) {
     animator->send(BuddyEvent::greet);
     measurePeek(state, peek.panel, *animator);
     animator->onTransition = forward;
+    if (forcing) animator->unobserve(*forcing);
 }
 
 void BM_PeekResting12fps(benchmark::State& state) {
@@ -243,7 +262,7 @@ void BM_ShowReminderToMapped(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NaiveFullRepaint60Hz)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_PeekMoving60fps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PeekMoving60fps)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PeekResting12fps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ShowReminderToMapped)->Iterations(40)->Unit(benchmark::kMillisecond);
 
