@@ -181,12 +181,37 @@ void PeekPanel::leaveEvent(QEvent* event) {
 }
 
 void PeekPanel::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && bubbleView_ &&
-        bubbleView_->pressDefaultButton()) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && bubbleView_ && bubbleView_->pressDefaultButton()) {
+        event->accept();
+        return;
+    }
+    // Only keys that reached no field: a line edit hands Return and Escape on
+    // to its parents after acting on them itself.
+    if (const std::optional<Keystroke> key = keystroke(*event); key && !focusWidget() && handlers_.keystroke) {
+        handlers_.keystroke(*key);
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+std::optional<PeekWindow::Keystroke> PeekPanel::keystroke(const QKeyEvent& event) {
+    using Kind = Keystroke::Kind;
+    switch (event.key()) {
+    case Qt::Key_Backspace: return Keystroke{Kind::erase, {}};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Keystroke{Kind::submit, {}};
+    case Qt::Key_Escape: return Keystroke{Kind::cancel, {}};
+    default: break;
+    }
+    // Text keys only, not shortcuts: what a line edit would insert.
+    const QString text = event.text();
+    if (text.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return std::nullopt;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isPrint(c)) return std::nullopt;
+    }
+    return Keystroke{Kind::text, text.toStdString()};
 }
 
 QtPeekTimer::QtPeekTimer() : timer_(std::make_unique<QTimer>()) {

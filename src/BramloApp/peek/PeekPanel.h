@@ -3,9 +3,11 @@
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/peek/PeekWindow.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -42,6 +44,10 @@ public:
     const std::optional<std::vector<QRect>>& inputRegion() const { return inputRegion_; }
     // The text of the latest announcement.
     const QString& lastAnnouncement() const { return lastAnnouncement_; }
+
+    // What a key pressed on the panel itself (no field has the keyboard)
+    // means to the controller: none for keys a line edit wouldn't take.
+    static std::optional<Keystroke> keystroke(const QKeyEvent& event);
 
 protected:
     void showEvent(QShowEvent* event) override;

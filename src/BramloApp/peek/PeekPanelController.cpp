@@ -40,6 +40,7 @@ PeekPanelController::PeekPanelController(SharedBuddyCharacter character, AppSett
         },
         [this] { pointerEntered(); },
         [this] { pointerLeft(); },
+        [this](const PeekWindow::Keystroke& key) { typedAhead(key); },
     });
 }
 
@@ -176,6 +177,29 @@ void PeekPanelController::pointerEntered() {
 void PeekPanelController::pointerLeft() {
     if (isShowingQuickAdd_) return;
     takesMouseEvents_ = false;
+}
+
+void PeekPanelController::typedAhead(const PeekWindow::Keystroke& key) {
+    // The panel has the keyboard from the moment quick add is asked for, but
+    // the field only once the buddy is in: what is typed meanwhile is kept,
+    // as the field itself would take it.
+    if (!isShowingQuickAdd_ || !model_.content()->as<PeekContent::QuickAdd>()) return;
+    std::string text = *model_.quickAddText();
+    switch (key.kind) {
+    case PeekWindow::Keystroke::Kind::text: model_.setQuickAddText(text + key.text); break;
+    case PeekWindow::Keystroke::Kind::erase:
+        // One character back: its continuation bytes and its first byte.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        model_.setQuickAddText(std::move(text));
+        break;
+    case PeekWindow::Keystroke::Kind::submit:
+        if (model_.onQuickAddSubmit) model_.onQuickAddSubmit(text);
+        break;
+    case PeekWindow::Keystroke::Kind::cancel:
+        if (model_.onCancel) model_.onCancel();
+        break;
+    }
 }
 
 void PeekPanelController::react(const std::string& text, bool happy) {

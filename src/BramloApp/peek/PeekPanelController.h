@@ -87,6 +87,7 @@ private:
     void updateInputRegion();
     void pointerEntered();
     void pointerLeft();
+    void typedAhead(const PeekWindow::Keystroke& key);
     void handle(const BuddyTransition& transition);
     void finish();
     void makeAnimator(const PoseContext& context);

@@ -17,6 +17,14 @@ namespace bramlo {
 // its input region. The production window is PeekPanel; tests use a recorder.
 class PeekWindow {
 public:
+    // A key the window got while it had the keyboard but no field did, as
+    // while the quick-add bubble is still on its way in.
+    struct Keystroke {
+        enum class Kind { text, erase, submit, cancel };
+        Kind kind;
+        std::string text; // what a text key types, UTF-8
+    };
+
     struct Handlers {
         // The bubble's frames changed (none while no bubble shows), in the
         // coordinates of the layout's bubble area.
@@ -24,6 +32,7 @@ public:
         // The pointer came into the window's input region, or left it.
         std::function<void()> pointerEntered;
         std::function<void()> pointerLeft;
+        std::function<void(const Keystroke&)> keystroke;
     };
 
     virtual ~PeekWindow() = default;

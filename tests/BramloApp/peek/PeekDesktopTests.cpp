@@ -237,6 +237,61 @@ TEST_F(PeekDesktopTest, QuickAddTakesTheKeyboardPreviewsAndSubmitsOrCancels) {
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST_F(PeekDesktopTest, WhatIsTypedWhileTheBuddyComesInReachesTheField) {
+    std::vector<std::string> submitted;
+    model().onQuickAddSubmit = [&](const std::string& text) {
+        submitted.push_back(text);
+        controller->dismiss();
+    };
+    controller->showQuickAdd();
+    // As soon as the panel has the keyboard, long before the bubble is out.
+    ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow(); }));
+    ASSERT_FALSE(*model().bubbleVisible());
+    ASSERT_EQ(run("xdotool type --delay 20 'stretch in 5'"), 0);
+    ASSERT_TRUE(settled());
+    auto* content = dynamic_cast<QuickAddBubbleContent*>(panel.bubbleView()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return content->field()->hasFocus(); }));
+    EXPECT_EQ(content->field()->text(), QStringLiteral("stretch in 5"));
+    // The field carries on where the early keys stopped.
+    ASSERT_EQ(run("xdotool type --delay 20 ' min' && xdotool key Return"), 0);
+    ASSERT_TRUE(waitUntil([&] { return submitted.size() == 1; }));
+    EXPECT_EQ(submitted[0], "stretch in 5 min");
+    waitUntil([&] { return !controller->isBusy(); });
+}
+
+TEST(PeekPanelKeystrokes, AreWhatALineEditWouldTake) {
+    using Kind = PeekWindow::Keystroke::Kind;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::optional<Kind> kind;
+    } cases[] = {
+        {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), Kind::text},
+        {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), Kind::text},
+        {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"), Kind::text},
+        {0, Qt::NoModifier, QString::fromUtf8("\xf0\x9f\x98\x80"), Kind::text}, // an emoji: two UTF-16 units
+        {Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), std::nullopt},
+        {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"), std::nullopt},
+        {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), std::nullopt},
+        {Qt::Key_Left, Qt::NoModifier, QString(), std::nullopt},
+        {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), Kind::erase},
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), Kind::submit},
+        {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"), Kind::submit},
+        {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), Kind::cancel},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        const std::optional<PeekWindow::Keystroke> key = PeekPanel::keystroke(event);
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_EQ(key.has_value(), c.kind.has_value());
+        if (!key) continue;
+        EXPECT_EQ(key->kind, *c.kind);
+        EXPECT_EQ(key->text, c.kind == Kind::text ? c.text.toStdString() : std::string());
+    }
+}
+
 TEST_F(PeekDesktopTest, TheWelcomeAndMessageBubblesAndTheAnnouncement) {
     settings.setPeekEdge(PeekEdge::left);
     controller->showSummary(VoiceContext::welcome());

@@ -270,6 +270,43 @@ TEST_F(PeekPanelControllerTest, QuickAddStartsEmptyEveryTimeAndMakesThePanelKey)
     EXPECT_TRUE(window.key);
 }
 
+TEST_F(PeekPanelControllerTest, KeysTypedBeforeTheQuickAddFieldIsOutAreKept) {
+    std::vector<std::string> submitted;
+    int cancels = 0;
+    peek().model().onQuickAddSubmit = [&](const std::string& text) { submitted.push_back(text); };
+    peek().model().onCancel = [&] {
+        ++cancels;
+        peek().dismiss();
+    };
+    using Kind = PeekWindow::Keystroke::Kind;
+    auto press = [this](Kind kind, std::string text = {}) { window.handlers.keystroke({kind, std::move(text)}); };
+
+    peek().showQuickAdd();
+    ASSERT_FALSE(*peek().model().bubbleVisible()) << "typed while the buddy is still on its way in";
+    for (const char* text : {"c", "a", "l", "l", " ", "b", "\xc3\xa9"}) press(Kind::text, text);
+    press(Kind::erase); // the two bytes of é
+    for (const char* text : {"a", "n", "k"}) press(Kind::text, text);
+    EXPECT_EQ(*peek().model().quickAddText(), "call bank");
+    press(Kind::submit);
+    EXPECT_EQ(submitted, std::vector<std::string>{"call bank"});
+
+    peek().showQuickAdd();
+    press(Kind::erase);
+    EXPECT_EQ(*peek().model().quickAddText(), "") << "nothing to erase";
+    press(Kind::cancel);
+    EXPECT_EQ(cancels, 1);
+
+    // Keys for no quick add are not text for anything.
+    ASSERT_TRUE(runUntil(BuddyState::hidden));
+    peek().showReminder(testing::reminderAt(now), 0);
+    press(Kind::text, "x");
+    press(Kind::submit);
+    press(Kind::cancel);
+    EXPECT_EQ(*peek().model().quickAddText(), "");
+    EXPECT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(cancels, 1);
+}
+
 TEST_F(PeekPanelControllerTest, ABuddyChosenDuringAPeekTakesOverWhenThePanelIsOrderedOut) {
     const PoseContext before = peek().animator()->context();
     peek().showHello();
