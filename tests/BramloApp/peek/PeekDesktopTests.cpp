@@ -176,6 +176,29 @@ TEST_F(PeekDesktopTest, AReminderPeeksFromEachEdgeWhereExpectedAndClicksPassArou
     }
 }
 
+TEST_F(PeekDesktopTest, APeekAppearingUnderARestingPointerTakesItsClick) {
+    int done = 0;
+    model().onDone = [&] { ++done; };
+    run("xdotool mousemove 5 5");
+    controller->showReminder(reminder(), 0);
+    ASSERT_TRUE(settled());
+    QAbstractButton* doneButton = panel.bubbleView()->content()->defaultButton();
+    ASSERT_NE(doneButton, nullptr);
+    const QPoint onDone = global(doneButton, doneButton->rect().center());
+    controller->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return !controller->isBusy(); }));
+
+    // The pointer waits where Done will be and never moves again.
+    ASSERT_EQ(run("xdotool mousemove " + at(onDone)), 0);
+    spin(300);
+    const int before = backdrop.clicks;
+    controller->showReminder(reminder(), 0);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(run("xdotool click 1"), 0);
+    EXPECT_TRUE(waitUntil([&] { return done == 1; }));
+    EXPECT_EQ(backdrop.clicks, before);
+}
+
 TEST_F(PeekDesktopTest, ThePointerArrivingMakesTheRestingBuddyWaveOnce) {
     run("xdotool mousemove 5 5");
     controller->showSummary(VoiceContext::launchSummary(3, 1));
