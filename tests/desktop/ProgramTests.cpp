@@ -159,22 +159,44 @@ std::optional<QPoint> accentButton(const QRect& frame) {
     return frame.topLeft() + QPoint(int(bestX / bestCount), int(bestY / bestCount));
 }
 
-// The pointer comes in from outside, as a hand would: a peek learns of the
-// pointer when it enters, so one already resting there would not be seen.
-// The pill right of the main button (Snooze beside Done): past the teal and
-// the bubble's white, the first pixel of something else on the same row.
+// The main button once the bubble has come out: found at one place twice in
+// a row. A slow build can take far longer than a user's machine to get there.
+std::optional<QPoint> settledAccentButton(const ProgramRun& run, unsigned long window) {
+    std::optional<QPoint> last;
+    std::optional<QPoint> settled;
+    waitUntil(
+        [&] {
+            const std::optional<QPoint> now = accentButton(frameOf(window));
+            if (now && last && *now == *last) settled = now;
+            last = now;
+            return settled.has_value() || !run.isRunning();
+        },
+        15000);
+    return settled;
+}
+
+// The pill right of the main button (Snooze beside Done): past the last teal
+// of the button (its white label lies in between) and the bubble's white, the
+// first pixel of the pills' grey on the same row.
 std::optional<QPoint> pillRightOf(const QRect& frame, QPoint accent) {
     const QImage image = screenshot(frame);
     const QPoint local = accent - frame.topLeft();
     if (image.isNull() || !image.rect().contains(local)) return std::nullopt;
-    auto white = [](QRgb pixel) { return qRed(pixel) >= 245 && qGreen(pixel) >= 245 && qBlue(pixel) >= 245; };
-    int x = local.x();
-    while (x < image.width() && !white(image.pixel(x, local.y()))) ++x;
-    while (x < image.width() && white(image.pixel(x, local.y()))) ++x;
+    auto grey = [](QRgb pixel) {
+        return qRed(pixel) < 245 && qRed(pixel) > 150 && std::abs(qRed(pixel) - qGreen(pixel)) < 5 &&
+               std::abs(qGreen(pixel) - qBlue(pixel)) < 5;
+    };
+    int lastTeal = local.x();
+    for (int x = local.x(); x < image.width() && x - lastTeal < 15; ++x) {
+        if (isTeal(image.pixel(x, local.y()))) lastTeal = x;
+    }
+    int x = lastTeal + 1;
+    while (x < image.width() && !grey(image.pixel(x, local.y()))) ++x;
     if (x >= image.width()) return std::nullopt;
     return frame.topLeft() + QPoint(x + 30, local.y());
 }
 
+// The pointer comes in from outside, as a hand would, so the peek sees it enter.
 void click(QPoint at) {
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
 }
@@ -241,8 +263,7 @@ TEST(ProgramTests, TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt) {
     ASSERT_TRUE(peek) << transcript(run);
     EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 2 overdue"))) << trayToolTip(run).toStdString();
 
-    spin(1500); // the bubble has settled
-    const auto done = accentButton(frameOf(peek->id));
+    const auto done = settledAccentButton(run, peek->id);
     ASSERT_TRUE(done) << "no Done button on screen";
     click(*done);
     // Completed: one overdue left, and the buddy leaves after its reaction.
@@ -256,8 +277,7 @@ TEST(ProgramTests, TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNext
     ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Peek: welcome from right edge"))) << transcript(first);
     const auto peek = first.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
     ASSERT_TRUE(peek);
-    spin(1500);
-    const auto letsGo = accentButton(frameOf(peek->id));
+    const auto letsGo = settledAccentButton(first, peek->id);
     ASSERT_TRUE(letsGo);
     click(*letsGo);
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(autostartEntry(first)); }, 10000)) << transcript(first);
@@ -430,15 +450,16 @@ TEST(ProgramTests, SnoozeOnAReminderPeekPicksFifteenMinutes) {
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
     const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
     ASSERT_TRUE(peek);
-    spin(1500);
-    const QRect frame = frameOf(peek->id);
-    const auto done = accentButton(frame);
+    const auto done = settledAccentButton(run, peek->id);
     ASSERT_TRUE(done);
-    const auto snooze = pillRightOf(frame, *done);
+    const auto snooze = pillRightOf(frameOf(peek->id), *done);
     ASSERT_TRUE(snooze);
     const Date clicked = Date::now();
+    const std::size_t shown = run.windows().size();
     click(*snooze);
-    spin(800);
+    // The menu is a window of its own; keys sent before it shows would press Done.
+    ASSERT_TRUE(waitUntil([&] { return run.windows().size() > shown; }, 10000)) << transcript(run);
+    spin(300);
     // The menu holds 5 minutes, 15 minutes, 1 hour and Tomorrow.
     shell(QStringLiteral("xdotool key Down sleep 0.2 key Down sleep 0.2 key Return"));
     std::optional<Reminder> snoozed;
@@ -482,8 +503,7 @@ protected:
         const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
         ASSERT_TRUE(peek);
         const qsizetype left = linesWith(run, QStringLiteral("Bramlo left"));
-        spin(1500);
-        const auto button = accentButton(frameOf(peek->id));
+        const auto button = settledAccentButton(run, peek->id);
         ASSERT_TRUE(button) << "no button on screen";
         click(*button);
         ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) > left; }, 15000))
