@@ -2,6 +2,7 @@
 
 #include "BramloApp/core/ReminderFormat.h"
 #include "BramloApp/peek/BubbleText.h"
+#include "BramloApp/peek/ShrinkingLine.h"
 #include "BramloApp/peek/PillRow.h"
 #include "BramloApp/peek/SymbolPillButton.h"
 #include "DesignSystem/BramloCheckbox.h"
@@ -9,9 +10,11 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SpringAnimator.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -277,6 +280,9 @@ void QuickAddBubbleContent::refresh() {
 void QuickAddBubbleContent::rebuildPreview() {
     const std::optional<QuickAddResult> result = preview_ ? preview_(field_->text().toStdString()) : std::nullopt;
     if (previewShown_ && result == shownPreview_) return;
+    // A change as the user types comes in on the snappy spring; the first
+    // preview is simply there with the bubble.
+    if (previewShown_) fadeInPreview();
     previewShown_ = true;
     shownPreview_ = result;
     while (QLayoutItem* item = previewLayout_->takeAt(0)) {
@@ -284,10 +290,8 @@ void QuickAddBubbleContent::rebuildPreview() {
         delete item;
     }
     if (!result) {
-        auto* hint = new QLabel(QStringLiteral("With a time it's a reminder, without one a to-do."));
-        hint->setFont(bramloFont(11));
-        hint->setStyleSheet(
-            QStringLiteral("color: %1").arg(SystemColors::secondary().resolved().name(QColor::HexArgb)));
+        auto* hint = new ShrinkingLine(QStringLiteral("With a time it's a reminder, without one a to-do."),
+                                       bramloFont(11), SystemColors::secondary(), 0.85);
         hint->setObjectName(QStringLiteral("QuickAddHint"));
         previewLayout_->addWidget(hint);
         previewLayout_->addStretch(1);
@@ -310,6 +314,27 @@ void QuickAddBubbleContent::rebuildPreview() {
     add->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::tertiary().resolved().name(QColor::HexArgb)));
     add->setObjectName(QStringLiteral("QuickAddSubmitHint"));
     previewLayout_->addWidget(add);
+}
+
+void QuickAddBubbleContent::fadeInPreview() {
+    if (!previewFade_) {
+        auto* effect = new QGraphicsOpacityEffect(previewRow_);
+        previewRow_->setGraphicsEffect(effect);
+        previewFade_ = new SpringAnimator(
+            BramloTheme::Motion::snappy, [effect](double v) { effect->setOpacity(std::clamp(v, 0.0, 1.0)); }, effect);
+        // Without the effect the row paints straight onto the bubble again.
+        // Queued: the animator goes with the effect, and it may have started
+        // again by the time this runs.
+        QObject::connect(
+            previewFade_, &SpringAnimator::settled, previewRow_,
+            [this] {
+                if (!previewFade_ || previewFade_->isAnimating()) return;
+                previewRow_->setGraphicsEffect(nullptr);
+            },
+            Qt::QueuedConnection);
+    }
+    previewFade_->jumpTo(0);
+    previewFade_->animateTo(1);
 }
 
 MessageBubbleContent::MessageBubbleContent(const std::string& text, QWidget* parent) : BubbleContent(parent) {
