@@ -46,6 +46,8 @@ PeekPanelController::PeekPanelController(SharedBuddyCharacter character, AppSett
 
 PeekPanelController::~PeekPanelController() {
     timer_.cancel();
+    // The window's views watch the model, which goes with this controller.
+    if (window_.hasContent()) window_.orderOut();
     window_.setHandlers({});
     if (animator_) animator_->onTransition = nullptr;
 }

@@ -197,6 +197,8 @@ TEST_F(PeekDesktopTest, APeekAppearingUnderARestingPointerTakesItsClick) {
     ASSERT_EQ(run("xdotool click 1"), 0);
     EXPECT_TRUE(waitUntil([&] { return done == 1; }));
     EXPECT_EQ(backdrop.clicks, before);
+    // Left showing: the controller goes before the panel and takes the views
+    // that watch its model down with it.
 }
 
 TEST_F(PeekDesktopTest, ThePointerArrivingMakesTheRestingBuddyWaveOnce) {

@@ -307,6 +307,15 @@ TEST_F(PeekPanelControllerTest, KeysTypedBeforeTheQuickAddFieldIsOutAreKept) {
     EXPECT_EQ(cancels, 1);
 }
 
+TEST_F(PeekPanelControllerTest, GoingWhileAPeekShowsTakesTheWindowsViewsDownFirst) {
+    peek().showReminder(testing::reminderAt(now), 0);
+    ASSERT_TRUE(window.hasContent());
+    const int before = window.orderOuts;
+    controller.reset();
+    EXPECT_EQ(window.orderOuts, before + 1) << "views watching the model must not outlive it";
+    EXPECT_FALSE(window.handlers.keystroke);
+}
+
 TEST_F(PeekPanelControllerTest, ABuddyChosenDuringAPeekTakesOverWhenThePanelIsOrderedOut) {
     const PoseContext before = peek().animator()->context();
     peek().showHello();
