@@ -101,12 +101,7 @@ QRectF BuddyPainter::paintedBounds(const std::vector<BuddyPart>& parts, const Re
     }
     if (canvasBounds.isEmpty()) return {};
     // The same fit as draw's, and a pixel of antialiasing or filtering around it.
-    const double s = std::min(size.width() / area.width, size.height() / area.height);
-    const QPointF origin((size.width() - area.width * s) / 2, (size.height() - area.height * s) / 2);
-    const QRectF fitted((canvasBounds.x() - area.minX()) * s + origin.x(),
-                        (canvasBounds.y() - area.minY()) * s + origin.y(), canvasBounds.width() * s,
-                        canvasBounds.height() * s);
-    return fitted.adjusted(-2, -2, 2, 2);
+    return fit(area, size).mapRect(canvasBounds).adjusted(-2, -2, 2, 2);
 }
 
 bool BuddyPainter::drawsAlike(const std::vector<BuddyPart>& before, const std::vector<BuddyPart>& after,

@@ -11,6 +11,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QEvent>
@@ -378,16 +379,7 @@ void MenuPanelView::updatePreview(const QString& text) {
     }
     if (shows != !preview_->isHidden()) {
         preview_->setVisible(shows);
-        if (shows) {
-            auto* effect = new QGraphicsOpacityEffect(preview_);
-            effect->setOpacity(0);
-            preview_->setGraphicsEffect(effect);
-            auto* fade = new SpringAnimator(
-                BramloTheme::Motion::snappy, [effect](double v) { effect->setOpacity(std::clamp(v, 0.0, 1.0)); },
-                effect);
-            connect(fade, &SpringAnimator::settled, preview_, [this] { preview_->setGraphicsEffect(nullptr); });
-            fade->animateTo(1);
-        }
+        if (shows) SpringFade::fadeIn(preview_, BramloTheme::Motion::snappy);
     }
 }
 

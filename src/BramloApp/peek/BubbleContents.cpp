@@ -10,11 +10,10 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
-#include "DesignSystem/SpringAnimator.h"
+#include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -282,7 +281,7 @@ void QuickAddBubbleContent::rebuildPreview() {
     if (previewShown_ && result == shownPreview_) return;
     // A change as the user types comes in on the snappy spring; the first
     // preview is simply there with the bubble.
-    if (previewShown_) fadeInPreview();
+    if (previewShown_) SpringFade::fadeIn(previewRow_, BramloTheme::Motion::snappy);
     previewShown_ = true;
     shownPreview_ = result;
     while (QLayoutItem* item = previewLayout_->takeAt(0)) {
@@ -314,27 +313,6 @@ void QuickAddBubbleContent::rebuildPreview() {
     add->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::tertiary().resolved().name(QColor::HexArgb)));
     add->setObjectName(QStringLiteral("QuickAddSubmitHint"));
     previewLayout_->addWidget(add);
-}
-
-void QuickAddBubbleContent::fadeInPreview() {
-    if (!previewFade_) {
-        auto* effect = new QGraphicsOpacityEffect(previewRow_);
-        previewRow_->setGraphicsEffect(effect);
-        previewFade_ = new SpringAnimator(
-            BramloTheme::Motion::snappy, [effect](double v) { effect->setOpacity(std::clamp(v, 0.0, 1.0)); }, effect);
-        // Without the effect the row paints straight onto the bubble again.
-        // Queued: the animator goes with the effect, and it may have started
-        // again by the time this runs.
-        QObject::connect(
-            previewFade_, &SpringAnimator::settled, previewRow_,
-            [this] {
-                if (!previewFade_ || previewFade_->isAnimating()) return;
-                previewRow_->setGraphicsEffect(nullptr);
-            },
-            Qt::QueuedConnection);
-    }
-    previewFade_->jumpTo(0);
-    previewFade_->animateTo(1);
 }
 
 MessageBubbleContent::MessageBubbleContent(const std::string& text, QWidget* parent) : BubbleContent(parent) {

@@ -11,7 +11,6 @@
 #include "Support/Date.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +24,6 @@ class QMenu;
 namespace bramlo {
 
 class BramloCheckbox;
-class SpringAnimator;
 
 // The common face of the five: the button Return presses while the panel has
 // the keyboard, if any.
@@ -109,7 +107,6 @@ protected:
 
 private:
     void rebuildPreview();
-    void fadeInPreview();
 
     std::function<std::string()> text_;
     Preview preview_;
@@ -118,7 +115,6 @@ private:
     QHBoxLayout* previewLayout_ = nullptr;
     std::optional<QuickAddResult> shownPreview_;
     bool previewShown_ = false;
-    QPointer<SpringAnimator> previewFade_; // the row's opacity effect owns it while it runs
 };
 
 class MessageBubbleContent final : public BubbleContent {

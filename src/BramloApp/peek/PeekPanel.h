@@ -3,12 +3,12 @@
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/peek/PeekWindow.h"
 
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace bramlo {
