@@ -45,7 +45,12 @@ ensure_packages() {
 configure_build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$BRAMLO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    # ccache, where installed, makes rebuilds in a second checkout cheap.
+    local launcher=()
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$BRAMLO_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
 }
 
