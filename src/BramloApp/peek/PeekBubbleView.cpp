@@ -6,6 +6,7 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/RetireLater.h"
 #include "DesignSystem/SoftShadow.h"
 #include "DesignSystem/SpringAnimator.h"
 #include "Support/Date.h"
@@ -60,7 +61,10 @@ PeekBubbleView::~PeekBubbleView() {
 
 void PeekBubbleView::rebuild() {
     const bool wasVisible = bubble_ && bubble_->isVisible();
-    delete bubble_;
+    // New content mostly comes from an answer given inside the old one (a
+    // Snooze menu's item, Done): Qt is still in that widget's handler.
+    retireLater(bubble_);
+    bubble_ = nullptr;
     content_ = nullptr;
     PeekViewModel* model = &model_;
     const PeekContent& content = *model_.content();
