@@ -3,6 +3,7 @@
 #include "BramloApp/menu/MenuPanelText.h"
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/RetireLater.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -51,12 +52,8 @@ QWidget* MenuLists::sectionHeader(BramloSectionHeader* header, int topPadding, i
 }
 
 void MenuLists::clearRows() {
-    for (QWidget* widget : built_) {
-        widget->hide();
-        content_->layout()->removeWidget(widget);
-        // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
-        widget->deleteLater();
-    }
+    // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
+    for (QWidget* widget : built_) retireLater(widget);
     built_.clear();
     reminderRows_.clear();
     todoRows_.clear();

@@ -11,6 +11,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/RetireLater.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
 
@@ -394,12 +395,9 @@ void MenuPanelView::newReminder() { setEditing(ReminderEditorDraft::newReminder(
 void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
     const bool wasEditing = isEditing();
     if (editor_) {
-        ReminderEditorView* old = editor_;
-        editor_ = nullptr;
-        old->hide();
-        editorHolder_->layout()->removeWidget(old);
         // Later, not now: the editor's own button is what closed it.
-        old->deleteLater();
+        retireLater(editor_);
+        editor_ = nullptr;
     }
     if (draft) {
         editor_ = new ReminderEditorView(

@@ -3,6 +3,7 @@
 #include "BramloApp/settings/SettingsStyle.h"
 #include "BramloApp/settings/SettingsTexts.h"
 #include "BramloApp/settings/SettingsView.h"
+#include "DesignSystem/RetireLater.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,10 +28,7 @@ void SettingsWindowController::show(QWidget* content) {
         }
     }
     // The old content may be the sender of the call that brought us here.
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    retireLater(content_);
     content_ = content;
     window_->layout()->addWidget(content);
     content->show();

@@ -3,6 +3,7 @@
 #include "BramloApp/settings/SettingsStyle.h"
 #include "BramloApp/settings/UpdateTexts.h"
 #include "BramloApp/settings/UpdateView.h"
+#include "DesignSystem/RetireLater.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,10 +32,7 @@ void UpdateWindow::show(std::shared_ptr<UpdateModel> model) {
     }
     // The earlier view may be the sender of the call that brought us here;
     // its model lives on while a download holds it.
-    if (view_) {
-        view_->hide();
-        view_->deleteLater();
-    }
+    retireLater(view_);
     view_ = new UpdateView(std::move(model), onQuit_, currentVersion_);
     window_->layout()->addWidget(view_);
     view_->show();
