@@ -38,7 +38,9 @@ public:
     }
 
 private:
-    explicit OwnerRegions(QWindow* window) : QObject(window) { setObjectName(QStringLiteral("BramloBlurBehindRegions")); }
+    explicit OwnerRegions(QWindow* window) : QObject(window) {
+        setObjectName(QStringLiteral("BramloBlurBehindRegions"));
+    }
 
     std::map<const void*, QRegion> parts_;
 };
