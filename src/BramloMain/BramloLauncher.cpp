@@ -7,11 +7,16 @@
 
 namespace bramlo {
 
-std::unique_ptr<AppController> BramloLauncher::controller_;
+AppController* BramloLauncher::controller_ = nullptr;
 
 int BramloLauncher::run(QApplication& application, SingleInstance& instance, AppController::Environment environment) {
-    controller_.reset();
-    controller_ = std::make_unique<AppController>(std::move(environment));
+    // Owned by this frame, never by a static: when the display goes away, Qt
+    // ends the process with exit() from inside exec(), and a static's
+    // destructor would then tear windows down under a half-destroyed Qt. On
+    // that path nothing of the controller is destroyed, which is safe:
+    // everything the user did was saved when it was done.
+    auto controller = std::make_unique<AppController>(std::move(environment));
+    controller_ = controller.get();
     // The request comes in a D-Bus call: answer it first, open the panel on the next turn.
     instance.onActivate = [&application] {
         QMetaObject::invokeMethod(
@@ -21,11 +26,12 @@ int BramloLauncher::run(QApplication& application, SingleInstance& instance, App
             },
             Qt::QueuedConnection);
     };
-    controller_->applicationDidFinishLaunching();
+    controller->applicationDidFinishLaunching();
     const int status = application.exec();
-    // Its windows and tray item must go while the application still exists;
-    // everything the user did was saved when it was done.
-    controller_.reset();
+    // Its windows and tray item must go while the application still exists.
+    instance.onActivate = nullptr;
+    controller_ = nullptr;
+    controller.reset();
     return status;
 }
 

@@ -10,7 +10,7 @@ namespace bramlo {
 
 class SingleInstance;
 
-// Makes the one controller, keeps it for the life of the process, starts it
+// Makes the one controller, keeps it while the event loop runs, starts it
 // and runs the event loop.
 struct BramloLauncher {
     BramloLauncher() = delete;
@@ -19,10 +19,11 @@ struct BramloLauncher {
     // to open the panel reaches the controller through it.
     static int run(QApplication& application, SingleInstance& instance, AppController::Environment environment);
 
-    static AppController* controller() { return controller_.get(); }
+    // The running controller; none before run() and after it returns.
+    static AppController* controller() { return controller_; }
 
 private:
-    static std::unique_ptr<AppController> controller_;
+    static AppController* controller_;
 };
 
 } // namespace bramlo

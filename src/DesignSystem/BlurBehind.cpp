@@ -13,30 +13,44 @@
 namespace bramlo {
 namespace {
 
-using OwnerRegions = std::map<const void*, QRegion>;
+// Each owner's part of one window. It is a child of the window, so it goes
+// with the window: no static outlives Qt's objects, which matters when Qt ends
+// the process with exit() (the display went away) and static destructors run
+// while windows still exist.
+class OwnerRegions final : public QObject {
+public:
+    static OwnerRegions& of(QWindow* window) {
+        for (QObject* child : window->children()) {
+            if (auto* regions = dynamic_cast<OwnerRegions*>(child)) return *regions;
+        }
+        return *new OwnerRegions(window);
+    }
 
-QRegion unitedRegion(QWindow* window, const void* owner, const QRegion& part) {
-    static std::map<QWindow*, OwnerRegions> regions;
-    if (!regions.contains(window)) {
-        QObject::connect(window, &QObject::destroyed, [window] { regions.erase(window); });
+    QRegion united(const void* owner, const QRegion& part) {
+        if (part.isEmpty()) {
+            parts_.erase(owner);
+        } else {
+            parts_[owner] = part;
+        }
+        QRegion all;
+        for (const auto& [_, region] : parts_) all += region;
+        return all;
     }
-    OwnerRegions& owners = regions[window];
-    if (part.isEmpty()) {
-        owners.erase(owner);
-    } else {
-        owners[owner] = part;
+
+private:
+    explicit OwnerRegions(QWindow* window) : QObject(window) {
+        setObjectName(QStringLiteral("BramloBlurBehindRegions"));
     }
-    QRegion united;
-    for (const auto& [_, region] : owners) united += region;
-    return united;
-}
+
+    std::map<const void*, QRegion> parts_;
+};
 
 } // namespace
 
 void setBlurBehindRegion(QWindow* window, const void* owner, const QRegion& part) {
     xcb_connection_t* connection = x11Connection();
     if (!connection || !window) return;
-    const QRegion region = unitedRegion(window, owner, part);
+    const QRegion region = OwnerRegions::of(window).united(owner, part);
     const std::optional<xcb_atom_t> atom = x11Atom(connection, "_KDE_NET_WM_BLUR_BEHIND_REGION");
     if (!atom) return;
     const auto id = static_cast<xcb_window_t>(window->winId());

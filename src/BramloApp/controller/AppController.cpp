@@ -258,7 +258,10 @@ void AppController::syncProArt() {
 }
 
 void AppController::openMenuPanel() {
-    if (menuPanel_) menuPanel_->open(MenuPanelController::qtDesktop().pointer());
+    // Not a click on the tray icon: the pointer is no stand-in for where the
+    // icon is (it may be on the peek's Open button), so the panel hangs from
+    // the icon when the tray says where it is, else from the top right.
+    if (menuPanel_) menuPanel_->open();
 }
 
 } // namespace bramlo

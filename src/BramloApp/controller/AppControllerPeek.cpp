@@ -86,6 +86,11 @@ void AppController::wireEngine() {
     };
     engine_->onChange = [this] { refreshUI(); };
     model_->onReminderHandled = [this](const Uuid& id) { coordinator_->forget(id); };
+    // The menu panel stands at the pop-up level, above the peek's floating
+    // window: a peek would show underneath it, so the panel goes first.
+    peek_->onWillPresent = [this] {
+        if (menuPanel_) menuPanel_->close();
+    };
     peek_->onFinished = [this] {
         coordinator_->presenterDidFinish();
         waitForUserIfQueued();

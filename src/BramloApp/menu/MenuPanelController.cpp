@@ -58,8 +58,10 @@ void MenuPanelController::open(std::optional<Point> click) {
     const auto screens = desktop_.screens ? desktop_.screens() : std::vector<ScreenArea>{};
     const std::size_t primary = desktop_.primaryScreen ? desktop_.primaryScreen() : 0;
     const auto pointer = desktop_.pointer ? desktop_.pointer() : std::nullopt;
-    const PanelPlacement placement = MenuPanelPlacement::place(size, screens, primary, currentAnchor(click), pointer);
+    const auto anchor = currentAnchor(click);
+    const PanelPlacement placement = MenuPanelPlacement::place(size, screens, primary, anchor, pointer);
     fixedEdge_ = placement.fixedEdge;
+    workArea_ = MenuPanelPlacement::chosenWorkArea(screens, primary, anchor, pointer);
     panel_.setContentFrame(placement.frame);
     panel_.show();
     panel_.raise();
@@ -94,7 +96,7 @@ bool MenuPanelController::clickJustClosedPanel(const std::optional<Point>&) cons
 void MenuPanelController::refit() {
     if (!isOpen() || panel_.content() == nullptr) return;
     const Size size = panel_.contentFittingSize();
-    panel_.setContentFrame(MenuPanelPlacement::refit(panel_.contentFrame(), fixedEdge_, size));
+    panel_.setContentFrame(MenuPanelPlacement::refit(panel_.contentFrame(), fixedEdge_, size, workArea_));
 }
 
 void MenuPanelController::panelHidden() {

@@ -71,6 +71,8 @@ private:
     Desktop desktop_;
     MenuPanelWindow panel_;
     PanelEdge fixedEdge_ = PanelEdge::top;
+    // The work area of the screen the panel opened on; a refit stays inside it.
+    Rect workArea_ = MenuPanelPlacement::fallbackWorkArea;
     bool keyMonitorInstalled_ = false;
     bool closing_ = false;
     // When a click outside closed the panel, and where.

@@ -11,6 +11,13 @@ bool touches(const Rect& a, const Rect& b) {
     return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
 }
 
+// The top edge for a panel of `height` that keeps it inside the work area.
+// The upper bound comes last: a panel taller than the work area keeps its top
+// (greeting, quick add) in view.
+double keptInside(double y, double height, const Rect& work) {
+    return std::max(std::min(y, work.maxY() - height), work.minY());
+}
+
 } // namespace
 
 std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, std::size_t primary,
@@ -25,6 +32,12 @@ std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, 
             if (screens[i].frame.containsClosed(*pointer)) return i;
     }
     return primary < screens.size() ? primary : 0;
+}
+
+Rect chosenWorkArea(const std::vector<ScreenArea>& screens, std::size_t primary,
+                    const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer) {
+    const auto index = chooseScreen(screens, primary, anchor, pointer);
+    return index ? screens[*index].workArea : fallbackWorkArea;
 }
 
 PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::size_t primary,
@@ -58,12 +71,12 @@ PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::siz
     }
     // The right-hand bound comes last: it wins for a panel wider than the work area.
     x = std::min(std::max(x, work.minX() + sideInset), work.maxX() - size.width - sideInset);
-    return {Rect{x, y, size.width, size.height}, fixed};
+    return {Rect{x, keptInside(y, size.height, work), size.width, size.height}, fixed};
 }
 
-Rect refit(const Rect& current, PanelEdge fixedEdge, Size size) {
+Rect refit(const Rect& current, PanelEdge fixedEdge, Size size, const Rect& workArea) {
     const double y = fixedEdge == PanelEdge::top ? current.minY() : current.maxY() - size.height;
-    return Rect{current.minX(), y, size.width, size.height};
+    return Rect{current.minX(), keptInside(y, size.height, workArea), size.width, size.height};
 }
 
 } // namespace bramlo::MenuPanelPlacement

@@ -8,8 +8,10 @@
 // where it is, else the pointer at the click. Trays at the top of a screen get
 // a panel that hangs 6 px below the anchor and grows downwards; trays at the
 // bottom (common on Linux desktops) get one that stands 6 px above the anchor
-// and grows upwards, so it never opens off-screen. Horizontally the panel stays
-// 8 px inside the work area.
+// and grows upwards. Horizontally the panel stays 8 px inside the work area;
+// vertically it never leaves the work area, whatever the anchor (a pointer in
+// the middle of a screen, a side panel), and when it is taller than the work
+// area its top stays in view.
 
 #include "BuddyCore/BuddyGeometry.h"
 
@@ -59,14 +61,19 @@ inline constexpr Rect fallbackWorkArea{0, 0, 1440, 900};
 std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, std::size_t primary,
                                         const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer);
 
+// The work area of the screen chosen above; the fallback without screens.
+Rect chosenWorkArea(const std::vector<ScreenArea>& screens, std::size_t primary,
+                    const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer);
+
 // The panel's frame for a content of `size`. Without an anchor it stands at
 // the top right of the chosen screen's work area, 10 px in from its right and
 // 6 px below its top.
 PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::size_t primary,
                      const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer);
 
-// The frame after the content changed to `size`, keeping the left and the fixed edge.
-Rect refit(const Rect& current, PanelEdge fixedEdge, Size size);
+// The frame after the content changed to `size`, keeping the left and the
+// fixed edge, unless that would take the panel out of `workArea`.
+Rect refit(const Rect& current, PanelEdge fixedEdge, Size size, const Rect& workArea);
 
 } // namespace MenuPanelPlacement
 } // namespace bramlo

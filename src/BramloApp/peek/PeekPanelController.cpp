@@ -105,6 +105,7 @@ void PeekPanelController::showHello() {
 }
 
 void PeekPanelController::present(PeekContent content, std::optional<double> timeout, bool makeKey) {
+    if (onWillPresent) onWillPresent();
     const PeekEdge edge = *settings_.peekEdge();
     Log::peek().info("Peek: %{public}s from %{public}s edge", content.caseName(), rawValue(edge));
     const BuddyState before = animator_->state();

@@ -62,6 +62,8 @@ public:
 
     // Called at the end of every peek.
     std::function<void()> onFinished;
+    // Called as a content is about to show, before the window comes to the front.
+    std::function<void()> onWillPresent;
 
     bool isBusy() const override;
     void showReminder(const Reminder& reminder, int moreWaiting) override;

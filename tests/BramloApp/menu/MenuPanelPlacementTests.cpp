@@ -43,9 +43,14 @@ TEST(MenuPanelPlacementTest, PlacesThePanelAtItsAnchorOrTheTopRight) {
          {{8, 32, 352, 500}, PanelEdge::top}},
         {"icon in a bottom bar: opens upwards, bottom edge 6 px above it",
          screens,
+         PanelAnchor{{3000, 1046, 24, 24}, AnchorKind::trayIcon},
+         std::nullopt,
+         {{3012 - 176, 1046 - 6 - 500, 352, 500}, PanelEdge::bottom}},
+        {"icon low in a bottom bar: opens upwards, no lower than the work area",
+         screens,
          PanelAnchor{{3000, 1048, 24, 24}, AnchorKind::trayIcon},
          std::nullopt,
-         {{3012 - 176, 1048 - 6 - 500, 352, 500}, PanelEdge::bottom}},
+         {{3012 - 176, 1040 - 500, 352, 500}, PanelEdge::bottom}},
         {"no anchor: 10 px in from the right, 6 px below the top of the pointer's screen",
          screens,
          std::nullopt,
@@ -87,6 +92,57 @@ TEST(MenuPanelPlacementTest, PlacesThePanelAtItsAnchorOrTheTopRight) {
     }
 }
 
+// A 1280 x 800 screen without bars, and a 1024 x 600 one with a 24 px bar on top.
+const ScreenArea laptop{{0, 0, 1280, 800}, {0, 0, 1280, 800}};
+const ScreenArea netbook{{0, 0, 1024, 600}, {0, 24, 1024, 576}};
+
+struct SizedCase {
+    const char* name;
+    ScreenArea screen;
+    Size size;
+    std::optional<PanelAnchor> anchor;
+    PanelPlacement expected;
+};
+
+TEST(MenuPanelPlacementTest, ThePanelLiesInsideTheWorkAreaWhateverTheAnchor) {
+    const SizedCase cases[] = {
+        {"a pointer in the lower half (Open on a right-edge peek): the top stays on screen",
+         laptop,
+         {352, 552},
+         PanelAnchor{{1150, 495, 0, 0}, AnchorKind::pointer},
+         {{1280 - 352 - 8, 0, 352, 552}, PanelEdge::bottom}},
+        {"a pointer in the upper half with a tall panel: the bottom stays on screen",
+         laptop,
+         {352, 576},
+         PanelAnchor{{640, 382, 0, 0}, AnchorKind::pointer},
+         {{640 - 176, 800 - 576, 352, 576}, PanelEdge::top}},
+        {"an icon in a side panel, low down: the panel stands above the bottom",
+         laptop,
+         {352, 552},
+         PanelAnchor{{1256, 700, 24, 24}, AnchorKind::trayIcon},
+         {{1280 - 352 - 8, 700 - 6 - 552, 352, 552}, PanelEdge::bottom}},
+        {"an icon in a side panel, high up: the panel hangs down but no further than the bottom",
+         laptop,
+         {352, 552},
+         PanelAnchor{{1256, 380, 24, 24}, AnchorKind::trayIcon},
+         {{1280 - 352 - 8, 800 - 552, 352, 552}, PanelEdge::top}},
+        {"a panel taller than the work area: its top in view, below the bar",
+         netbook,
+         {352, 640},
+         PanelAnchor{{1000, 0, 24, 24}, AnchorKind::trayIcon},
+         {{1024 - 352 - 8, 24, 352, 640}, PanelEdge::top}},
+        {"no anchor on a short screen: below the bar",
+         netbook,
+         {352, 552},
+         std::nullopt,
+         {{1024 - 352 - 10, 30, 352, 552}, PanelEdge::top}},
+    };
+    for (const auto& c : cases) {
+        const PanelPlacement placed = place(c.size, {c.screen}, 0, c.anchor, std::nullopt);
+        EXPECT_EQ(placed, c.expected) << c.name;
+    }
+}
+
 TEST(MenuPanelPlacementTest, APanelWiderThanTheWorkAreaKeepsItsRightEdgeInside) {
     const std::vector<ScreenArea> narrow{{{0, 0, 300, 800}, {0, 0, 300, 800}}};
     const auto placed = place({352, 400}, narrow, 0, PanelAnchor{{150, 0, 20, 20}, AnchorKind::trayIcon}, {});
@@ -94,12 +150,43 @@ TEST(MenuPanelPlacementTest, APanelWiderThanTheWorkAreaKeepsItsRightEdgeInside) 
 }
 
 TEST(MenuPanelPlacementTest, RefitKeepsTheFixedEdgeAndTheLeft) {
+    const Rect work = topBarScreen.workArea;
     const Rect hanging{100, 32, 352, 500};
-    EXPECT_EQ(refit(hanging, PanelEdge::top, {352, 650}), (Rect{100, 32, 352, 650}));
-    EXPECT_EQ(refit(hanging, PanelEdge::top, {352, 300}), (Rect{100, 32, 352, 300}));
+    EXPECT_EQ(refit(hanging, PanelEdge::top, {352, 650}, work), (Rect{100, 32, 352, 650}));
+    EXPECT_EQ(refit(hanging, PanelEdge::top, {352, 300}, work), (Rect{100, 32, 352, 300}));
     const Rect standing{100, 542, 352, 500}; // bottom edge at 1042
-    EXPECT_EQ(refit(standing, PanelEdge::bottom, {352, 650}), (Rect{100, 392, 352, 650}));
-    EXPECT_EQ(refit(standing, PanelEdge::bottom, {352, 300}), (Rect{100, 742, 352, 300}));
+    EXPECT_EQ(refit(standing, PanelEdge::bottom, {352, 650}, work), (Rect{100, 392, 352, 650}));
+    EXPECT_EQ(refit(standing, PanelEdge::bottom, {352, 300}, work), (Rect{100, 742, 352, 300}));
+}
+
+TEST(MenuPanelPlacementTest, ARefitThatWouldLeaveTheWorkAreaMovesThePanelBackIn) {
+    const Rect work = laptop.workArea;
+    struct RefitCase {
+        const char* name;
+        Rect current;
+        PanelEdge fixed;
+        Size size;
+        Rect expected;
+    };
+    const RefitCase cases[] = {
+        {"hanging panel grows past the bottom: moves up",
+         {464, 224, 352, 500},
+         PanelEdge::top,
+         {352, 600},
+         {464, 200, 352, 600}},
+        {"standing panel grows past the top: moves down",
+         {920, 40, 352, 500},
+         PanelEdge::bottom,
+         {352, 600},
+         {920, 0, 352, 600}},
+        {"grows taller than the work area: its top in view",
+         {920, 100, 352, 500},
+         PanelEdge::top,
+         {352, 900},
+         {920, 0, 352, 900}},
+        {"shrinks: the fixed edge stays", {920, 40, 352, 500}, PanelEdge::bottom, {352, 300}, {920, 240, 352, 300}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refit(c.current, c.fixed, c.size, work), c.expected) << c.name;
 }
 
 } // namespace
