@@ -25,6 +25,8 @@ public:
     virtual void createFolders(const std::filesystem::path& folder) = 0;
     // Whether anything is at the path (a dangling symbolic link counts).
     virtual bool exists(const std::filesystem::path& path) = 0;
+    // The whole file, following links. Anything but a regular file (a named
+    // pipe, a device, a folder) is refused without waiting for it.
     virtual std::string readFile(const std::filesystem::path& path) = 0;
 
     // A new empty file in `folder` with mode 0600, named `prefix` and a random ending.

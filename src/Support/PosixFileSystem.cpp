@@ -71,11 +71,24 @@ bool PosixFileSystem::exists(const fs::path& path) {
 }
 
 std::string PosixFileSystem::readFile(const fs::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe put in the file's place would hold the
+    // program in open() for good; a regular file reads the same either way.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) fail(errno, "The file " + quoted(path) + " couldn't be opened");
-    std::string contents;
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(descriptor, &info) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        fail(error, "The file " + quoted(path) + " couldn't be examined");
+    }
+    // A pipe, a device or a folder is never a file of ours, and reading one
+    // may never end (/dev/zero).
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        fail(EINVAL, "The file " + quoted(path) + " can't be read because it isn't a regular file");
+    }
+    std::string contents;
+    if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,39 @@ TEST_F(JSONFileStoreTest, ASecondDamagedFileInTheSameSecondNeverReplacesTheFirst
     }
     EXPECT_EQ(readFile(folder / asideName), "first damage");
     EXPECT_EQ(readFile(url), "second damage");
+}
+
+// What a hostile or mistaken hand may put in the data file's place. Reading a
+// named pipe would wait for a writer for good and /dev/zero never ends; each is
+// set aside, the store opens empty and the first change writes a real file.
+TEST_F(JSONFileStoreTest, AnythingButARegularFileIsSetAsideWithoutReadingIt) {
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> cases = {
+        {"named pipe", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to a named pipe",
+         [](const auto& path) {
+             ASSERT_EQ(::mkfifo((path.parent_path() / "pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink("pipe", path);
+         }},
+        {"link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"dangling link", [](const auto& path) { std::filesystem::create_symlink("nowhere.json", path); }},
+        {"folder", [](const auto& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "Bramlo.json";
+        make(url);
+        const auto typeBefore = std::filesystem::symlink_status(url).type();
+
+        auto store = open();
+
+        EXPECT_THAT(store->allReminders(), IsEmpty());
+        EXPECT_EQ(store->movedAsideTo(), caseFolder / asideName);
+        EXPECT_EQ(std::filesystem::symlink_status(caseFolder / asideName).type(), typeBefore);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(url)));
+        store->upsert(reminderNamed("fresh start"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(url)));
+    }
 }
 
 TEST_F(JSONFileStoreTest, WhenMovingAsideFailsOpeningThrowsAndTheFileStays) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 namespace bramlo {
 namespace {
 
@@ -197,6 +199,22 @@ TEST_F(AppSettingsTest, AFileThatIsNoObjectIsSetAsideToo) {
         AppSettings settings(open());
         EXPECT_EQ(settings.personality().value(), Personality::playful);
         EXPECT_THAT(namesIn(folder()), ElementsAre(asideName));
+    }
+}
+
+// A named pipe would hold the program in open() for good, and /dev/zero never ends.
+TEST_F(AppSettingsTest, APipeOrADeviceInTheFilesPlaceIsSetAsideWithoutReadingIt) {
+    for (const char* kind : {"named pipe", "link to /dev/zero"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        if (std::string(kind) == "named pipe") ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        else std::filesystem::create_symlink("/dev/zero", file());
+        AppSettings settings(open());
+        EXPECT_EQ(settings.personality().value(), Personality::playful);
+        EXPECT_THAT(namesIn(folder()), ElementsAre(asideName));
+        settings.setPersonality(Personality::calm);
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"personality": "calm"})"));
     }
 }
 
