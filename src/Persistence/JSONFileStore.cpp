@@ -63,7 +63,10 @@ void JSONFileStore::open() {
     removeLeftoverTemporaryFiles(*fileSystem_, url_);
     if (!fileSystem_->exists(url_)) return;
     try {
-        contents_ = decodeStoreContents(fileSystem_->readFile(url_));
+        // The text goes before the records are made: only one of them at a time
+        // is in memory beside the tree.
+        Json::Value document = parseStoreDocument(fileSystem_->readFile(url_, largestDataFile));
+        contents_ = decodeStoreDocument(std::move(document));
     } catch (const CodingError&) {
         keepCorruptFileAside();
         return;

@@ -26,8 +26,9 @@ public:
     // Whether anything is at the path (a dangling symbolic link counts).
     virtual bool exists(const std::filesystem::path& path) = 0;
     // The whole file, following links. Anything but a regular file (a named
-    // pipe, a device, a folder) is refused without waiting for it.
-    virtual std::string readFile(const std::filesystem::path& path) = 0;
+    // pipe, a device, a folder) is refused without waiting for it, and so is a
+    // file longer than `maximumBytes` (EFBIG), before it takes that memory.
+    virtual std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) = 0;
 
     // A new empty file in `folder` with mode 0600, named `prefix` and a random ending.
     virtual OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) = 0;

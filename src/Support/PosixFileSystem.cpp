@@ -1,6 +1,7 @@
 #include "Support/PosixFileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -70,7 +71,7 @@ bool PosixFileSystem::exists(const fs::path& path) {
     fail(errno, "Whether the file " + quoted(path) + " exists couldn't be checked");
 }
 
-std::string PosixFileSystem::readFile(const fs::path& path) {
+std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumBytes) {
     // Without O_NONBLOCK a named pipe put in the file's place would hold the
     // program in open() for good; a regular file reads the same either way.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -87,12 +88,23 @@ std::string PosixFileSystem::readFile(const fs::path& path) {
         ::close(descriptor);
         fail(EINVAL, "The file " + quoted(path) + " can't be read because it isn't a regular file");
     }
+    const std::string tooLong =
+        "The file " + quoted(path) + " can't be read because it is longer than " + std::to_string(maximumBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maximumBytes) {
+        ::close(descriptor);
+        fail(EFBIG, tooLong);
+    }
     std::string contents;
     if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
         if (n > 0) {
+            // The file may grow while it is read.
+            if (static_cast<std::size_t>(n) > maximumBytes - contents.size()) {
+                ::close(descriptor);
+                fail(EFBIG, tooLong);
+            }
             contents.append(buffer.data(), static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
