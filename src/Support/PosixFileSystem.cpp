@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -116,6 +117,22 @@ std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumB
     }
     ::close(descriptor);
     return contents;
+}
+
+fs::path PosixFileSystem::writeTarget(const fs::path& path) {
+    struct stat info {};
+    // Nothing there, or something that isn't a link: the write shows what is wrong.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) fail(errno, "The link " + quoted(path) + " leads to no file that can be written");
+    const fs::path target(resolved);
+    std::free(resolved);
+    struct stat targetInfo {};
+    if (::stat(target.c_str(), &targetInfo) != 0) fail(errno, "The file " + quoted(target) + " couldn't be examined");
+    if (!S_ISREG(targetInfo.st_mode)) {
+        fail(EINVAL, "The link " + quoted(path) + " leads to " + quoted(target) + ", which isn't a regular file");
+    }
+    return target;
 }
 
 OpenFile PosixFileSystem::createTemporaryFile(const fs::path& folder, std::string_view prefix) {

@@ -226,6 +226,20 @@ TEST_F(JSONFileStoreTest, AnythingButARegularFileIsSetAsideWithoutReadingIt) {
     }
 }
 
+TEST_F(JSONFileStoreTest, ADataFileThatIsALinkStaysALinkAcrossChanges) {
+    std::filesystem::create_directories(folder / "synced");
+    writeFile(folder / "synced" / "reminders.json", handWrittenDataFile);
+    std::filesystem::create_symlink("synced/reminders.json", url);
+
+    auto store = open();
+    ASSERT_EQ(store->allReminders().size(), 2u);
+    store->upsert(reminderNamed("Stretch"));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(url));
+    EXPECT_EQ(decodeStoreContents(readFile(folder / "synced" / "reminders.json")).reminders.size(), 3u);
+    EXPECT_THAT(testing::namesIn(folder / "synced"), ElementsAre("reminders.json"));
+}
+
 TEST_F(JSONFileStoreTest, WhenMovingAsideFailsOpeningThrowsAndTheFileStays) {
     writeFile(url, "{}");
     fileSystem->failing = Step::moveWithoutReplacing;

@@ -218,6 +218,23 @@ TEST_F(AppSettingsTest, APipeOrADeviceInTheFilesPlaceIsSetAsideWithoutReadingIt)
     }
 }
 
+// Settings kept in a dotfiles folder and linked into place stay there.
+TEST_F(AppSettingsTest, ASettingsFileThatIsALinkStaysALink) {
+    std::filesystem::create_directories(root / "dotfiles");
+    std::filesystem::create_directories(folder());
+    writeFile(root / "dotfiles" / "bramlo.json", R"({"personality": "calm"})");
+    std::filesystem::create_symlink("../dotfiles/bramlo.json", file());
+
+    AppSettings settings(open());
+    EXPECT_EQ(settings.personality().value(), Personality::calm);
+    settings.setAppIcon(AppSettings::AppIconStyle::dark);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(nlohmann::json::parse(readFile(root / "dotfiles" / "bramlo.json")),
+              nlohmann::json::parse(R"({"personality": "calm", "appIcon": "dark"})"));
+    EXPECT_THAT(namesIn(root / "dotfiles"), ElementsAre("bramlo.json"));
+}
+
 TEST_F(AppSettingsTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {
     store("not json");
     fileSystem->failing = testing::FailingFileSystem::Step::moveWithoutReplacing;
