@@ -192,8 +192,10 @@ TEST_F(AppSettingsTest, ADamagedFileIsSetAsideAndTheFirstChangeWritesAFreshOne) 
 }
 
 TEST_F(AppSettingsTest, AFileThatIsNoObjectIsSetAsideToo) {
-    for (const char* damaged : {"[1, 2]", "\"calm\"", "", "{\"personality\": \"\xff\"}"}) {
-        SCOPED_TRACE(damaged);
+    // Valid JSON, but nested beyond any settings file: its tree could exhaust memory.
+    const std::string deep = "{\"x\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    for (const std::string damaged : {"[1, 2]", "\"calm\"", "", "{\"personality\": \"\xff\"}", deep.c_str()}) {
+        SCOPED_TRACE(damaged.substr(0, 40));
         std::filesystem::remove_all(folder());
         store(damaged);
         AppSettings settings(open());
