@@ -126,15 +126,16 @@ std::vector<std::pair<std::string, std::string>> damagedFiles() {
         return document.dump();
     };
     const Json::Value removed(Json::Value::value_t::discarded);
+    // Outside any text, where there is no character to mend.
     std::string invalidUtf8 = valid().dump();
-    invalidUtf8.replace(invalidUtf8.find("\"t\""), 3, "\"\xC3\x28\"");
+    invalidUtf8.insert(invalidUtf8.find("\"t\"") + 3, "\xC3\x28");
     return {
         {"empty object", "{}"},
         {"null", "null"},
         {"zero bytes", ""},
         {"not JSON", "reminders: none"},
         {"cut short", valid().dump().substr(0, 60)},
-        {"invalid UTF-8", invalidUtf8},
+        {"invalid UTF-8 between values", invalidUtf8},
         {"reminder without id", patched("/reminders/0/id", removed)},
         {"rule in other case", patched("/reminders/0/repeatRule", "Daily")},
         {"date as text", patched("/reminders/0/dueDate", "2026-03-10T09:00:00Z")},
@@ -166,6 +167,45 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
         EXPECT_EQ(Json::Value::parse(readFile(url))["version"], 1) << name;
         EXPECT_EQ(readFile(caseFolder / asideName), bytes) << name;
     }
+}
+
+// One damaged byte in one title used to cost the whole list. The original is
+// set aside byte for byte as before, but its records are kept, each damaged
+// sequence shown as U+FFFD, and written back as a new data file at once.
+TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginalSetAside) {
+    std::string damaged = handWrittenDataFile;
+    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");      // Latin-1, not UTF-8
+    damaged.replace(damaged.find("Buy milk"), 8, "Buy milk \xF0\x9F\x8D"); // cut short
+    writeFile(url, damaged);
+
+    auto store = open();
+
+    EXPECT_TRUE(store->hadDamagedCharacters());
+    EXPECT_EQ(store->movedAsideTo(), folder / asideName);
+    EXPECT_EQ(readFile(folder / asideName), damaged);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("Call b\uFFFDnk", "Stretch \"now\""));
+    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "Buy milk \uFFFD"));
+    // The repaired file is in place: the next launch finds the same records and nothing wrong.
+    auto reopened = open();
+    EXPECT_FALSE(reopened->movedAsideTo());
+    EXPECT_FALSE(reopened->hadDamagedCharacters());
+    EXPECT_EQ(reopened->allReminders(), store->allReminders());
+    EXPECT_EQ(reopened->allTodos(), store->allTodos());
+}
+
+// A file with damaged characters and something else wrong stays unreadable.
+TEST_F(JSONFileStoreTest, DamagedCharactersInAFileBrokenOtherwiseAreNotMended) {
+    std::string damaged = handWrittenDataFile;
+    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");
+    damaged.replace(damaged.find("\"version\": 7"), 12, "\"version\": \"7\"");
+    writeFile(url, damaged);
+
+    auto store = open();
+
+    EXPECT_FALSE(store->hadDamagedCharacters());
+    EXPECT_THAT(store->allReminders(), IsEmpty());
+    EXPECT_EQ(readFile(folder / asideName), damaged);
+    EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre(asideName));
 }
 
 TEST_F(JSONFileStoreTest, AFileThatCantBeReadIsMovedAsideToo) {
