@@ -1,6 +1,7 @@
 #include "Persistence/JSONFileStore.h"
 
 #include "Support/AtomicFileWrite.h"
+#include "Support/JsonRepair.h"
 #include "Support/SetAsideName.h"
 
 #include <algorithm>
@@ -62,28 +63,65 @@ void JSONFileStore::open() {
     // The program runs once per user, so no write of ours can be under way now.
     removeLeftoverTemporaryFiles(*fileSystem_, url_);
     if (!fileSystem_->exists(url_)) return;
+    std::string text;
+    Json::Value document;
     try {
-        contents_ = decodeStoreContents(fileSystem_->readFile(url_));
+        text = fileSystem_->readFile(url_, largestDataFile);
+        document = parseStoreDocument(text);
     } catch (const CodingError&) {
-        keepCorruptFileAside();
+        if (!openRepaired(std::move(text))) keepCorruptFileAside();
         return;
     } catch (const std::system_error&) {
         keepCorruptFileAside();
         return;
     }
-    giveDuplicatesFreshIds();
+    // The text goes before the records are made: only one of them at a time
+    // is in memory beside the tree.
+    text = std::string();
+    try {
+        contents_ = decodeStoreDocument(std::move(document));
+    } catch (const CodingError&) {
+        keepCorruptFileAside();
+        return;
+    }
+    if (giveDuplicatesFreshIds()) writeRepairs();
 }
 
-void JSONFileStore::giveDuplicatesFreshIds() {
+bool JSONFileStore::openRepaired(std::string text) {
+    JsonRepair::Repaired repaired = JsonRepair::replacingInvalidUtf8(text);
+    // A file that is mostly damage is no file of ours, and its repair must
+    // stay within the limit the file itself has.
+    if (repaired.replaced == 0 || repaired.text.size() > largestDataFile) return false;
+    text = std::string();
+    Contents contents;
+    try {
+        contents = decodeStoreContents(repaired.text);
+    } catch (const CodingError&) {
+        return false;
+    }
+    // The original stays as it was found, byte for byte; the repaired
+    // document takes its place at once, so the next launch finds it too.
+    keepCorruptFileAside();
+    contents_ = std::move(contents);
+    hadDamagedCharacters_ = true;
+    giveDuplicatesFreshIds();
+    writeRepairs();
+    return true;
+}
+
+bool JSONFileStore::giveDuplicatesFreshIds() {
     const bool remindersRenamed = renameDuplicates(contents_.reminders);
     const bool todosRenamed = renameDuplicates(contents_.todos);
-    if (!remindersRenamed && !todosRenamed) return;
+    return remindersRenamed || todosRenamed;
+}
+
+void JSONFileStore::writeRepairs() {
     try {
         write();
     } catch (const std::exception&) {
-        // The file on disk is whole; the new ids reach it with the next
-        // change, whose failure is reported. Refusing to open over this would
-        // leave the user with no reminders at all.
+        // The repairs reach the disk with the next change, whose failure is
+        // reported. Refusing to open over this would leave the user with no
+        // reminders at all.
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bramlo {
@@ -28,7 +29,10 @@ public:
     // folder are removed. No file: the store is empty and nothing is written
     // until the first change. A file that can't be read or decoded is moved
     // aside as "<name>.corrupt-<UTC time>.json" in the same folder, never
-    // over an existing file, and the store opens empty. A record whose id an
+    // over an existing file, and the store opens empty. When all that is
+    // wrong with it is text that isn't UTF-8, it is moved aside all the same,
+    // but its records are kept with U+FFFD for each damaged character and
+    // written to a new data file at once. A record whose id an
     // earlier record of its kind already has gets a fresh random id, and the
     // file is written once with the new ids (if that write fails they are
     // written with the next change). Throws when the folder can't be created
@@ -40,6 +44,8 @@ public:
     const std::filesystem::path& url() const { return url_; }
     // Where an unreadable data file was moved when the store opened; none when it was read.
     const std::optional<std::filesystem::path>& movedAsideTo() const { return setAside_; }
+    // Whether the records were kept from that file, its damaged characters replaced.
+    bool hadDamagedCharacters() const { return hadDamagedCharacters_; }
 
     // In file order.
     std::vector<Reminder> allReminders() override;
@@ -68,8 +74,10 @@ public:
 
 private:
     void open();
+    bool openRepaired(std::string text);
     void keepCorruptFileAside();
-    void giveDuplicatesFreshIds();
+    bool giveDuplicatesFreshIds();
+    void writeRepairs();
     void write();
 
     std::filesystem::path url_;
@@ -77,6 +85,7 @@ private:
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
     std::optional<std::filesystem::path> setAside_;
+    bool hadDamagedCharacters_ = false;
 };
 
 } // namespace bramlo

@@ -1,13 +1,14 @@
 #include "Persistence/StoreContents.h"
 
 #include "Persistence/PrettyJson.h"
+#include "Support/BoundedJsonParse.h"
 #include "Reminders/ReminderJson.h"
 #include "Todos/TodoJson.h"
 
 namespace bramlo {
 namespace {
 
-const Json::Value& requireArray(const Json::Value& object, const char* key) {
+Json::Value& requireArray(Json::Value& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) throw CodingError(std::string("The key \"") + key + "\" is missing.");
     if (!it->is_array()) {
@@ -19,7 +20,7 @@ const Json::Value& requireArray(const Json::Value& object, const char* key) {
 
 // Names the element in the message, so a person can find it in the file.
 template <typename Record, typename Decode>
-std::vector<Record> decodeEach(const Json::Value& array, const char* key, Decode decode) {
+std::vector<Record> decodeEach(Json::Value& array, const char* key, Decode decode) {
     std::vector<Record> records;
     records.reserve(array.size());
     for (std::size_t i = 0; i < array.size(); ++i) {
@@ -28,17 +29,14 @@ std::vector<Record> decodeEach(const Json::Value& array, const char* key, Decode
         } catch (const CodingError& error) {
             throw CodingError(std::string("Element ") + std::to_string(i) + " of \"" + key + "\": " + error.what());
         }
+        array[i] = nullptr; // its tree is no longer needed
     }
     return records;
 }
 
-Json::Value parse(std::string_view text) {
-    try {
-        return Json::Value::parse(text);
-    } catch (const Json::Value::exception& error) {
-        throw CodingError(std::string("The data is not valid JSON: ") + error.what());
-    }
-}
+// Room for the tree of the longest data file as we write it, and with the
+// text itself well under a gigabyte.
+constexpr std::size_t largestTree = std::size_t(640) << 20;
 
 } // namespace
 
@@ -68,8 +66,17 @@ std::string encodeStoreContents(const StoreContents& contents) {
     return std::move(writer.text());
 }
 
-StoreContents decodeStoreContents(std::string_view text) {
-    const Json::Value document = parse(text);
+Json::Value parseStoreDocument(std::string_view text) {
+    try {
+        return Json::parseBounded(text, {64, Json::treeBytesFor(text.size(), largestTree)});
+    } catch (const Json::Value::exception& error) {
+        throw CodingError(std::string("The data is not valid JSON: ") + error.what());
+    }
+}
+
+StoreContents decodeStoreContents(std::string_view text) { return decodeStoreDocument(parseStoreDocument(text)); }
+
+StoreContents decodeStoreDocument(Json::Value document) {
     Json::requireObject(document, "The data file");
     StoreContents contents;
     contents.version = Json::requireInteger(document, "version");

@@ -4,6 +4,7 @@
 #include "Support/JsonCoding.h"
 #include "Todos/Todo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,11 +28,22 @@ struct StoreContents {
 // not UTF-8).
 std::string encodeStoreContents(const StoreContents& contents);
 
+// The most a data file may hold: some 450,000 reminders, where real use is a
+// few hundred. A longer file is taken for damaged.
+inline constexpr std::size_t largestDataFile = std::size_t(128) << 20;
+
 // Reads a data file strictly: an object with "version" (a whole number),
 // "reminders" and "todos" (arrays), every element a valid record; other
 // top-level keys are ignored. Anything else throws CodingError, naming the
-// first thing that is wrong.
+// first thing that is wrong; so does a document nested deeper than a data
+// file can be, or whose tree would take far more memory than its size asks.
 StoreContents decodeStoreContents(std::string_view text);
+
+// The same in two steps, so that the text can go before the records are
+// made: the document's tree, then the records, each record's part of the tree
+// freed as soon as it is decoded.
+Json::Value parseStoreDocument(std::string_view text);
+StoreContents decodeStoreDocument(Json::Value document);
 
 // Throws CodingError unless the record can be written into the data file.
 // Checked before a record enters the store, so that one bad record can't

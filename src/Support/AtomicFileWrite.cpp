@@ -32,7 +32,10 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 
 } // namespace
 
-void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& target, std::string_view bytes) {
+void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::string_view bytes) {
+    // Renamed over a link, the new file would take the link's place and leave
+    // the file it pointed at behind: the temporary file goes beside the target.
+    const std::filesystem::path target = fileSystem.writeTarget(path);
     const std::filesystem::path folder = folderOf(target);
     const OpenFile temporary = fileSystem.createTemporaryFile(folder, temporaryPrefix(target));
     bool isOpen = true;
@@ -57,8 +60,9 @@ void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& target
     fileSystem.flushFolder(folder);
 }
 
-void removeLeftoverTemporaryFiles(FileSystem& fileSystem, const std::filesystem::path& target) noexcept {
+void removeLeftoverTemporaryFiles(FileSystem& fileSystem, const std::filesystem::path& path) noexcept {
     try {
+        const std::filesystem::path target = fileSystem.writeTarget(path);
         const std::string prefix = temporaryPrefix(target);
         std::vector<std::filesystem::path> leftovers;
         std::error_code error;

@@ -25,8 +25,17 @@ public:
     virtual void createFolders(const std::filesystem::path& folder) = 0;
     // Whether anything is at the path (a dangling symbolic link counts).
     virtual bool exists(const std::filesystem::path& path) = 0;
-    virtual std::string readFile(const std::filesystem::path& path) = 0;
+    // The whole file, following links. Anything but a regular file (a named
+    // pipe, a device, a folder) is refused without waiting for it, and so is a
+    // file longer than `maximumBytes` (EFBIG), before it takes that memory.
+    virtual std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) = 0;
 
+    // The file a write to `path` replaces: `path` itself (also when nothing is
+    // there yet) unless it is a symbolic link; then the regular file at the
+    // end of its links, so that the write keeps the link (a settings file kept
+    // in a dotfiles folder, say). Throws when the links lead nowhere or to
+    // anything but a regular file.
+    virtual std::filesystem::path writeTarget(const std::filesystem::path& path) = 0;
     // A new empty file in `folder` with mode 0600, named `prefix` and a random ending.
     virtual OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) = 0;
     virtual void write(const OpenFile& file, std::string_view bytes) = 0;

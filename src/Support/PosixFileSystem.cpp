@@ -1,7 +1,9 @@
 #include "Support/PosixFileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -70,16 +72,40 @@ bool PosixFileSystem::exists(const fs::path& path) {
     fail(errno, "Whether the file " + quoted(path) + " exists couldn't be checked");
 }
 
-std::string PosixFileSystem::readFile(const fs::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumBytes) {
+    // Without O_NONBLOCK a named pipe put in the file's place would hold the
+    // program in open() for good; a regular file reads the same either way.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) fail(errno, "The file " + quoted(path) + " couldn't be opened");
-    std::string contents;
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(descriptor, &info) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        fail(error, "The file " + quoted(path) + " couldn't be examined");
+    }
+    // A pipe, a device or a folder is never a file of ours, and reading one
+    // may never end (/dev/zero).
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        fail(EINVAL, "The file " + quoted(path) + " can't be read because it isn't a regular file");
+    }
+    const std::string tooLong =
+        "The file " + quoted(path) + " can't be read because it is longer than " + std::to_string(maximumBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maximumBytes) {
+        ::close(descriptor);
+        fail(EFBIG, tooLong);
+    }
+    std::string contents;
+    if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
         if (n > 0) {
+            // The file may grow while it is read.
+            if (static_cast<std::size_t>(n) > maximumBytes - contents.size()) {
+                ::close(descriptor);
+                fail(EFBIG, tooLong);
+            }
             contents.append(buffer.data(), static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
@@ -91,6 +117,22 @@ std::string PosixFileSystem::readFile(const fs::path& path) {
     }
     ::close(descriptor);
     return contents;
+}
+
+fs::path PosixFileSystem::writeTarget(const fs::path& path) {
+    struct stat info {};
+    // Nothing there, or something that isn't a link: the write shows what is wrong.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) fail(errno, "The link " + quoted(path) + " leads to no file that can be written");
+    const fs::path target(resolved);
+    std::free(resolved);
+    struct stat targetInfo {};
+    if (::stat(target.c_str(), &targetInfo) != 0) fail(errno, "The file " + quoted(target) + " couldn't be examined");
+    if (!S_ISREG(targetInfo.st_mode)) {
+        fail(EINVAL, "The link " + quoted(path) + " leads to " + quoted(target) + ", which isn't a regular file");
+    }
+    return target;
 }
 
 OpenFile PosixFileSystem::createTemporaryFile(const fs::path& folder, std::string_view prefix) {

@@ -14,7 +14,8 @@ public:
 
     void createFolders(const std::filesystem::path& folder) override;
     bool exists(const std::filesystem::path& path) override;
-    std::string readFile(const std::filesystem::path& path) override;
+    std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) override;
+    std::filesystem::path writeTarget(const std::filesystem::path& path) override;
     OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override;
     void write(const OpenFile& file, std::string_view bytes) override;
     void flush(const OpenFile& file) override;

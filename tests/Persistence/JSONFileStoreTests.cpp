@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,15 +126,16 @@ std::vector<std::pair<std::string, std::string>> damagedFiles() {
         return document.dump();
     };
     const Json::Value removed(Json::Value::value_t::discarded);
+    // Outside any text, where there is no character to mend.
     std::string invalidUtf8 = valid().dump();
-    invalidUtf8.replace(invalidUtf8.find("\"t\""), 3, "\"\xC3\x28\"");
+    invalidUtf8.insert(invalidUtf8.find("\"t\"") + 3, "\xC3\x28");
     return {
         {"empty object", "{}"},
         {"null", "null"},
         {"zero bytes", ""},
         {"not JSON", "reminders: none"},
         {"cut short", valid().dump().substr(0, 60)},
-        {"invalid UTF-8", invalidUtf8},
+        {"invalid UTF-8 between values", invalidUtf8},
         {"reminder without id", patched("/reminders/0/id", removed)},
         {"rule in other case", patched("/reminders/0/repeatRule", "Daily")},
         {"date as text", patched("/reminders/0/dueDate", "2026-03-10T09:00:00Z")},
@@ -167,6 +169,45 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
     }
 }
 
+// One damaged byte in one title used to cost the whole list. The original is
+// set aside byte for byte as before, but its records are kept, each damaged
+// sequence shown as U+FFFD, and written back as a new data file at once.
+TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginalSetAside) {
+    std::string damaged = handWrittenDataFile;
+    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");      // Latin-1, not UTF-8
+    damaged.replace(damaged.find("Buy milk"), 8, "Buy milk \xF0\x9F\x8D"); // cut short
+    writeFile(url, damaged);
+
+    auto store = open();
+
+    EXPECT_TRUE(store->hadDamagedCharacters());
+    EXPECT_EQ(store->movedAsideTo(), folder / asideName);
+    EXPECT_EQ(readFile(folder / asideName), damaged);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("Call b\uFFFDnk", "Stretch \"now\""));
+    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "Buy milk \uFFFD"));
+    // The repaired file is in place: the next launch finds the same records and nothing wrong.
+    auto reopened = open();
+    EXPECT_FALSE(reopened->movedAsideTo());
+    EXPECT_FALSE(reopened->hadDamagedCharacters());
+    EXPECT_EQ(reopened->allReminders(), store->allReminders());
+    EXPECT_EQ(reopened->allTodos(), store->allTodos());
+}
+
+// A file with damaged characters and something else wrong stays unreadable.
+TEST_F(JSONFileStoreTest, DamagedCharactersInAFileBrokenOtherwiseAreNotMended) {
+    std::string damaged = handWrittenDataFile;
+    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");
+    damaged.replace(damaged.find("\"version\": 7"), 12, "\"version\": \"7\"");
+    writeFile(url, damaged);
+
+    auto store = open();
+
+    EXPECT_FALSE(store->hadDamagedCharacters());
+    EXPECT_THAT(store->allReminders(), IsEmpty());
+    EXPECT_EQ(readFile(folder / asideName), damaged);
+    EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre(asideName));
+}
+
 TEST_F(JSONFileStoreTest, AFileThatCantBeReadIsMovedAsideToo) {
     writeFile(url, handWrittenDataFile);
     fileSystem->failing = Step::readFile;
@@ -190,6 +231,53 @@ TEST_F(JSONFileStoreTest, ASecondDamagedFileInTheSameSecondNeverReplacesTheFirst
     }
     EXPECT_EQ(readFile(folder / asideName), "first damage");
     EXPECT_EQ(readFile(url), "second damage");
+}
+
+// What a hostile or mistaken hand may put in the data file's place. Reading a
+// named pipe would wait for a writer for good and /dev/zero never ends; each is
+// set aside, the store opens empty and the first change writes a real file.
+TEST_F(JSONFileStoreTest, AnythingButARegularFileIsSetAsideWithoutReadingIt) {
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> cases = {
+        {"named pipe", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to a named pipe",
+         [](const auto& path) {
+             ASSERT_EQ(::mkfifo((path.parent_path() / "pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink("pipe", path);
+         }},
+        {"link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"dangling link", [](const auto& path) { std::filesystem::create_symlink("nowhere.json", path); }},
+        {"folder", [](const auto& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "Bramlo.json";
+        make(url);
+        const auto typeBefore = std::filesystem::symlink_status(url).type();
+
+        auto store = open();
+
+        EXPECT_THAT(store->allReminders(), IsEmpty());
+        EXPECT_EQ(store->movedAsideTo(), caseFolder / asideName);
+        EXPECT_EQ(std::filesystem::symlink_status(caseFolder / asideName).type(), typeBefore);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(url)));
+        store->upsert(reminderNamed("fresh start"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(url)));
+    }
+}
+
+TEST_F(JSONFileStoreTest, ADataFileThatIsALinkStaysALinkAcrossChanges) {
+    std::filesystem::create_directories(folder / "synced");
+    writeFile(folder / "synced" / "reminders.json", handWrittenDataFile);
+    std::filesystem::create_symlink("synced/reminders.json", url);
+
+    auto store = open();
+    ASSERT_EQ(store->allReminders().size(), 2u);
+    store->upsert(reminderNamed("Stretch"));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(url));
+    EXPECT_EQ(decodeStoreContents(readFile(folder / "synced" / "reminders.json")).reminders.size(), 3u);
+    EXPECT_THAT(testing::namesIn(folder / "synced"), ElementsAre("reminders.json"));
 }
 
 TEST_F(JSONFileStoreTest, WhenMovingAsideFailsOpeningThrowsAndTheFileStays) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bramlo::DesktopNotification {
@@ -134,6 +135,19 @@ TEST(NotificationAnswersTest, RequestFilesAreReadStrictly) {
         EXPECT_FALSE(readRequestFile(path)) << text;
     }
     EXPECT_FALSE(readRequestFile((folder / "missing.json").string()));
+}
+
+// bramlo-notify posts in our name whatever its request file says: a file that
+// another user planted there is refused.
+TEST(NotificationAnswersTest, ARequestFileOfAnotherUserIsNotRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a file to someone else";
+    TemporaryFolder folder;
+    const std::string path = (folder / "request.json").string();
+    ASSERT_TRUE(writeRequestFile(path, PendingRequest{{"Dentist", "a body", someReminder.string(), false}, ""}));
+    ASSERT_TRUE(readRequestFile(path));
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+    EXPECT_FALSE(readRequestFile(path));
 }
 
 } // namespace

@@ -56,6 +56,70 @@ TEST(AtomicFileWrite, AFailedFolderFlushIsReportedAfterTheNewFileIsInPlace) {
     EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
 }
 
+// A settings or data file kept elsewhere (a dotfiles folder, a synced one) and
+// linked into place: the write lands in the file the links lead to, from a
+// temporary file beside it, and every link stays a link.
+TEST(AtomicFileWrite, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link -> what it names, in the folder
+    };
+    const std::vector<Case> cases = {
+        {"relative link", {{"app/Bramlo.json", "../dotfiles/Bramlo.json"}}},
+        {"absolute link", {{"app/Bramlo.json", "ABSOLUTE/dotfiles/Bramlo.json"}}},
+        {"chain of links", {{"app/Bramlo.json", "../app/second.json"}, {"app/second.json", "../dotfiles/Bramlo.json"}}},
+        {"link to a linked folder", {{"app/Bramlo.json", "../linked/Bramlo.json"}, {"linked", "dotfiles"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        std::filesystem::create_directories(folder / "app");
+        std::filesystem::create_directories(folder / "dotfiles");
+        testing::writeFile(folder / "dotfiles" / "Bramlo.json", "old");
+        for (const auto& [link, target] : c.links) {
+            std::string named = target;
+            if (named.starts_with("ABSOLUTE")) named = (folder.path() / named.substr(9)).string();
+            std::filesystem::create_symlink(named, folder / link);
+        }
+
+        testing::FailingFileSystem fileSystem;
+        writeAtomically(fileSystem, folder / "app" / "Bramlo.json", "new document");
+
+        EXPECT_EQ(testing::readFile(folder / "dotfiles" / "Bramlo.json"), "new document");
+        for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(folder / link)) << link;
+        EXPECT_THAT(testing::namesIn(folder / "dotfiles"), ElementsAre("Bramlo.json"));
+        removeLeftoverTemporaryFiles(fileSystem, folder / "app" / "Bramlo.json");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "app" / "Bramlo.json"));
+    }
+}
+
+// Nothing is written through a link that leads nowhere or to a device: the
+// write fails and the link stays as it was.
+TEST(AtomicFileWrite, ALinkToNoRegularFileIsRefused) {
+    for (const char* target : {"missing/Bramlo.json", "/dev/null", "."}) {
+        SCOPED_TRACE(target);
+        testing::TemporaryFolder folder;
+        const auto link = folder / "Bramlo.json";
+        std::filesystem::create_symlink(target, link);
+        PosixFileSystem fileSystem;
+        EXPECT_THROW(writeAtomically(fileSystem, link, "new"), std::system_error);
+        EXPECT_EQ(std::filesystem::read_symlink(link), target);
+        EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+    }
+}
+
+// Temporary files left by a write through a link sit beside the file it leads to.
+TEST(AtomicFileWrite, LeftoversBesideTheLinkedFileAreRemoved) {
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "dotfiles");
+    testing::writeFile(folder / "dotfiles" / "settings.json", "{}");
+    testing::writeFile(folder / "dotfiles" / ".settings.json.a1B2c3", "an interrupted write");
+    std::filesystem::create_symlink("dotfiles/settings.json", folder / "settings.json");
+    PosixFileSystem fileSystem;
+    removeLeftoverTemporaryFiles(fileSystem, folder / "settings.json");
+    EXPECT_THAT(testing::namesIn(folder / "dotfiles"), ElementsAre("settings.json"));
+}
+
 TEST(AtomicFileWrite, ErrorsNameThePathAndTheSystemsReason) {
     testing::TemporaryFolder folder;
     PosixFileSystem fileSystem;

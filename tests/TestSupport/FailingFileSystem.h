@@ -50,9 +50,9 @@ public:
         failIf(Step::moveWithoutReplacing);
         PosixFileSystem::moveWithoutReplacing(from, to);
     }
-    std::string readFile(const std::filesystem::path& path) override {
+    std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) override {
         failIf(Step::readFile);
-        return PosixFileSystem::readFile(path);
+        return PosixFileSystem::readFile(path, maximumBytes);
     }
 
 private:

@@ -196,6 +196,52 @@ TEST(NotificationServiceTest, SafetyNetTimersAreReplacedTrimmedAndRemoved) {
     EXPECT_TRUE(units().isEmpty());
 }
 
+// Request files hold titles: a folder other users can reach gets none, and
+// the reminders wait in this process instead. The log says so once.
+TEST(NotificationServiceTest, ARequestFolderOthersCanReachGetsNoRequestAndTheNetStaysInProcess) {
+    bramlo::testing::ScopedLogRecording log;
+    testing::TemporaryFolder root;
+    const auto shared = root / "bramlo-safety-net";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms(0777));
+    NotificationService::Options sharedFolder = options();
+    sharedFolder.requestFolder = shared.string();
+    NotificationService service(sharedFolder);
+
+    service.replacePending({request("Dentist", 3600), request("Bins", 7200)});
+
+    EXPECT_TRUE(units().isEmpty());
+    EXPECT_EQ(service.inProcessPendingCount(), 2u);
+    EXPECT_TRUE(std::filesystem::is_empty(shared));
+    int refusals = 0;
+    for (const std::string& line : log.sink->lines) refusals += line.find("aren't written to") != std::string::npos;
+    EXPECT_EQ(refusals, 1);
+    service.removeAllPending();
+}
+
+// Without a runtime folder the requests go to the user's data folder, not to
+// a folder in /tmp that anyone could have made first.
+TEST(NotificationServiceTest, WithoutARuntimeFolderRequestsGoToThePrivateDataFolder) {
+    testing::TemporaryFolder data;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), dataHome = qgetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
+    {
+        NotificationService service(options());
+        service.replacePending({request("Dentist", 3600)});
+        EXPECT_EQ(units().size(), 2); // the timer and its service
+        const auto folder = data / "Bramlo" / "SafetyNet";
+        EXPECT_EQ(testing::modeOf(folder), 0700u);
+        EXPECT_EQ(testing::namesIn(folder).size(), 1u);
+        service.removeAllPending();
+        EXPECT_TRUE(testing::namesIn(folder).empty());
+    }
+    for (const auto& [name, value] : {std::pair("XDG_RUNTIME_DIR", runtime), std::pair("XDG_DATA_HOME", dataHome)}) {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+}
+
 TEST(NotificationServiceTest, AFiredTimerPostsTheRequestAndALaunchRemovesWhatAnEarlierRunLeft) {
     const SafetyNetRequest a = request("Dentist <3pm>", 3600), b = request("Bins", 7200);
     {

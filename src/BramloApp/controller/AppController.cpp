@@ -192,6 +192,7 @@ AppController::Store AppController::makeStore() {
         const auto url = StoreLocation::url("Bramlo.json", true, *PosixFileSystem::shared());
         auto file = std::make_shared<JSONFileStore>(url);
         setAsideDataFile_ = file->movedAsideTo();
+        dataFileHadDamagedCharacters_ = file->hadDamagedCharacters();
         return {file, file};
     } catch (const std::exception& error) {
         Log::app().error("Storage unavailable: %{public}s", error.what());
@@ -209,6 +210,16 @@ AppController::Store AppController::makeStore() {
 void AppController::reportSetAsideDataFile() {
     if (!setAsideDataFile_) return;
     const std::string name = setAsideDataFile_->filename().string();
+    if (dataFileHadDamagedCharacters_) {
+        Log::app().error("The data file had damaged characters, now marked with U+FFFD; the original was moved to "
+                         "%{public}s",
+                         setAsideDataFile_->string());
+        if (!*model_->lastError())
+            model_->setLastError("Your reminders file had damaged characters, now shown as \uFFFD. "
+                                 "The original was set aside as " +
+                                 name + ".");
+        return;
+    }
     Log::app().error("The data file couldn't be read and was moved to %{public}s", setAsideDataFile_->string());
     if (!*model_->lastError())
         model_->setLastError("Your reminders file couldn't be read. It was set aside as " + name + ".");

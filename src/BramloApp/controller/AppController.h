@@ -156,6 +156,8 @@ private:
     std::shared_ptr<DispatchAlarm> alarm_;
     // Where an unreadable data file was moved at launch, to be reported once the model exists.
     std::optional<std::filesystem::path> setAsideDataFile_;
+    // Whether its records were kept with their damaged characters marked.
+    bool dataFileHadDamagedCharacters_ = false;
     // Every gallery stays until the program ends; the last one made is the current one.
     std::vector<std::unique_ptr<GalleryWindow>> galleryWindows_;
     GalleryWindow* galleryWindow_ = nullptr;

@@ -4,6 +4,7 @@
 #include "BramloApp/core/Log.h"
 #include "Persistence/StoreLocation.h"
 #include "Support/AtomicFileWrite.h"
+#include "Support/BoundedJsonParse.h"
 #include "Support/SetAsideName.h"
 
 #include <cmath>
@@ -85,7 +86,11 @@ SettingsStore::argumentValues(const std::vector<std::string>& arguments) {
 void SettingsStore::open() {
     try {
         if (!fileSystem_->exists(file_)) return;
-        nlohmann::json document = nlohmann::json::parse(fileSystem_->readFile(file_));
+        // A few dozen keys; far larger is damage (or a device put in its place).
+        constexpr std::size_t largestFile = std::size_t(16) << 20;
+        constexpr std::size_t largestTree = std::size_t(256) << 20;
+        const std::string text = fileSystem_->readFile(file_, largestFile);
+        nlohmann::json document = Json::parseBounded(text, {64, Json::treeBytesFor(text.size(), largestTree)});
         if (!document.is_object()) throw std::invalid_argument("the settings are not a JSON object");
         document_ = std::move(document);
     } catch (const std::exception& error) {

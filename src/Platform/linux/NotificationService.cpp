@@ -5,6 +5,7 @@
 #include "Platform/linux/NotificationContent.h"
 #include "Platform/linux/PlatformLog.h"
 #include "Platform/linux/SafetyNetTimers.h"
+#include "Persistence/StoreLocation.h"
 #include "Support/PosixFileSystem.h"
 
 #include <QDBusConnection>
@@ -34,9 +35,18 @@ QDBusMessage serverCall(const QString& member, const QVariantList& arguments = {
 // bramlo-notify records an answer a moment after the server announces it.
 constexpr std::chrono::milliseconds answerRecordingGrace{1000};
 
+// Request files hold reminders' titles. Without a runtime folder they go to
+// the user's data folder, never to a shared one such as /tmp, where another
+// user could make the folder first; SafetyNetTimers checks the folder anyway.
 std::string defaultRequestFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return std::string(runtime && *runtime ? runtime : "/tmp") + "/bramlo-safety-net";
+    if (runtime != nullptr && *runtime == '/') return std::string(runtime) + "/bramlo-safety-net";
+    try {
+        return (StoreLocation::dataHome(XdgEnvironment::current()) / StoreLocation::folderName / "SafetyNet")
+            .string();
+    } catch (const std::exception&) {
+        return {}; // refused when used, and said so in the log
+    }
 }
 
 } // namespace

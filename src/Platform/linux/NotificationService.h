@@ -40,7 +40,8 @@ public:
     struct Options {
         bool enabled = true;
         std::string notifyProgram; // our program that posts a pending request
-        std::string requestFolder; // empty: $XDG_RUNTIME_DIR/bramlo-safety-net
+        // empty: $XDG_RUNTIME_DIR/bramlo-safety-net, else $XDG_DATA_HOME/Bramlo/SafetyNet
+        std::string requestFolder;
         std::string answerFolder;  // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
     };
 

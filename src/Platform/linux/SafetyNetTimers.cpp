@@ -1,6 +1,7 @@
 #include "Platform/linux/SafetyNetTimers.h"
 
 #include "Platform/linux/PlatformLog.h"
+#include "Platform/linux/PrivateFolder.h"
 #include "Support/Uuid.h"
 
 #include <QDBusArgument>
@@ -210,8 +211,15 @@ bool SafetyNetTimers::isAvailable() {
 
 bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const DesktopNotification::Content& content) {
     if (!isAvailable()) return false;
+    // The file holds the reminder's title: never in a folder someone else
+    // made first, could read, or could plant a link in.
+    if (const auto problem = PrivateFolder::problem(folder_)) {
+        PlatformLog::logOnce(Log::reminders(), "request-folder",
+                             "pending notifications aren't written to " + folder_ + " (" + *problem +
+                                 "); they last only while Bramlo runs");
+        return false;
+    }
     cancel(identifier);
-    ::mkdir(folder_.c_str(), 0700);
     const std::string stem = unitStem(identifier) + "-" + Uuid::random().string().substr(24);
     const std::string file = folder_ + "/" + stem + ".json";
     if (!writeRequestFile(file, PendingRequest{content, answerFolder_})) {
@@ -284,6 +292,8 @@ void SafetyNetTimers::cancelAll() {
 }
 
 void SafetyNetTimers::removeRequestFiles(const std::string& prefix) {
+    // What lies in a folder that isn't ours is none of our business.
+    if (PrivateFolder::problem(folder_)) return;
     if (DIR* dir = ::opendir(folder_.c_str())) {
         while (dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
@@ -318,8 +328,10 @@ std::optional<PendingRequest> readRequestFile(const std::string& path) {
     if (fd < 0) return std::nullopt;
     struct stat info {};
     QByteArray bytes;
-    // A request is a title and a note; a megabyte is far beyond any.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= (1 << 20)) {
+    // A request is a title and a note; a megabyte is far beyond any. One that
+    // isn't ours was planted: it would speak in our name.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        info.st_size <= (1 << 20)) {
         char buffer[4096];
         ssize_t length;
         while ((length = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, length);

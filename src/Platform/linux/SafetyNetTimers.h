@@ -21,6 +21,8 @@ class SafetyNetTimers {
 public:
     // `answerFolder` is where the notify program records the user's answer
     // (empty: it doesn't wait for one).
+    // `requestFolder` must be a folder only this user can reach (see
+    // PrivateFolder); while it isn't, nothing is scheduled and it is logged once.
     SafetyNetTimers(std::string notifyProgram, std::string requestFolder, std::string answerFolder = {});
 
     // Whether a user manager answered the last call.
@@ -58,7 +60,8 @@ struct PendingRequest {
 };
 
 // Writes the request file (0600, whole or not at all). Reading is strict: a
-// file of another shape, or whose reminder id isn't a UUID, gives nothing.
+// file of another shape, whose reminder id isn't a UUID, or that another user
+// owns, gives nothing.
 bool writeRequestFile(const std::string& path, const PendingRequest& request);
 std::optional<PendingRequest> readRequestFile(const std::string& path);
 

@@ -93,7 +93,9 @@ LoginItemState XdgAutostartEntry::state() {
     if (!entryFile_) return LoginItemState::notFound;
     try {
         if (!fileSystem_->exists(*entryFile_)) return LoginItemState::notRegistered;
-        const std::string text = fileSystem_->readFile(*entryFile_);
+        // An entry is a dozen short lines.
+        constexpr std::size_t largestEntry = 1 << 20;
+        const std::string text = fileSystem_->readFile(*entryFile_, largestEntry);
         // The desktop's own startup settings switch an entry off this way.
         if (entryValue(text, "Hidden") == "true") return LoginItemState::notRegistered;
         if (entryValue(text, "X-GNOME-Autostart-enabled") == "false") return LoginItemState::notRegistered;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 namespace bramlo {
 namespace {
 
@@ -190,14 +192,49 @@ TEST_F(AppSettingsTest, ADamagedFileIsSetAsideAndTheFirstChangeWritesAFreshOne) 
 }
 
 TEST_F(AppSettingsTest, AFileThatIsNoObjectIsSetAsideToo) {
-    for (const char* damaged : {"[1, 2]", "\"calm\"", "", "{\"personality\": \"\xff\"}"}) {
-        SCOPED_TRACE(damaged);
+    // Valid JSON, but nested beyond any settings file: its tree could exhaust memory.
+    const std::string deep = "{\"x\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    for (const std::string damaged : {"[1, 2]", "\"calm\"", "", "{\"personality\": \"\xff\"}", deep.c_str()}) {
+        SCOPED_TRACE(damaged.substr(0, 40));
         std::filesystem::remove_all(folder());
         store(damaged);
         AppSettings settings(open());
         EXPECT_EQ(settings.personality().value(), Personality::playful);
         EXPECT_THAT(namesIn(folder()), ElementsAre(asideName));
     }
+}
+
+// A named pipe would hold the program in open() for good, and /dev/zero never ends.
+TEST_F(AppSettingsTest, APipeOrADeviceInTheFilesPlaceIsSetAsideWithoutReadingIt) {
+    for (const char* kind : {"named pipe", "link to /dev/zero"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        if (std::string(kind) == "named pipe") ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        else std::filesystem::create_symlink("/dev/zero", file());
+        AppSettings settings(open());
+        EXPECT_EQ(settings.personality().value(), Personality::playful);
+        EXPECT_THAT(namesIn(folder()), ElementsAre(asideName));
+        settings.setPersonality(Personality::calm);
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"personality": "calm"})"));
+    }
+}
+
+// Settings kept in a dotfiles folder and linked into place stay there.
+TEST_F(AppSettingsTest, ASettingsFileThatIsALinkStaysALink) {
+    std::filesystem::create_directories(root / "dotfiles");
+    std::filesystem::create_directories(folder());
+    writeFile(root / "dotfiles" / "bramlo.json", R"({"personality": "calm"})");
+    std::filesystem::create_symlink("../dotfiles/bramlo.json", file());
+
+    AppSettings settings(open());
+    EXPECT_EQ(settings.personality().value(), Personality::calm);
+    settings.setAppIcon(AppSettings::AppIconStyle::dark);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(nlohmann::json::parse(readFile(root / "dotfiles" / "bramlo.json")),
+              nlohmann::json::parse(R"({"personality": "calm", "appIcon": "dark"})"));
+    EXPECT_THAT(namesIn(root / "dotfiles"), ElementsAre("bramlo.json"));
 }
 
 TEST_F(AppSettingsTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {

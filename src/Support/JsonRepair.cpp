@@ -1,0 +1,68 @@
+#include "Support/JsonRepair.h"
+
+namespace bramlo::JsonRepair {
+namespace {
+
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+struct Sequence {
+    bool wellFormed = false;
+    // The sequence's bytes when well formed, else the maximal subpart to replace.
+    std::size_t length = 1;
+};
+
+// The well-formed byte sequences of Unicode's table 3-7.
+Sequence sequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead < 0x80) return {true, 1};
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return {false, 1};
+    if (lead == 0xE0) low = 0xA0;
+    else if (lead == 0xED) high = 0x9F; // no surrogates
+    else if (lead == 0xF0) low = 0x90;  // no overlong forms
+    else if (lead == 0xF4) high = 0x8F; // nothing past U+10FFFF
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char lo = k == 1 ? low : 0x80;
+        const unsigned char hi = k == 1 ? high : 0xBF;
+        if (at + k >= text.size() || byte(at + k) < lo || byte(at + k) > hi) return {false, k};
+    }
+    return {true, length};
+}
+
+} // namespace
+
+Repaired replacingInvalidUtf8(std::string_view text) {
+    Repaired repaired;
+    repaired.text.reserve(text.size());
+    bool inString = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!inString || c == '"') {
+            inString = inString ? false : c == '"';
+            repaired.text += c;
+            ++i;
+        } else if (c == '\\') {
+            // An escape's second character is never a quote that ends the string.
+            repaired.text.append(text.substr(i, 2));
+            i += 2;
+        } else {
+            const Sequence sequence = sequenceAt(text, i);
+            if (sequence.wellFormed) {
+                repaired.text.append(text.substr(i, sequence.length));
+            } else {
+                repaired.text += replacementCharacter;
+                ++repaired.replaced;
+            }
+            i += sequence.length;
+        }
+    }
+    return repaired;
+}
+
+} // namespace bramlo::JsonRepair
