@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -169,17 +168,6 @@ void ReminderEngine::notifyChange() {
     if (onChange) onChange();
 }
 
-void ReminderEngine::settleAfterPartialFailure(int changed) {
-    // Reminders saved before the failure are real changes: the alarm, the plan
-    // and the lists must not keep showing their old times.
-    const std::exception_ptr error = std::current_exception();
-    if (changed > 0) {
-        reschedule();
-        notifyChange();
-    }
-    std::rethrow_exception(error);
-}
-
 // Life cycle and system events
 
 std::vector<Reminder> ReminderEngine::start() {
@@ -301,23 +289,36 @@ void ReminderEngine::snooze(const Uuid& id, SnoozeOption option) {
 
 void ReminderEngine::markPresented(const std::vector<Uuid>& ids) {
     const Date now = now_();
-    int changed = 0;
-    for (const Uuid& id : ids) {
-        const auto stored = reminder(id);
-        if (!stored) continue;
-        try {
-            save(ReminderActions::markPresented(*stored, now));
-        } catch (...) {
-            settleAfterPartialFailure(changed);
-        }
-        handedOff_.erase(id);
-        ++changed;
-    }
+    // One write for the whole batch: a file of thousands of reminders costs a
+    // whole rewrite per save. When it fails none of the batch counts as
+    // presented, so each of them is presented again later rather than lost.
+    const std::vector<Reminder> presented = presentedCopies(ids, now);
+    if (!presented.empty()) saveAll(presented);
+    for (const Reminder& r : presented) handedOff_.erase(r.id);
     const std::vector<std::string> names = identifiers(ids);
     safetyNet_->removePending(names);
     safetyNet_->removeDelivered(names);
     reschedule();
     notifyChange();
+}
+
+std::vector<Reminder> ReminderEngine::presentedCopies(const std::vector<Uuid>& ids, Date now) const {
+    // One walk of the list instead of a search per id; an id given twice counts once.
+    std::unordered_map<Uuid, const Reminder*> wanted;
+    wanted.reserve(ids.size());
+    for (const Uuid& id : ids) wanted.try_emplace(id, nullptr);
+    for (const Reminder& r : reminders_) {
+        const auto it = wanted.find(r.id);
+        if (it != wanted.end() && !it->second) it->second = &r;
+    }
+    std::vector<Reminder> copies;
+    for (const Uuid& id : ids) {
+        const auto it = wanted.find(id);
+        if (it == wanted.end() || !it->second) continue; // unknown, or given twice
+        copies.push_back(ReminderActions::markPresented(*it->second, now));
+        wanted.erase(it);
+    }
+    return copies;
 }
 
 } // namespace bramlo

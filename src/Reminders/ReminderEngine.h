@@ -51,6 +51,8 @@ public:
     void deleteReminder(const Uuid& id);
     void complete(const Uuid& id);
     void snooze(const Uuid& id, SnoozeOption option);
+    // Records the reminders as shown, all in one write. When the write fails
+    // none of them is recorded and the error goes to the caller.
     void markPresented(const std::vector<Uuid>& ids);
 
     void willSleep();
@@ -78,8 +80,8 @@ private:
     std::vector<Reminder> handOff(std::vector<Reminder> due);
     void replaceSafetyNetPlan();
     void notifyChange();
-    // Re-arms and reports what a multi-reminder operation changed before it failed.
-    [[noreturn]] void settleAfterPartialFailure(int changed);
+    // Presented copies of the reminders with these ids, in the order given.
+    std::vector<Reminder> presentedCopies(const std::vector<Uuid>& ids, Date now) const;
     Reminder* find(const Uuid& id);
 
     std::vector<Reminder> reminders_;

@@ -257,28 +257,41 @@ TEST_F(ReminderEngineTest, FailedSaveChangesNothing) {
     EXPECT_EQ(engine().reminders(), std::vector<Reminder>{r});
 }
 
-TEST_F(ReminderEngineTest, PartialFailureReschedulesWhatChangedBeforeReporting) {
+TEST_F(ReminderEngineTest, MarkPresentedWritesTheBatchOnceOrNotAtAll) {
     const Reminder a = stored(reminderAt(now - 60, LA, RepeatRule::none, "a"));
     const Reminder b = stored(reminderAt(now - 30, LA, RepeatRule::none, "b"));
     const Reminder c = stored(reminderAt(now - 10, LA, RepeatRule::none, "c"));
     engine().start();
     takeLog();
-    repository->failUpsertsAfter = repository->upsertCalls + 1;
-    EXPECT_THROW(engine().markPresented({a.id, b.id, c.id}), std::runtime_error);
-    EXPECT_TRUE(engine().reminders()[0].isPresented());
-    EXPECT_FALSE(engine().reminders()[1].isPresented());
-    EXPECT_FALSE(engine().isHandedOff(a.id));
-    EXPECT_TRUE(engine().isHandedOff(b.id));
-    // No notification is withdrawn, but the alarm and the lists catch up with "a".
-    const auto calls = takeLog();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "onChange");
-    for (const auto& call : calls) EXPECT_EQ(call.find("remove"), std::string::npos) << call;
+    const int writesBefore = repository->upsertCalls;
 
-    // Failing on the very first save changes nothing and says nothing.
-    EXPECT_THROW(engine().markPresented({b.id}), std::runtime_error);
+    // A failed write: none of the batch is presented, all stay handed off (so
+    // the next launch or wake presents them again), nothing is withdrawn,
+    // re-armed or reported.
+    repository->failUpsertsAfter = writesBefore;
+    EXPECT_THROW(engine().markPresented({a.id, b.id, c.id}), std::runtime_error);
+    for (const Reminder& r : engine().reminders()) {
+        EXPECT_FALSE(r.isPresented()) << r.title;
+        EXPECT_TRUE(engine().isHandedOff(r.id)) << r.title;
+    }
     EXPECT_THAT(takeLog(), IsEmpty());
-    (void)c;
+    for (const Reminder& r : repository->stored) EXPECT_FALSE(r.isPresented()) << r.title;
+
+    // Once the store works again the batch, an id given twice and an unknown
+    // one among it, is written in one go.
+    repository->failUpsertsAfter.reset();
+    repository->listSizes.clear();
+    engine().markPresented({c.id, a.id, c.id, Uuid::random(), b.id});
+    EXPECT_EQ(repository->upsertCalls, writesBefore + 2);
+    EXPECT_THAT(repository->listSizes, ElementsAre(3u));
+    for (const Reminder& r : engine().reminders()) {
+        EXPECT_TRUE(r.isPresented()) << r.title;
+        EXPECT_FALSE(engine().isHandedOff(r.id)) << r.title;
+    }
+    const auto calls = takeLog();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].rfind("removePending 5 ", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[4], "onChange");
 }
 
 TEST_F(ReminderEngineTest, FailedCatchUpDoesNotFireInALoop) {

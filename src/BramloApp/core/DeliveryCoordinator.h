@@ -20,6 +20,8 @@ namespace bramlo {
 // Presentation is recorded before the reminder is shown or notified, and only
 // after it has left the queue: recording withdraws the reminder's pending and
 // delivered notifications, so an immediate notification must come after it.
+// Reminders decided for notification one after another are recorded together
+// and then notified in order; the facts are still asked for each one.
 //
 // Main thread only. Reports nothing and throws nothing of its own.
 class DeliveryCoordinator {
@@ -53,7 +55,13 @@ private:
     // behind it waits too.
     void drain();
     DeliveryDecision decide(const Reminder& reminder) const;
-    void notify(const Reminder& reminder, DeliveryDecision decision);
+    struct Notification {
+        Reminder reminder;
+        bool passive;
+    };
+    using Notifications = std::vector<Notification>;
+    // Records the run as presented in one go, then notifies each in order; empties it.
+    void notifyAll(Notifications& run);
     bool isQueued(const Uuid& id) const;
 
     std::vector<Reminder> queue_;

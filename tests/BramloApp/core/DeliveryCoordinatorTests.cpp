@@ -129,7 +129,15 @@ std::vector<Scenario> scenarios() {
          {"H", "A"}},
         {"AQueuedReminderBecomesANotificationOnceTheSettingIsOn",
          {idleFor(300), deliver({"A", "B"}), focusModeSendsNotifications(), userIsBack()},
-         {"presented A [B]", "notify A loud", "presented B []", "notify B loud"},
+         {"presented A B []", "notify A loud", "notify B loud"},
+         {}},
+        {"NotificationsOnEitherSideOfAWaitingReminderAreRecordedRunByRun",
+         {peekShowing(), focusModeSendsNotifications(), deliver({"A", "B", "H", "C"})},
+         {"presented A B []", "notify A loud", "notify B loud", "presented C [H]", "notify C loud"},
+         {"H"}},
+        {"NotificationsAheadOfAPeekGoOutFirst",
+         {idleFor(300), deliver({"A", "B", "H"}), focusModeSendsNotifications(), idleFor(0), userIsBack()},
+         {"presented A B [H]", "notify A loud", "notify B loud", "presented H []", "peek H +0"},
          {}},
         {"ANotificationGoesOutWhileAPeekIsOnScreen",
          {peekShowing(), focusModeSendsNotifications(), deliver({"A", "H"})},
@@ -186,8 +194,8 @@ TEST(DeliveryCoordinatorTest, AsksForFreshFactsAtEveryDecision) {
     EXPECT_EQ(world.contextRequests, 3);
 }
 
-// A notifier during whose notification the screen locks: the next decision of
-// the same drain must see the lock.
+// A notifier during whose notification the screen locks: the decisions of one
+// run are made before any of it is posted, and the next hand-over sees the lock.
 class LockingNotifier : public SystemNotifying {
 public:
     explicit LockingNotifier(World& world) : world_(world) {}
@@ -201,17 +209,21 @@ private:
     World& world_;
 };
 
-TEST(DeliveryCoordinatorTest, FactsThatChangeDuringADrainDecideTheNextReminder) {
+TEST(DeliveryCoordinatorTest, FactsThatChangeDuringARunDecideTheNextHandOver) {
     World world;
+    int recordings = 0;
     DeliveryCoordinator coordinator(
         world.presenter, std::make_shared<LockingNotifier>(world), [&] { return world.context; },
-        [](const std::vector<Uuid>&) {});
+        [&](const std::vector<Uuid>&) { ++recordings; });
     world.context.idleSeconds = 500;
     coordinator.deliver(world.named({"A", "B"}));
     focusModeSendsNotifications()(world);
     coordinator.userIsBack();
-    EXPECT_THAT(*world.log, ElementsAre("notify A"));
-    EXPECT_THAT(titles(coordinator.queue()), ElementsAre("B"));
+    EXPECT_THAT(*world.log, ElementsAre("notify A", "notify B"));
+    EXPECT_EQ(recordings, 1);
+    coordinator.deliver(world.named({"C"}));
+    EXPECT_THAT(titles(coordinator.queue()), ElementsAre("C"));
+    EXPECT_EQ(recordings, 1);
 }
 
 TEST(DeliveryCoordinatorTest, KeepsTheReminderAsItWasHandedOver) {
