@@ -10,7 +10,7 @@ BRAMLO_BUILD_PACKAGES=(
   libhowardhinnant-date-dev nlohmann-json3-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
   libx11-dev libxext-dev libxss-dev libxcb1-dev libxcb-screensaver0-dev
-  libxcb-keysyms1-dev libxcb-shape0-dev libsystemd-dev
+  libxcb-keysyms1-dev libxcb-shape0-dev libsystemd-dev libglib2.0-dev
   fonts-inter fonts-noto-color-emoji
 )
 
@@ -20,6 +20,7 @@ BRAMLO_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
   openbox xcompmgr dunst trayer at-spi2-core imagemagick
   libglib2.0-bin desktop-file-utils
+  xfconf xfwm4 xfce4-panel xfce4-notifyd dconf-service gsettings-desktop-schemas
 )
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }

@@ -19,8 +19,13 @@ QImage MenuBarGlyph::image(const QSizeF& size, double devicePixelRatio, const QC
     if (inner.isEmpty() || !shape_) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(toQPainterPath(shape_(toRect(inner)), Qt::OddEvenFill), color);
+    painter.fillPath(outline(inner), color);
     return image;
+}
+
+QPainterPath MenuBarGlyph::outline(const QRectF& rect) const {
+    if (!shape_ || rect.isEmpty()) return {};
+    return toQPainterPath(shape_(toRect(rect)), Qt::OddEvenFill);
 }
 
 QIcon MenuBarGlyph::icon(const QColor& color) const {

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainterPath>
 #include <QSizeF>
 
 #include <array>
@@ -42,6 +43,9 @@ public:
     QImage image(const QSizeF& size, double devicePixelRatio, const QColor& color = Qt::black) const;
     // Every tray size at 1x and 2x.
     QIcon icon(const QColor& color = Qt::black) const;
+    // The outline fitted into `rect`, with the even-odd fill rule; empty
+    // without a shape.
+    QPainterPath outline(const QRectF& rect) const;
 
 private:
     Shape shape_;

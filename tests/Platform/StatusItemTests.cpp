@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace bramlo {
 namespace {
@@ -47,15 +49,16 @@ TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 12 overdue");
     EXPECT_EQ(item.accessibleValue(), "12 overdue");
     const QImage shown = item.icon().pixmap(24, 24).toImage();
-    EXPECT_EQ(shown,
-              StatusItemBadge::image(24, 1, StatusItemBadge::glyphColour(false), 12).convertToFormat(shown.format()));
+    EXPECT_FALSE(item.drawsForDarkPanel());
+    EXPECT_EQ(shown, StatusItemBadge::image(24, 1, false, 12).convertToFormat(shown.format()));
 
-    // The desktop turns dark: the glyph is redrawn in the light colour.
+    // The desktop turns dark and says nothing of its panel: the glyph is
+    // redrawn in the light colour.
     dark = true;
     preference.changed();
+    EXPECT_TRUE(item.drawsForDarkPanel());
     const QImage darkShown = item.icon().pixmap(24, 24).toImage();
-    EXPECT_EQ(darkShown, StatusItemBadge::image(24, 1, StatusItemBadge::glyphColour(true), 12)
-                             .convertToFormat(darkShown.format()));
+    EXPECT_EQ(darkShown, StatusItemBadge::image(24, 1, true, 12).convertToFormat(darkShown.format()));
 }
 
 TEST(StatusItemTest, ClicksCallOnClickAndAnItemNoTrayShowsHasNoFrame) {
@@ -103,12 +106,12 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
     EXPECT_EQ(StatusItemBadge::countText(100), "99+");
 
     for (const int side : {16, 22, 24, 32}) {
+        const int rim = int(StatusItemBadge::rimWidth(side));
         for (const bool dark : {false, true}) {
-            const QColor glyph = StatusItemBadge::glyphColour(dark);
+            const bool glyph = dark;
             const QImage plain = StatusItemBadge::image(side, 1, glyph, 0);
             EXPECT_TRUE(redArea(plain).isEmpty()) << side;
-            EXPECT_EQ(plain, MenuBarGlyph(&BramloCharacter::glyph).image(QSizeF(side, side), 1, glyph))
-                << "no count, only the glyph";
+            EXPECT_EQ(plain, StatusItemBadge::image(side, 1, glyph, -4)) << "no count, only the glyph";
 
             std::optional<QRect> oneDigit;
             std::optional<QRect> twoDigits;
@@ -116,9 +119,10 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
                 const QImage image = StatusItemBadge::image(side, 1, glyph, count);
                 const QRect badge = redArea(image);
                 ASSERT_FALSE(badge.isEmpty()) << side << " " << count;
-                // In the lower right corner, leaving the glyph's top (its eyes' row) free.
-                EXPECT_EQ(badge.right(), side - 1) << side << " " << count;
-                EXPECT_GE(badge.bottom(), side - 2) << side << " " << count;
+                // In the lower right corner, within the rim's room, leaving
+                // the glyph's top (its eyes' row) free.
+                EXPECT_EQ(badge.right(), side - 1 - rim) << side << " " << count;
+                EXPECT_GE(badge.bottom(), side - 2 - rim) << side << " " << count;
                 EXPECT_GT(badge.top(), side / 3) << side << " " << count;
                 EXPECT_GT(whitePixelsIn(image, badge), 3) << "digits drawn: " << side << " " << count;
                 auto& expected = count < 10 ? oneDigit : twoDigits;
@@ -126,31 +130,112 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
                 EXPECT_EQ(badge, *expected) << "the badge jumps at " << count << ", " << side << " px";
             }
             EXPECT_NE(StatusItemBadge::image(side, 1, glyph, 12), StatusItemBadge::image(side, 1, glyph, 13));
-            EXPECT_LE(redArea(StatusItemBadge::image(side, 1, glyph, 250)).right(), side - 1);
+            EXPECT_LE(redArea(StatusItemBadge::image(side, 1, glyph, 250)).right(), side - 1 - rim);
         }
     }
 }
 
-// A sheet of the tray pictures at 16, 22 and 24 px, light and dark panels, to
-// look at: build/.../tests/Platform/status-item/status-item-sheet.png.
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QImage composited(const QImage& icon, const QColor& background) {
+    QImage result(icon.size(), QImage::Format_RGB32);
+    result.fill(background);
+    QImage pixels = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(1); // pixel for pixel
+    QPainter painter(&result);
+    painter.drawImage(QPoint(0, 0), pixels);
+    return result;
+}
+
+// Whatever panel the icon lands on, every pixel of the edge of glyph and
+// badge has a pixel beside it (or is one) that stands out from the panel by
+// 3:1 or more, so the whole outline reads: the fill where it suits the panel,
+// the rim where it doesn't.
+TEST(StatusItemBadgeTest, EveryPictureReadsOnDarkAndLightPanels) {
+    const QColor panels[] = {QColor(0x35, 0x35, 0x35), QColor(0x00, 0x00, 0x00), QColor(0xEF, 0xF0, 0xF1),
+                             QColor(0xFF, 0xFF, 0xFF)};
+    for (const bool dark : {false, true}) {
+        for (const int overdue : {0, 1, 9, 100}) {
+            for (const int side : MenuBarGlyph::traySizes) {
+                for (const double ratio : {1.0, 2.0}) {
+                    const int pixels = int(side * ratio);
+                    const QImage icon = StatusItemBadge::image(pixels, ratio, dark, overdue);
+                    QImage ink(pixels, pixels, QImage::Format_Alpha8);
+                    ink.fill(0);
+                    {
+                        QPainter painter(&ink);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.scale(ratio, ratio);
+                        painter.fillPath(StatusItemBadge::silhouette(side, overdue), Qt::black);
+                    }
+                    auto inside = [&](int x, int y) {
+                        return x >= 0 && y >= 0 && x < pixels && y < pixels && qAlpha(ink.pixel(x, y)) >= 128;
+                    };
+                    std::vector<QPoint> edge;
+                    for (int y = 0; y < pixels; ++y)
+                        for (int x = 0; x < pixels; ++x)
+                            if (inside(x, y) &&
+                                (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)))
+                                edge.push_back({x, y});
+                    ASSERT_GT(edge.size(), std::size_t(side)) << "the glyph is drawn";
+
+                    for (const QColor& panel : panels) {
+                        const QImage seen = composited(icon, panel);
+                        auto stands = [&](int x, int y) {
+                            return x >= 0 && y >= 0 && x < pixels && y < pixels &&
+                                   contrast(seen.pixelColor(x, y), panel) >= 3.0;
+                        };
+                        int faint = 0;
+                        for (const QPoint p : edge) {
+                            bool traced = false;
+                            for (int dy = -1; dy <= 1 && !traced; ++dy)
+                                for (int dx = -1; dx <= 1 && !traced; ++dx) traced = stands(p.x() + dx, p.y() + dy);
+                            if (!traced) ++faint;
+                        }
+                        EXPECT_EQ(faint, 0) << "drawn for a " << (dark ? "dark" : "light") << " panel, " << overdue
+                                            << " overdue, " << side << " px at " << ratio << "x, on "
+                                            << panel.name().toStdString() << ": " << faint << " of " << edge.size()
+                                            << " edge pixels fade into the panel";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A sheet of the tray pictures at 16, 22 and 24 px, drawn for light and dark
+// panels, each on a dark and a light panel, to look at:
+// build/.../tests/Platform/status-item/status-item-sheet.png.
 TEST(StatusItemBadgeTest, SheetToLookAt) {
     const int scale = 6;
     const int counts[] = {0, 1, 7, 12, 48, 99, 100};
     const int sides[] = {16, 22, 24};
-    QImage sheet(scale * (24 + 4) * int(std::size(counts)), scale * (24 + 4) * 6, QImage::Format_ARGB32);
+    QImage sheet(scale * (24 + 4) * int(std::size(counts)), scale * (24 + 4) * 12, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     int row = 0;
     for (const bool dark : {false, true}) {
-        for (const int side : sides) {
-            const QColor panel = dark ? QColor(0x24, 0x24, 0x28) : QColor(0xEC, 0xEC, 0xEC);
-            for (int column = 0; column < int(std::size(counts)); ++column) {
-                const QRect cell(column * scale * 28, row * scale * 28, scale * 28, scale * 28);
-                painter.fillRect(cell, panel);
-                const QImage icon = StatusItemBadge::image(side, 1, StatusItemBadge::glyphColour(dark), counts[column]);
-                painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale), icon);
+        for (const QColor panel : {QColor(0x35, 0x35, 0x35), QColor(0xEF, 0xF0, 0xF1)}) {
+            for (const int side : sides) {
+                for (int column = 0; column < int(std::size(counts)); ++column) {
+                    const QRect cell(column * scale * 28, row * scale * 28, scale * 28, scale * 28);
+                    painter.fillRect(cell, panel);
+                    const QImage icon = StatusItemBadge::image(side, 1, dark, counts[column]);
+                    painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale),
+                                      icon);
+                }
+                ++row;
             }
-            ++row;
         }
     }
     painter.end();

@@ -1,12 +1,16 @@
 #include "Platform/linux/FocusStatus.h"
 
+#include "Platform/linux/GSettingsBoolean.h"
 #include "Platform/linux/PlatformLog.h"
+#include "Platform/linux/XfconfProperty.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+
+#include <cstdlib>
 
 namespace bramlo {
 
@@ -15,12 +19,38 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
-FocusStatus::FocusStatus(QObject* parent) : QObject(parent) {
+FocusStatus::FocusStatus(QObject* parent)
+    : FocusStatus(QString::fromLocal8Bit(std::getenv("XDG_CURRENT_DESKTOP")), parent) {}
+
+FocusStatus::FocusStatus(const QString& currentDesktop, QObject* parent) : QObject(parent) {
+    const QStringList desktops = currentDesktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (desktops.contains(QStringLiteral("XFCE"))) {
+        xfce_ = new XfconfProperty(QStringLiteral("xfce4-notifyd"), QStringLiteral("/do-not-disturb"), this);
+    } else if (desktops.contains(QStringLiteral("GNOME"))) {
+        gnomeBanners_ = std::make_unique<GSettingsBoolean>("org.gnome.desktop.notifications", "show-banners", nullptr);
+        if (!gnomeBanners_->value())
+            PlatformLog::logOnce(Log::app(), "focus-gnome",
+                                 "no org.gnome.desktop.notifications settings; do-not-disturb can't be read");
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                 SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     read();
+}
+
+FocusStatus::~FocusStatus() = default;
+
+std::optional<bool> FocusStatus::state() const {
+    if (inhibited_) return inhibited_;
+    if (xfce_ && xfce_->isRead()) {
+        const std::optional<QVariant>& value = xfce_->value();
+        return value && value->toBool();
+    }
+    if (gnomeBanners_) {
+        if (const std::optional<bool> banners = gnomeBanners_->value()) return !*banners;
+    }
+    return std::nullopt;
 }
 
 void FocusStatus::read() {
@@ -31,9 +61,9 @@ void FocusStatus::read() {
         call->deleteLater();
         QDBusPendingReply<QDBusVariant> reply = *call;
         const QVariant value = reply.isError() ? QVariant() : reply.value().variant();
-        known_ = value.metaType().id() == QMetaType::Bool;
-        inhibited_ = known_ && value.toBool();
-        if (!known_)
+        if (value.metaType().id() == QMetaType::Bool) inhibited_ = value.toBool();
+        else inhibited_.reset();
+        if (!inhibited_ && !xfce_ && !gnomeBanners_)
             PlatformLog::logOnce(Log::app(), "focus",
                                  "the notification server doesn't tell do-not-disturb; Focus is unknown");
     });
@@ -42,12 +72,8 @@ void FocusStatus::read() {
 void FocusStatus::onPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                       const QStringList& invalidated) {
     if (interface != service) return;
-    if (changed.contains("Inhibited")) {
-        known_ = true;
-        inhibited_ = changed.value("Inhibited").toBool();
-    } else if (invalidated.contains("Inhibited")) {
-        read();
-    }
+    if (changed.contains("Inhibited")) inhibited_ = changed.value("Inhibited").toBool();
+    else if (invalidated.contains("Inhibited")) read();
 }
 
 } // namespace bramlo

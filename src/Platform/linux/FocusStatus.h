@@ -1,29 +1,45 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 namespace bramlo {
 
-// The desktop's do-not-disturb state, as far as the notification server tells
-// it through its Inhibited property. Servers without the property leave the
-// state unknown.
+class GSettingsBoolean;
+class XfconfProperty;
+
+// The desktop's do-not-disturb state, read where each desktop keeps it and
+// followed as it changes: the notification server's Inhibited property (KDE),
+// Xfce's xfconf (channel xfce4-notifyd, /do-not-disturb; not set means off),
+// GNOME's notification banners setting (org.gnome.desktop.notifications
+// show-banners; off means do-not-disturb). The server's property wins where
+// it exists. With none of them readable the state is unknown.
 class FocusStatus : public QObject {
     Q_OBJECT
 public:
+    // `currentDesktop` as in XDG_CURRENT_DESKTOP: names separated by colons.
+    explicit FocusStatus(const QString& currentDesktop, QObject* parent = nullptr);
+    // From the environment.
     explicit FocusStatus(QObject* parent = nullptr);
+    ~FocusStatus() override;
 
-    bool isKnown() const { return known_; }
-    bool isActive() const { return known_ && inhibited_; }
+    bool isKnown() const { return state().has_value(); }
+    bool isActive() const { return state().value_or(false); }
 
 private slots:
     void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
+    std::optional<bool> state() const;
     void read();
 
-    bool known_ = false;
-    bool inhibited_ = false;
+    std::optional<bool> inhibited_;
+    XfconfProperty* xfce_ = nullptr;
+    std::unique_ptr<GSettingsBoolean> gnomeBanners_;
 };
 
 } // namespace bramlo

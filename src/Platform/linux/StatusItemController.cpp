@@ -1,5 +1,6 @@
 #include "Platform/linux/StatusItemController.h"
 
+#include "Platform/linux/PanelShade.h"
 #include "Platform/linux/StatusItemBadge.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,7 @@
 namespace bramlo {
 
 StatusItemController::StatusItemController(DarkPreference& preference)
-    : preference_(preference), tray_(std::make_unique<QSystemTrayIcon>()) {
+    : preference_(preference), tray_(std::make_unique<QSystemTrayIcon>()), panel_(std::make_unique<PanelShade>()) {
     tray_->setObjectName(QStringLiteral("BramloStatusItem"));
     // Left and right click both open the panel; there is no context menu.
     // Qt reports a press, not a release; a double click's second press arrives
@@ -19,6 +20,7 @@ StatusItemController::StatusItemController(DarkPreference& preference)
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) clicked();
     });
     observation_ = preference_.observers().add([this] { showIcon(); });
+    panel_->onChange = [this] { showIcon(); };
     update(0, 0);
     tray_->show();
 }
@@ -42,8 +44,10 @@ void StatusItemController::showIcon() {
         tray_->setIcon(QIcon::fromTheme(QString::fromLatin1(symbolicIconName)));
         return;
     }
-    tray_->setIcon(StatusItemBadge::icon(StatusItemBadge::glyphColour(preference_.prefersDark()), overdue_));
+    tray_->setIcon(StatusItemBadge::icon(drawsForDarkPanel(), overdue_));
 }
+
+bool StatusItemController::drawsForDarkPanel() const { return panel_->isDark().value_or(preference_.prefersDark()); }
 
 std::optional<Rect> StatusItemController::buttonScreenFrame() const {
     if (!tray_->isVisible()) return std::nullopt;

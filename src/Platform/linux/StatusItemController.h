@@ -4,8 +4,9 @@
 // where a watcher runs and XEmbed otherwise. With nothing overdue it shows the
 // installed symbolic icon "bramlo-symbolic", which a host may recolour to suit
 // its panel; where that icon is not installed, and whenever a count is drawn,
-// it shows pictures of the glyph in the colour of the desktop's dark or light
-// preference (QIcon's mask flag is honoured only on macOS).
+// it shows pictures of the glyph (QIcon's mask flag is honoured only on
+// macOS), filled for the panel's colour where the desktop tells it, else for
+// the desktop's dark or light preference, and rimmed so they read on either.
 
 #include "Support/ChangeObservers.h"
 #include "Platform/linux/DarkPreference.h"
@@ -20,11 +21,14 @@ class QSystemTrayIcon;
 
 namespace bramlo {
 
+class PanelShade;
+
 class StatusItemController final : public StatusItemShowing {
 public:
     static constexpr const char* symbolicIconName = "bramlo-symbolic";
 
-    // Shows the item at once, with nothing counted.
+    // Shows the item at once, with nothing counted. `preference` stands in
+    // for the panel's colour where the desktop doesn't tell it.
     explicit StatusItemController(DarkPreference& preference);
     ~StatusItemController() override;
     StatusItemController(const StatusItemController&) = delete;
@@ -40,6 +44,8 @@ public:
     // The icon shown now.
     QIcon icon() const;
     QSystemTrayIcon& trayIcon() { return *tray_; }
+    // The pictures are drawn for a dark panel.
+    bool drawsForDarkPanel() const;
 
     void clicked();
 
@@ -48,6 +54,7 @@ private:
 
     DarkPreference& preference_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<PanelShade> panel_;
     std::function<void()> onClick_;
     int overdue_ = 0;
     QString accessibleValue_;

@@ -1,0 +1,143 @@
+// The tray item in Debian's real Xfce 4.18 panel (xfconfd, xfwm4, xfce4-panel
+// with its status tray at the bottom of the screen): the panel is cropped out
+// of a screenshot and the icon must stand out from it, on the default dark
+// panel and on a light one, with and without a count. The program's own
+// preference is light throughout, as it is where no portal tells otherwise.
+#include "Platform/linux/StatusItemController.h"
+
+#include "PlatformTestApp.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace bramlo {
+namespace {
+
+using testing::processEventsUntil;
+
+double luminance(const QColor& colour) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The panel as it shows now: the strip along the bottom of the screen in the
+// panel's colour, the colour, and the box of whatever is drawn on it.
+struct PanelShot {
+    QImage strip;
+    QColor background;
+    QRect icon; // in the strip
+};
+
+PanelShot shootPanel() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage whole = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    PanelShot shot;
+    if (whole.isNull()) return shot;
+    // The tray is the panel's only item and sits at its left end; the right
+    // end is bare panel.
+    const int bottom = whole.height() - 1;
+    const int bare = whole.width() - 3;
+    shot.background = whole.pixelColor(bare, bottom);
+    int top = bottom;
+    while (top > 0 && whole.pixelColor(bare, top - 1) == shot.background) --top;
+    shot.strip = whole.copy(0, top, whole.width(), whole.height() - top);
+    for (int y = 0; y < shot.strip.height(); ++y)
+        for (int x = 0; x < shot.strip.width(); ++x)
+            if (shot.strip.pixelColor(x, y) != shot.background) shot.icon |= QRect(x, y, 1, 1);
+    return shot;
+}
+
+// Pixels of the icon that stand out from the panel by 3:1 or more, and how
+// far they reach across the icon's box.
+struct Legibility {
+    int standing = 0;
+    QRect reach;
+};
+
+Legibility legibility(const PanelShot& shot) {
+    Legibility result;
+    for (int y = shot.icon.top(); y <= shot.icon.bottom(); ++y)
+        for (int x = shot.icon.left(); x <= shot.icon.right(); ++x)
+            if (contrast(shot.strip.pixelColor(x, y), shot.background) >= 3.0) {
+                ++result.standing;
+                result.reach |= QRect(x, y, 1, 1);
+            }
+    return result;
+}
+
+void setPanelDark(bool dark) {
+    const std::string command = std::string("xfconf-query -c xfce4-panel -p /panels/dark-mode -s ") +
+                                (dark ? "true" : "false");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The strip around the icon, four times as large, to look at.
+QImage closeUp(const PanelShot& shot) {
+    const QRect around = shot.icon.adjusted(-24, 0, 24, 0).intersected(shot.strip.rect());
+    const QRect rows(around.left(), 0, around.width(), shot.strip.height());
+    return shot.strip.copy(rows).scaled(rows.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+TEST(TrayXfceTest, TheIconStandsOutOnTheDarkAndTheLightPanel) {
+    ASSERT_EQ(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), "XFCE");
+    DarkPreference preference([] { return false; });
+    StatusItemController item(preference);
+    const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
+    QDir().mkpath(BRAMLO_PLATFORM_OUTPUT_DIR);
+
+    for (const bool dark : {true, false}) {
+        setPanelDark(dark);
+        ASSERT_TRUE(processEventsUntil([&] { return item.drawsForDarkPanel() == dark; }))
+            << "the item never learnt the panel's colour from xfconf";
+        std::vector<QImage> closeUps;
+        for (const int overdue : {0, 3}) {
+            item.update(overdue, 5);
+            PanelShot shot;
+            // The panel redraws on its own time: wait for a stable, nonempty
+            // picture in the panel's new colour.
+            ASSERT_TRUE(processEventsUntil([&] {
+                const PanelShot first = shootPanel();
+                if (first.icon.width() < 12 || (luminance(first.background) < 0.2) != dark) return false;
+                testing::processEventsFor(200);
+                shot = shootPanel();
+                return shot.strip == first.strip;
+            })) << "the panel never showed the icon";
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + " panel, " + std::to_string(overdue) + " overdue");
+            const Legibility seen = legibility(shot);
+            // The whole head reads, not only a badge: pixels that stand out
+            // reach across nearly all of the icon's box.
+            EXPECT_GE(seen.standing, 30);
+            EXPECT_GE(seen.reach.width(), shot.icon.width() * 8 / 10);
+            EXPECT_GE(seen.reach.height(), shot.icon.height() * 8 / 10);
+            closeUps.push_back(closeUp(shot));
+        }
+        QImage picture(closeUps[0].width() + closeUps[1].width(), closeUps[0].height(), QImage::Format_RGB32);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, closeUps[0]);
+        painter.drawImage(closeUps[0].width(), 0, closeUps[1]);
+        painter.end();
+        const QString name = QStringLiteral("tray-xfce-%1.png").arg(dark ? "dark" : "light");
+        EXPECT_TRUE(picture.save(QStringLiteral(BRAMLO_PLATFORM_OUTPUT_DIR "/") + name));
+        if (update) picture.save(QStringLiteral(BRAMLO_PLATFORM_SCREENSHOT_DIR "/") + name);
+    }
+}
+
+} // namespace
+} // namespace bramlo
