@@ -11,6 +11,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
 
@@ -235,6 +236,7 @@ QWidget* MenuPanelView::buildHeader() {
 
     portrait_ = new BuddyCanvas(character_, BuddyPose{}, BuddyStage::portrait(), false, std::nullopt, header);
     portrait_->setFixedSize(40, 50);
+    hideFromAccessibility(portrait_);
     layout->addWidget(portrait_);
     updatePortrait();
 
@@ -249,6 +251,7 @@ QWidget* MenuPanelView::buildHeader() {
     textLayout->addWidget(greeting_);
     textLayout->addWidget(summary_);
     headerTexts_ = texts;
+    readAsOne(texts, QAccessible::StaticText);
     updateHeaderName();
     layout->addWidget(texts, 1);
 

@@ -2,6 +2,7 @@
 
 #include "BramloApp/peek/PeekBubbleView.h"
 #include "BramloApp/peek/PeekCharacterView.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "Platform/linux/FloatingPanelX11.h"
 
 #include <QAccessible>
@@ -78,6 +79,7 @@ PeekPanel::PeekPanel(QWidget* parent)
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
+    listAsWindow(this);
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(announcerFactory);
         return true;
