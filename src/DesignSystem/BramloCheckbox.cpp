@@ -64,6 +64,16 @@ void BramloCheckbox::updateAccessibleName() {
                       (isOn_ ? QStringLiteral(" as not done") : QStringLiteral(" as done")));
 }
 
+void BramloCheckbox::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void BramloCheckbox::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
 bool BramloCheckbox::hitButton(const QPoint& position) const {
     const QPointF offset = QPointF(position) - QRectF(rect()).center();
     return offset.x() * offset.x() + offset.y() * offset.y() <= side * side / 4.0;
@@ -86,6 +96,13 @@ void BramloCheckbox::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mix(SystemColors::secondary().resolved(0.55), teal, on), borderWidth));
     painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+    if (hasFocus()) {
+        // The keyboard's ring hugs the box from outside its own border.
+        QColor ring = teal;
+        ring.setAlphaF(0.6f);
+        painter.setPen(QPen(ring, 1.5));
+        painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
 
     if (on <= 0) return;
     // Reduce Motion fades the tick in at full size rather than growing it.

@@ -90,6 +90,16 @@ void BramloPillButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void BramloPillButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void BramloPillButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
 void BramloPillButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) hovering_ = false;
     QAbstractButton::changeEvent(event);
@@ -114,6 +124,14 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, static_cast<float>(borderOpacity)), borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedBorder(capsule, radius, borderWidth));
+
+    if (hasFocus()) {
+        // The keyboard's ring, teal around the plain pill and white inside the teal one.
+        QColor ring = prominent_ ? QColor(Qt::white) : BramloTheme::teal();
+        ring.setAlphaF(prominent_ ? 0.9f : 0.8f);
+        painter.setPen(QPen(ring, 1.5));
+        painter.drawPath(continuousRoundedBorder(capsule, radius, 1.5));
+    }
 
     painter.setPen(prominent_ ? QColor(Qt::white) : SystemColors::primary().resolved());
     painter.setFont(font());

@@ -5,7 +5,13 @@
 #include "DesignSystem/BramloSectionHeader.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace bramlo {
 namespace {
@@ -38,9 +44,99 @@ public:
     LabelAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 };
 
+const char* const listedWindowProperty = "bramloListedWindow";
+const char* const hiddenProperty = "bramloAccessibleHidden";
+const char* const oneElementRoleProperty = "bramloOneElementRole";
+
+bool isHidden(const QObject* object) { return object && object->property(hiddenProperty).toBool(); }
+
+bool hasHiddenChild(const QWidget* widget) {
+    for (const QObject* child : widget->children())
+        if (isHidden(child)) return true;
+    return false;
+}
+
+// A plain container, which Qt would present as a generic widget: only those
+// may leave children out without losing what a special widget says.
+bool isPlainContainer(const QWidget* widget) {
+    const QMetaObject* meta = widget->metaObject();
+    return meta == &QWidget::staticMetaObject || meta->superClass() == &QWidget::staticMetaObject;
+}
+
+// A container that leaves its decorative children out of the tree.
+class FilteringAccessible final : public QAccessibleWidget {
+public:
+    explicit FilteringAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto all = shown();
+        return index >= 0 && index < int(all.size()) ? all[std::size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto all = shown();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> shown() const {
+        std::vector<QAccessibleInterface*> all;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child && !isHidden(child->object())) all.push_back(child);
+        }
+        return all;
+    }
+};
+
+// Several texts read as one element: the name says it all, no children.
+class OneElementAccessible final : public QAccessibleWidget {
+public:
+    OneElementAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+bool isListedWindow(const QObject* object) { return object && object->property(listedWindowProperty).toBool(); }
+
+// The application's windows as assistive technology sees them: Qt leaves out
+// every pop-up, which would hide the menu panel; menus and the pickers' lists
+// stay left out, as Qt has them.
+class ApplicationAccessible final : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QObjectList all = windows();
+        if (index < 0 || index >= all.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(all.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(windows().indexOf(child->object())) : -1;
+    }
+
+private:
+    static QObjectList windows() {
+        QObjectList list;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Desktop) continue;
+            QAccessibleInterface* root = window->accessibleRoot();
+            if (!root || !root->object()) continue;
+            if (window->type() == Qt::Popup && !isListedWindow(root->object())) continue;
+            list.append(root->object());
+        }
+        return list;
+    }
+};
+
 QAccessibleInterface* bramloAccessibleFactory(const QString& className, QObject* object) {
+    if (object == qApp && className == QLatin1String(qApp->metaObject()->className())) return new ApplicationAccessible;
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (widget->isWindow() && isListedWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (const QVariant role = widget->property(oneElementRoleProperty); role.isValid())
+        return new OneElementAccessible(widget, QAccessible::Role(role.toInt()));
+    if (isPlainContainer(widget) && hasHiddenChild(widget)) return new FilteringAccessible(widget);
     if (className == QLatin1String(BramloCheckbox::staticMetaObject.className())) {
         return new CheckboxAccessible(static_cast<BramloCheckbox*>(widget));
     }
@@ -58,9 +154,30 @@ QAccessibleInterface* bramloAccessibleFactory(const QString& className, QObject*
 void installBramloAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(bramloAccessibleFactory);
+        // Qt may have made the application's interface already: drop it so that ours takes its place.
+        if (qApp) {
+            QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+            if (app && !dynamic_cast<ApplicationAccessible*>(app))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
+        }
         return true;
     }();
     (void)installed;
+}
+
+void hideFromAccessibility(QWidget* widget) {
+    installBramloAccessibility();
+    widget->setProperty(hiddenProperty, true);
+}
+
+void readAsOne(QWidget* widget, QAccessible::Role role) {
+    installBramloAccessibility();
+    widget->setProperty(oneElementRoleProperty, int(role));
+}
+
+void listAsWindow(QWidget* window) {
+    installBramloAccessibility();
+    window->setProperty(listedWindowProperty, true);
 }
 
 } // namespace bramlo

@@ -122,6 +122,9 @@ void AppController::statusItemClicked() { menuPanel_->toggle(MenuPanelController
 
 void AppController::hotKeyPressed() {
     if (peek_->isShowingQuickAdd()) return dismissPeek();
+    // The only way a keyboard reaches a peek's buttons: the first press hands
+    // the keyboard over, the next opens quick add as always.
+    if (peek_->offersKeyboard()) return peek_->takeKeyboard();
     menuPanel_->close();
     peek_->showQuickAdd();
 }

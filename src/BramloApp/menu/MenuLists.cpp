@@ -1,10 +1,13 @@
 #include "BramloApp/menu/MenuLists.h"
 
 #include "BramloApp/menu/MenuPanelText.h"
+#include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/RetireLater.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -16,6 +19,8 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     : QScrollArea(parent), model_(model), clock_(std::move(clock)), onEdit_(std::move(onEdit)), content_(new QWidget),
       dropIndicator_(nullptr) {
     setFrameShape(QFrame::NoFrame);
+    // The rows' controls take the keyboard, not the scrolling frame around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     viewport()->setObjectName(QStringLiteral("BramloListsViewport"));
@@ -60,7 +65,50 @@ void MenuLists::clearRows() {
     emptyRows_.clear();
 }
 
+std::vector<ListRow*> MenuLists::rows() const {
+    std::vector<ListRow*> all(reminderRows_.begin(), reminderRows_.end());
+    all.insert(all.end(), todoRows_.begin(), todoRows_.end());
+    return all;
+}
+
+std::optional<MenuLists::KeyboardSpot> MenuLists::keyboardSpot() const {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused) return std::nullopt;
+    const auto all = rows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]->isAncestorOf(focused)) continue;
+        if (auto* reminder = qobject_cast<ReminderRow*>(all[i])) return KeyboardSpot{i, reminder->reminder().id};
+        if (auto* todo = qobject_cast<TodoRow*>(all[i])) return KeyboardSpot{i, todo->todo().id};
+    }
+    return std::nullopt;
+}
+
+void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
+    const auto all = rows();
+    if (all.empty()) return;
+    ListRow* target = nullptr;
+    for (ListRow* row : all) {
+        auto* reminder = qobject_cast<ReminderRow*>(row);
+        auto* todo = qobject_cast<TodoRow*>(row);
+        if ((reminder && reminder->reminder().id == spot.id) || (todo && todo->todo().id == spot.id)) target = row;
+    }
+    // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
+    if (!target) target = all[std::min(spot.index, all.size() - 1)];
+    target->checkbox()->setFocus(Qt::OtherFocusReason);
+    ensureWidgetVisible(target);
+}
+
+std::vector<QWidget*> MenuLists::tabStops() const {
+    std::vector<QWidget*> stops;
+    for (ListRow* row : rows()) {
+        stops.push_back(row->checkbox());
+        for (QAbstractButton* button : row->hoverButtons()) stops.push_back(button);
+    }
+    return stops;
+}
+
 void MenuLists::rebuild() {
+    const std::optional<KeyboardSpot> spot = keyboardSpot();
     clearRows();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     const auto& overdue = model_.overdue().value();
@@ -69,6 +117,8 @@ void MenuLists::rebuild() {
     auto add = [&](QWidget* widget) {
         layout->addWidget(widget);
         built_.push_back(widget);
+        // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
+        widget->show();
     };
 
     remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),
@@ -115,6 +165,8 @@ void MenuLists::rebuild() {
     layout->addStretch(0);
     setFixedHeight(MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size()));
     dropIndicator_->raise();
+    emit rowsRebuilt();
+    if (spot) restoreKeyboard(*spot);
 }
 
 std::size_t MenuLists::dropOffset(QPoint globalPosition) const {

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bramlo {
@@ -26,8 +27,11 @@ public:
 
     MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget* parent = nullptr);
 
-    // Rebuilds every row from the model's lists.
+    // Rebuilds every row from the model's lists. The keyboard stays with the
+    // row it was on, or goes to the row that took its place.
     void rebuild();
+    // The focusable controls of the rows, in the order Tab visits them.
+    std::vector<QWidget*> tabStops() const;
 
     const std::vector<ReminderRow*>& reminderRows() const { return reminderRows_; }
     const std::vector<TodoRow*>& todoRows() const { return todoRows_; }
@@ -37,7 +41,19 @@ public:
     // The to-do offset a drop at this global position lands on.
     std::size_t dropOffset(QPoint globalPosition) const;
 
+signals:
+    // The rows were made anew: the owner puts them back in its Tab cycle.
+    void rowsRebuilt();
+
 private:
+    // Which row the keyboard is on, by its place among the rows and by what it shows.
+    struct KeyboardSpot {
+        std::size_t index;
+        std::optional<Uuid> id;
+    };
+    std::optional<KeyboardSpot> keyboardSpot() const;
+    void restoreKeyboard(const KeyboardSpot& spot);
+    std::vector<ListRow*> rows() const;
     void clearRows();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);

@@ -1,10 +1,12 @@
 #include "BramloApp/menu/MenuPanelControls.h"
 
 #include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -12,6 +14,24 @@
 namespace bramlo {
 
 QColor primaryWash(double opacity) { return SystemColors::primary().resolved(opacity); }
+
+void paintFocusRing(QPainter& painter, const QPainterPath& shape) {
+    QColor ring = BramloTheme::teal();
+    ring.setAlphaF(0.75f);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ring, 1.5));
+    // Inside the shape's edge, so that the button's neighbours never cut it off.
+    const QRectF bounds = shape.boundingRect();
+    const double sx = (bounds.width() - 1.5) / bounds.width();
+    const double sy = (bounds.height() - 1.5) / bounds.height();
+    QTransform inset;
+    inset.translate(bounds.center().x(), bounds.center().y());
+    inset.scale(sx, sy);
+    inset.translate(-bounds.center().x(), -bounds.center().y());
+    painter.drawPath(inset.map(shape));
+    painter.restore();
+}
 
 PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)
     : QWidget(parent), text_(text), color_(std::move(color)) {
@@ -77,9 +97,30 @@ IconButton::IconButton(BramloSymbol symbol, const QString& title, Style style, Q
     : QAbstractButton(parent), symbol_(symbol), style_(style) {
     setToolTip(title);
     setAccessibleName(title);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click does not take the keyboard from the field being typed in.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(style_.size);
+}
+
+void IconButton::keyPressEvent(QKeyEvent* event) {
+    // Space presses any button; Return and Enter press this one too, as users of the panel expect.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void IconButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void IconButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {
@@ -98,17 +139,17 @@ void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const double opacity = hovering_ ? std::max(style_.hoverOpacity, style_.restOpacity) : style_.restOpacity;
-    if (opacity > 0) {
-        QPainterPath shape;
-        if (style_.shape == Shape::circle) {
-            const double side = std::min(box.width(), box.height());
-            shape.addEllipse(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side));
-        } else {
-            shape = continuousRoundedRect(box, style_.cornerRadius);
-        }
-        painter.fillPath(shape, primaryWash(isDown() ? opacity * 1.6 : opacity));
+    const bool lit = hovering_ || hasFocus();
+    const double opacity = lit ? std::max(style_.hoverOpacity, style_.restOpacity) : style_.restOpacity;
+    QPainterPath shape;
+    if (style_.shape == Shape::circle) {
+        const double side = std::min(box.width(), box.height());
+        shape.addEllipse(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side));
+    } else {
+        shape = continuousRoundedRect(box, style_.cornerRadius);
     }
+    if (opacity > 0) painter.fillPath(shape, primaryWash(isDown() ? opacity * 1.6 : opacity));
+    if (hasFocus()) paintFocusRing(painter, shape);
     const double side = symbolSizeForFont(style_.symbolPixelSize);
     const QRectF symbolBox(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     const QColor ink = style_.primaryInk ? SystemColors::primary().resolved() : SystemColors::secondary().resolved();

@@ -11,6 +11,9 @@
 #include <QFont>
 #include <QWidget>
 
+class QPainter;
+class QPainterPath;
+
 namespace bramlo {
 
 // One line of text, elided at the end when it does not fit. Digits can keep
@@ -42,8 +45,10 @@ private:
 };
 
 // An icon button: the symbol centred in its box, on a shape filled with the
-// primary colour at `hoverOpacity` while the pointer is over it (or always at
-// `restOpacity`). The title is its tooltip and its accessible name.
+// primary colour at `hoverOpacity` while the pointer or the keyboard is on it
+// (or always at `restOpacity`), with a teal ring while it has the keyboard.
+// The title is its tooltip and its accessible name. Tab reaches it; Space,
+// Return and Enter press it.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 
@@ -72,6 +77,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     BramloSymbol symbol_;
@@ -102,5 +110,7 @@ private:
 
 // The fill of a hovered row or field: the primary colour at a low opacity.
 QColor primaryWash(double opacity);
+// The teal ring of a control that has the keyboard, just inside `shape`.
+void paintFocusRing(QPainter& painter, const QPainterPath& shape);
 
 } // namespace bramlo

@@ -11,6 +11,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/RetireLater.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
@@ -209,6 +210,8 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
     layout_->addWidget(editorHolder_);
 
     layout_->addWidget(buildFooter());
+    connect(lists_, &MenuLists::rowsRebuilt, this, &MenuPanelView::updateTabOrder);
+    updateTabOrder();
 
     observations_ = {
         model_.overdue().observe([this] { modelListsChanged(); }),
@@ -234,6 +237,7 @@ QWidget* MenuPanelView::buildHeader() {
 
     portrait_ = new BuddyCanvas(character_, BuddyPose{}, BuddyStage::portrait(), false, std::nullopt, header);
     portrait_->setFixedSize(40, 50);
+    hideFromAccessibility(portrait_);
     layout->addWidget(portrait_);
     updatePortrait();
 
@@ -247,7 +251,9 @@ QWidget* MenuPanelView::buildHeader() {
     summary_->setSummary(model_.summary());
     textLayout->addWidget(greeting_);
     textLayout->addWidget(summary_);
-    texts->setAccessibleName(greeting_->text() + QStringLiteral(", ") + summary_->targetText());
+    headerTexts_ = texts;
+    readAsOne(texts, QAccessible::StaticText);
+    updateHeaderName();
     layout->addWidget(texts, 1);
 
     IconButton::Style round{QSize(28, 28), IconButton::Shape::circle, 14, 13, QFont::DemiBold, 0.07, 0.12, true};
@@ -320,7 +326,26 @@ void MenuPanelView::showEvent(QShowEvent* event) {
 void MenuPanelView::modelListsChanged() {
     lists_->rebuild();
     summary_->setSummary(model_.summary());
+    updateHeaderName();
     updatePortrait();
+}
+
+void MenuPanelView::updateHeaderName() {
+    // What the line is counting towards, not the number it shows mid-count.
+    headerTexts_->setAccessibleName(greeting_->text() + QStringLiteral(", ") + summary_->targetText());
+}
+
+void MenuPanelView::updateTabOrder() {
+    // Top to bottom as the panel reads: "+", quick add or the editor, the rows, the footer.
+    std::vector<QWidget*> order{plus_, quickField_->field()};
+    if (editor_) {
+        // Not the date's calendar or the pickers' lists: they are windows of their own.
+        for (QWidget* w : editor_->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->window() == window()) order.push_back(w);
+    }
+    for (QWidget* stop : lists_->tabStops()) order.push_back(stop);
+    for (IconButton* button : footerButtons_) order.push_back(button);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MenuPanelView::updatePortrait() {
@@ -409,6 +434,7 @@ void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
         listsHolder_->hide();
         editorHolder_->show();
         editor_->show();
+        updateTabOrder();
         editor_->titleField()->setFocus(Qt::OtherFocusReason);
         slideIn(editorHolder_, true);
     } else {

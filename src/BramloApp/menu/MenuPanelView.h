@@ -77,6 +77,8 @@ public:
     MenuLists* lists() const { return lists_; }
     BuddyCanvas* portrait() const { return portrait_; }
     IconButton* newReminderButton() const { return plus_; }
+    // The header's greeting and summary read as one element.
+    QWidget* headerTexts() const { return headerTexts_; }
     // The footer's error line, when the model has one.
     std::optional<QString> errorText() const;
     std::vector<IconButton*> footerButtons() const { return footerButtons_; }
@@ -89,6 +91,8 @@ private:
     QWidget* buildQuickAdd();
     QWidget* buildFooter();
     void modelListsChanged();
+    void updateHeaderName();
+    void updateTabOrder();
     void updatePortrait();
     void updateError();
     void quickTextChanged(const QString& text);
@@ -106,6 +110,7 @@ private:
     BuddyCanvas* portrait_ = nullptr;
     PanelText* greeting_ = nullptr;
     SummaryLine* summary_ = nullptr;
+    QWidget* headerTexts_ = nullptr;
     IconButton* plus_ = nullptr;
     QWidget* quickAddBlock_ = nullptr;
     PanelQuickAddField* quickField_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SoftShadow.h"
 
 #include <QHideEvent>
@@ -17,6 +18,8 @@ MenuPanelWindow::MenuPanelWindow()
     setObjectName(QStringLiteral("BramloMenuPanelWindow"));
     setWindowTitle(QStringLiteral("Bramlo"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // A pop-up, which Qt keeps from assistive technology unless told.
+    listAsWindow(this);
 }
 
 int MenuPanelWindow::margin() const {

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bramlo {
 namespace {
 
@@ -48,6 +50,7 @@ void ListRow::setHovering(bool hovering) {
         buildHoverControls(container, controls);
         layout_->addWidget(container);
         hoverControls_ = container;
+        followKeyboardOf(container);
     } else if (hoverControls_) {
         // Later, not now: the pointer may be leaving because of a click on one of them.
         hoverControls_->hide();
@@ -58,6 +61,49 @@ void ListRow::setHovering(bool hovering) {
     update();
 }
 
+std::vector<QAbstractButton*> ListRow::hoverButtons() const {
+    if (!hoverControls_) return {};
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* button : hoverControls_->findChildren<QAbstractButton*>()) buttons.push_back(button);
+    return buttons;
+}
+
+void ListRow::followKeyboardOf(QWidget* widget) {
+    QWidget* before = widget == hoverControls_ ? tabAnchor() : nullptr;
+    const QList<QWidget*> all = widget->findChildren<QWidget*>() << widget;
+    for (QWidget* w : all) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        w->installEventFilter(this);
+        // The controls come in after the box, not at the end of the panel's Tab cycle.
+        if (before) {
+            QWidget::setTabOrder(before, w);
+            before = w;
+        }
+    }
+}
+
+bool ListRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) setHovering(true);
+    if (event->type() == QEvent::FocusOut) {
+        // Queued: the keyboard may only be moving to the row's next control,
+        // and the controls must not go inside their own focus handling.
+        QMetaObject::invokeMethod(this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* ListRow::tabAnchor() const { return checkbox(); }
+
+bool ListRow::hasKeyboardWithin() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused);
+}
+
+void ListRow::dropControlsIfUnused() {
+    if (underMouse() || hasKeyboardWithin() || (openMenu_ && openMenu_->isVisible())) return;
+    setHovering(false);
+}
+
 void ListRow::popUp(QMenu* menu, QWidget* anchor) {
     openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
@@ -66,7 +112,7 @@ void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
     openMenu_ = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
-        if (!underMouse()) setHovering(false);
+        if (!underMouse() && !hasKeyboardWithin()) setHovering(false);
     });
     menu->popup(globalPosition);
 }
@@ -80,6 +126,8 @@ void ListRow::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     // An open menu keeps the row's controls: the menu grabbed the pointer, it did not leave.
     if (openMenu_ && openMenu_->isVisible()) return;
+    // So does the keyboard on one of them.
+    if (hasKeyboardWithin()) return;
     setHovering(false);
 }
 
@@ -103,6 +151,7 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
     checkbox_ = new BramloCheckbox(
         false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); }, this);
     rowLayout()->addWidget(checkbox_);
+    followKeyboardOf(checkbox_);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -146,6 +195,23 @@ QString ReminderRow::accessibleSummary() const {
     return parts.join(QStringLiteral(", "));
 }
 
+QStringList ReminderRow::actionNames() {
+    return {QStringLiteral("Edit"), QStringLiteral("Snooze"), QStringLiteral("Delete")};
+}
+
+void ReminderRow::perform(const QString& action) {
+    if (action == QLatin1String("Edit")) onEdit_();
+    if (action == QLatin1String("Snooze")) openSnoozeMenu();
+    if (action == QLatin1String("Delete")) model_.deleteReminder(reminder_.id);
+}
+
+void ReminderRow::openSnoozeMenu() {
+    auto* menu = new QMenu(this);
+    addSnoozeItems(menu);
+    const auto buttons = hoverButtons();
+    popUp(menu, buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+}
+
 void ReminderRow::addSnoozeItems(QMenu* menu) {
     AppModel* target = &model_;
     const Uuid id = reminder_.id;
@@ -157,11 +223,7 @@ void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
     auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
     snooze->setObjectName(QStringLiteral("Snooze"));
-    connect(snooze, &QAbstractButton::clicked, this, [this, snooze] {
-        auto* menu = new QMenu(this);
-        addSnoozeItems(menu);
-        popUp(menu, snooze);
-    });
+    connect(snooze, &QAbstractButton::clicked, this, [this] { openSnoozeMenu(); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
     AppModel* target = &model_;
@@ -202,6 +264,7 @@ TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragH
     checkbox_ = new BramloCheckbox(
         todo.isDone, QString::fromStdString(todo.title), [target, id] { target->toggleTodo(id); }, this);
     rowLayout()->addWidget(checkbox_);
+    followKeyboardOf(checkbox_);
     auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
                                 todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
     title->setStrikeOut(todo.isDone);
@@ -235,6 +298,18 @@ QString TodoRow::accessibleSummary() const {
 
 void TodoRow::deleteTodo() { model_.deleteTodo(todo_.id); }
 
+QStringList TodoRow::actionNames() { return {QStringLiteral("Delete"), QStringLiteral("Due date")}; }
+
+void TodoRow::perform(const QString& action) {
+    if (action == QLatin1String("Delete")) deleteTodo();
+    if (action == QLatin1String("Due date")) openDueDateMenu();
+}
+
+void TodoRow::openDueDateMenu() {
+    const auto buttons = hoverButtons();
+    popUp(makeDueDateMenu(), buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+}
+
 QMenu* TodoRow::makeDueDateMenu() {
     auto* menu = new QMenu(this);
     AppModel* target = &model_;
@@ -256,7 +331,7 @@ void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
     auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
     calendar->setObjectName(QStringLiteral("Due date"));
-    connect(calendar, &QAbstractButton::clicked, this, [this, calendar] { popUp(makeDueDateMenu(), calendar); });
+    connect(calendar, &QAbstractButton::clicked, this, [this] { openDueDateMenu(); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
     connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
@@ -314,35 +389,78 @@ QString EmptyRow::text() const { return accessibleName(); }
 
 namespace {
 
+// The row is one element named by what it reads; its children are only the
+// controls (the done-box, and the hover controls while they show), and its
+// actions reach the hover controls' work even while they don't show.
 class RowAccessible final : public QAccessibleWidget {
 public:
-    RowAccessible(QWidget* row, QString action) : QAccessibleWidget(row, QAccessible::ListItem), action_(action) {}
+    RowAccessible(ListRow* row, QStringList actions)
+        : QAccessibleWidget(row, QAccessible::ListItem), actions_(std::move(actions)) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
-    // One element: the checkbox and the texts are read as the row.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QStringList actionNames() const override { return {action_}; }
+    int childCount() const override { return int(controls().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto all = controls();
+        if (index < 0 || index >= int(all.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(all[std::size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto all = controls();
+        const auto at = std::find(all.begin(), all.end(), child ? child->object() : nullptr);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+    QStringList actionNames() const override { return actions_; }
     void doAction(const QString& action) override {
-        if (action != action_) return;
-        if (auto* reminder = qobject_cast<ReminderRow*>(widget())) reminder->edit();
-        if (auto* todo = qobject_cast<TodoRow*>(widget())) todo->deleteTodo();
+        if (!actions_.contains(action)) return;
+        if (auto* reminder = qobject_cast<ReminderRow*>(widget())) reminder->perform(action);
+        if (auto* todo = qobject_cast<TodoRow*>(widget())) todo->perform(action);
     }
 
 private:
-    QString action_;
+    std::vector<QObject*> controls() const {
+        auto* row = static_cast<ListRow*>(widget());
+        std::vector<QObject*> all{row->checkbox()};
+        for (QAbstractButton* button : row->hoverButtons()) all.push_back(button);
+        return all;
+    }
+
+    QStringList actions_;
 };
+
+// A hover control: a button whose parent in the tree is its row, not the box that lays the controls out.
+class RowControlAccessible final : public QAccessibleWidget {
+public:
+    RowControlAccessible(QWidget* button, ListRow* row) : QAccessibleWidget(button, QAccessible::Button), row_(row) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(row_); }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && widget()->isEnabled()) static_cast<QAbstractButton*>(widget())->click();
+    }
+
+private:
+    ListRow* row_;
+};
+
+ListRow* rowHolding(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* row = qobject_cast<ListRow*>(w)) return row;
+    return nullptr;
+}
 
 QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (className == QLatin1String(ReminderRow::staticMetaObject.className()))
-        return new RowAccessible(widget, QStringLiteral("Edit"));
+        return new RowAccessible(static_cast<ListRow*>(widget), ReminderRow::actionNames());
     if (className == QLatin1String(TodoRow::staticMetaObject.className()))
-        return new RowAccessible(widget, QStringLiteral("Delete"));
+        return new RowAccessible(static_cast<ListRow*>(widget), TodoRow::actionNames());
+    if (className == QLatin1String(IconButton::staticMetaObject.className())) {
+        if (ListRow* row = rowHolding(widget)) return new RowControlAccessible(widget, row);
+    }
     return nullptr;
 }
 

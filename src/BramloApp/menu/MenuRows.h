@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include <unicode/locid.h>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QMenu;
 
@@ -38,9 +40,12 @@ public:
     static constexpr double cornerRadius = 12;
 
     bool isHovering() const { return hovering_; }
-    // The hover-only controls, present only while hovering.
+    // The hover-only controls, present only while hovering (or while the keyboard is on the row).
     QWidget* hoverControls() const { return hoverControls_; }
+    std::vector<QAbstractButton*> hoverButtons() const;
     void setHovering(bool hovering);
+    // The row's done-box.
+    virtual BramloCheckbox* checkbox() const = 0;
 
 protected:
     explicit ListRow(QWidget* parent);
@@ -51,12 +56,20 @@ protected:
     // the row hovered while it is open.
     void popUp(QMenu* menu, QWidget* anchor);
     void openMenuAt(QMenu* menu, QPoint globalPosition);
+    // The controls show while the keyboard is on the widget or inside it, as they do for the pointer.
+    void followKeyboardOf(QWidget* widget);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Where the hover controls join the Tab cycle: right after the done-box.
+    QWidget* tabAnchor() const;
+    bool hasKeyboardWithin() const;
+    void dropControlsIfUnused();
+
     QHBoxLayout* layout_;
     bool hovering_ = false;
     QPointer<QWidget> hoverControls_;
@@ -72,12 +85,16 @@ public:
 
     const Reminder& reminder() const { return reminder_; }
     bool isOverdue() const { return isOverdue_; }
-    BramloCheckbox* checkbox() const { return checkbox_; }
+    BramloCheckbox* checkbox() const override { return checkbox_; }
     QString whenText() const;
     // The one line a screen reader speaks for the row.
     QString accessibleSummary() const;
     void edit() { onEdit_(); }
     QMenu* makeContextMenu();
+    // The row's accessibility actions: "Edit", then what its hover controls do.
+    static QStringList actionNames();
+    void perform(const QString& action);
+    void openSnoozeMenu();
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
@@ -109,7 +126,7 @@ public:
     TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {}, QWidget* parent = nullptr);
 
     const Todo& todo() const { return todo_; }
-    BramloCheckbox* checkbox() const { return checkbox_; }
+    BramloCheckbox* checkbox() const override { return checkbox_; }
     // The due chip's text, empty when there is no chip.
     QString chipText() const { return chipText_; }
     bool chipIsOverdue() const { return chipOverdue_; }
@@ -117,6 +134,10 @@ public:
     void deleteTodo();
     QMenu* makeContextMenu();
     QMenu* makeDueDateMenu();
+    // The row's accessibility actions: "Delete", then what its other hover control does.
+    static QStringList actionNames();
+    void perform(const QString& action);
+    void openDueDateMenu();
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
@@ -146,7 +167,8 @@ public:
     QString text() const;
 };
 
-// Teaches Qt's accessibility the rows' one-element reading and their "Edit" and "Delete" actions.
+// Teaches Qt's accessibility the rows' one-element reading, their controls as
+// children and their "Edit", "Snooze", "Delete" and "Due date" actions.
 void installMenuRowAccessibility();
 
 } // namespace bramlo

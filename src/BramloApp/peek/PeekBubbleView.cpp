@@ -207,6 +207,11 @@ bool PeekBubbleView::pressDefaultButton() {
     return true;
 }
 
+void PeekBubbleView::focusDefaultButton() {
+    if (!content_) return;
+    if (QAbstractButton* button = content_->defaultButton()) button->setFocus(Qt::TabFocusReason);
+}
+
 void PeekBubbleView::paintEvent(QPaintEvent*) {
     if (!bubble_ || progress_ <= 0) return;
     QPainter painter(this);

@@ -42,6 +42,8 @@ public:
     void settle();
     // Presses the content's default button, when it has one; false otherwise.
     bool pressDefaultButton();
+    // Puts the keyboard on the content's default button, when it has one.
+    void focusDefaultButton();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,9 +2,11 @@
 
 #include "BramloApp/peek/PeekBubbleView.h"
 #include "BramloApp/peek/PeekCharacterView.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "Platform/linux/FloatingPanelX11.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,11 +30,43 @@ QRect toQRect(const Rect& r) {
 
 Rect fromQRect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 
-// Where announcements come from: an invisible alert whose name is the text.
+// Where announcements come from. Qt's AT-SPI bridge drops QAccessible::Alert,
+// so the text reaches a screen reader the way desktop notifications do: as a
+// notification that appears (its "showing" state turns on) with the text as
+// its name. It paints nothing and takes no clicks.
 class Announcer final : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit Announcer(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void say(const QString& text) {
+        // Hidden first, so that every announcement is a new appearance, even of the same words.
+        hide();
+        setAccessibleName(text);
+        show();
+        raise();
+    }
 };
+
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+const QLatin1String announcerName("BramloAnnouncement");
+
+// Found by name: the announcer has no class of its own in Qt's eyes.
+QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget") || !object || object->objectName() != announcerName) return nullptr;
+    return new AnnouncerAccessible(static_cast<QWidget*>(object));
+}
 
 } // namespace
 
@@ -45,8 +79,14 @@ PeekPanel::PeekPanel(QWidget* parent)
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
+    listAsWindow(this);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     announcer_ = new Announcer(this);
-    announcer_->setObjectName(QStringLiteral("BramloAnnouncement"));
+    announcer_->setObjectName(announcerName);
     announcer_->setGeometry(0, 0, 1, 1);
     winId();
     x11_ = std::make_unique<FloatingPanelX11>(windowHandle());
@@ -110,6 +150,8 @@ void PeekPanel::orderFront(bool makeKey) {
         QTimer::singleShot(0, this, [this] {
             x11_->activate();
             activateWindow();
+            // A bubble without a field of its own starts the keyboard on its first button.
+            if (!focusWidget() && bubbleView_) bubbleView_->focusDefaultButton();
         });
     }
 }
@@ -152,7 +194,8 @@ void PeekPanel::setInputRegion(const std::optional<std::vector<Rect>>& rects) {
 
 void PeekPanel::announce(const std::string& text) {
     lastAnnouncement_ = QString::fromStdString(text);
-    announcer_->setAccessibleName(lastAnnouncement_);
+    static_cast<Announcer*>(announcer_)->say(lastAnnouncement_);
+    // Still raised as an alert, for bridges that forward it.
     QAccessibleEvent alert(announcer_, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -33,6 +33,7 @@ public:
     PeekGeometry::ScreenSnapshot screens() const override;
     void setFrame(const Rect& frame) override;
     void orderFront(bool makeKey) override;
+    bool hasKeyboard() const override { return isActiveWindow(); }
     void fadeIn(double fromOpacity, double seconds) override;
     void setInputRegion(const std::optional<std::vector<Rect>>& rects) override;
     void announce(const std::string& text) override;

@@ -205,6 +205,17 @@ void PeekPanelController::typedAhead(const PeekWindow::Keystroke& key) {
     }
 }
 
+bool PeekPanelController::offersKeyboard() const {
+    if (!isBusy() || !window_.hasContent() || window_.hasKeyboard()) return false;
+    const PeekContent& content = *model_.content();
+    // A message has nothing to press, and quick add takes the keyboard when it comes.
+    return !content.as<PeekContent::Message>() && !content.as<PeekContent::QuickAdd>();
+}
+
+void PeekPanelController::takeKeyboard() {
+    if (offersKeyboard()) window_.orderFront(true);
+}
+
 void PeekPanelController::react(const std::string& text, bool happy) {
     isShowingQuickAdd_ = false;
     model_.setContent(PeekContent::message(text));

@@ -59,6 +59,11 @@ public:
     bool isShowingQuickAdd() const { return isShowingQuickAdd_; }
     // Whether the pointer is over the buddy or the bubble (always, in quick add).
     bool takesMouseEvents() const { return takesMouseEvents_; }
+    // A peek with buttons is on screen but the keyboard is elsewhere: a peek
+    // never takes it by itself, but it can be handed over.
+    bool offersKeyboard() const;
+    // Gives the peek the keyboard: Tab then moves among its buttons and Return presses the first.
+    void takeKeyboard();
 
     // Called at the end of every peek.
     std::function<void()> onFinished;

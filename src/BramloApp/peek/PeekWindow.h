@@ -51,6 +51,8 @@ public:
 
     // Shows the window on top of the others; `makeKey` also gives it the keyboard.
     virtual void orderFront(bool makeKey) = 0;
+    // Whether the window has the keyboard now.
+    virtual bool hasKeyboard() const = 0;
     // Fades from `fromOpacity` to opaque over `seconds`; 0 seconds is opaque at once.
     virtual void fadeIn(double fromOpacity, double seconds) = 0;
     // Where clicks land on the window, in panel coordinates; none means the

@@ -1,6 +1,7 @@
 #include "BramloApp/peek/SpeechBubble.h"
 
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/GlassSurface.h"
 
 #include <QLayout>
@@ -24,8 +25,8 @@ SpeechBubble::SpeechBubble(PointsTo pointsTo, QWidget* content, QWidget* parent)
     big_ = new GlassSurface(bigDot / 2.0, std::nullopt, this);
     small_ = new GlassSurface(smallDot / 2.0, std::nullopt, this);
     // The dots are decoration; the bubble reads as its content.
-    big_->setAccessibleName(QString());
-    small_->setAccessibleName(QString());
+    hideFromAccessibility(big_);
+    hideFromAccessibility(small_);
     setObjectName(QStringLiteral("BramloBubble"));
     resize(sizeHint());
 }

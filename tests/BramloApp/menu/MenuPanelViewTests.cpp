@@ -249,7 +249,7 @@ TEST_F(MenuPanelViewTest, TheEditorCreatesSavesDeletesAndCancels) {
     auto* accessible = QAccessible::queryAccessibleInterface(row);
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->actionInterface(), nullptr);
-    EXPECT_EQ(accessible->actionInterface()->actionNames(), QStringList{"Edit"});
+    EXPECT_EQ(accessible->actionInterface()->actionNames(), (QStringList{"Edit", "Snooze", "Delete"}));
     accessible->actionInterface()->doAction("Edit");
     ASSERT_TRUE(v.isEditing());
     ASSERT_NE(v.editor()->deleteButton(), nullptr);

@@ -44,6 +44,7 @@ public:
         key = key || makeKey;
         orderFronts.push_back(makeKey);
     }
+    bool hasKeyboard() const override { return key; }
     void fadeIn(double from, double seconds) override { fades.emplace_back(from, seconds); }
     void setInputRegion(const std::optional<std::vector<Rect>>& rects) override { inputRegion = rects; }
     void announce(const std::string& text) override { announcements.push_back(text); }
