@@ -6,6 +6,8 @@
 #include "Persistence/JSONFileStore.h"
 #include "Persistence/StoreContents.h"
 #include "Reminders/Reminder.h"
+#include "Reminders/SnoozeOption.h"
+#include "Support/ZonedCalendar.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <QDBusConnection>
@@ -440,7 +442,24 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
 }
 
-TEST(ProgramTests, SnoozeOnAReminderPeekPicksFifteenMinutes) {
+} // namespace
+} // namespace bramlo::testing
+
+namespace bramlo {
+// Test names show the option ("fiveMinutes"), not its bytes.
+void PrintTo(SnoozeOption option, std::ostream* out) { *out << rawValue(option); }
+} // namespace bramlo
+
+namespace bramlo::testing {
+namespace {
+
+// Each snooze option picked from the peek of a reminder in ordinary use: the
+// reminder stored snoozed until the option's time, and the program carries on
+// (the buddy leaves, the tray item answers with the new count).
+class SnoozeFromAPeek : public ::testing::TestWithParam<SnoozeOption> {};
+
+TEST_P(SnoozeFromAPeek, StoresTheSnoozeAndTheProgramCarriesOn) {
+    const SnoozeOption option = GetParam();
     // With do-not-disturb unknown, the Focus-mode setting holds nothing back and there is no greeting.
     control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("DropInhibited"));
     touchInput();
@@ -450,26 +469,44 @@ TEST(ProgramTests, SnoozeOnAReminderPeekPicksFifteenMinutes) {
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
     const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
     ASSERT_TRUE(peek);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 1 overdue"))) << trayToolTip(run).toStdString();
     const auto done = settledAccentButton(run, peek->id);
     ASSERT_TRUE(done);
     const auto snooze = pillRightOf(frameOf(peek->id), *done);
     ASSERT_TRUE(snooze);
-    const Date clicked = Date::now();
     const std::size_t shown = run.windows().size();
     click(*snooze);
     // The menu is a window of its own; keys sent before it shows would press Done.
     ASSERT_TRUE(waitUntil([&] { return run.windows().size() > shown; }, 10000)) << transcript(run);
     spin(300);
-    // The menu holds 5 minutes, 15 minutes, 1 hour and Tomorrow.
-    shell(QStringLiteral("xdotool key Down sleep 0.2 key Down sleep 0.2 key Return"));
+
+    // The menu holds 5 minutes, 15 minutes, 1 hour and Tomorrow; the first Down selects the first.
+    QString keys;
+    for (int i = 0; i <= static_cast<int>(option); ++i) keys += QStringLiteral("key Down sleep 0.2 ");
+    const Date picked = Date::now();
+    shell(QStringLiteral("xdotool ") + keys + QStringLiteral("key Return"));
     std::optional<Reminder> snoozed;
     ASSERT_TRUE(waitUntil([&] {
         snoozed = reminderTitled(run, "Stretch your legs");
         return snoozed && snoozed->snoozedUntil;
     })) << transcript(run);
-    EXPECT_NEAR(*snoozed->snoozedUntil - clicked, 15 * 60, 20);
+    const Date stored = Date::now();
+    const ZonedCalendar calendar = ZonedCalendar::current();
+    EXPECT_GE(*snoozed->snoozedUntil, wakeDate(option, picked, calendar));
+    EXPECT_LE(*snoozed->snoozedUntil, wakeDate(option, stored, calendar));
     EXPECT_FALSE(snoozed->isCompleted());
+
+    // The buddy's sad reaction, then it leaves; a program that died on the way ends the wait.
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+    spin(1000);
+    ASSERT_TRUE(run.isRunning()) << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear"))) << "not answering: " << transcript(run);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramTests, SnoozeFromAPeek, ::testing::ValuesIn(allCases<SnoozeOption>),
+                         [](const ::testing::TestParamInfo<SnoozeOption>& info) {
+                             return std::string(rawValue(info.param));
+                         });
 
 // Reminders that fall due while the machine sleeps: the user answers the launch
 // summary, the machine sleeps past their time and wakes.
