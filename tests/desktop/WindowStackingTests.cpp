@@ -72,7 +72,7 @@ TEST(WindowStackingTests, AReminderThatComesDueWhileTheMenuPanelIsOpenPeeksAbove
     control(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.Notifications"),
             QStringLiteral("org.bramlo.FakeNotifications"), QStringLiteral("DropInhibited"));
     output(QStringLiteral("xdotool"), {"mousemove", "7", "7", "mousemove", "9", "9"}); // not away
-    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("5")});
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("8")});
     writeText(run.configHome() / "Bramlo" / "settings.json",
               R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
     run.start();
@@ -85,6 +85,9 @@ TEST(WindowStackingTests, AReminderThatComesDueWhileTheMenuPanelIsOpenPeeksAbove
     ASSERT_EQ(second.waitForExit(20000), 0) << second.transcript().toStdString();
     const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
     ASSERT_TRUE(panel) << run.transcript().toStdString();
+    ASSERT_TRUE(run.errorLines().filter(QStringLiteral("Peek: ")).isEmpty())
+        << "the reminder came due before the panel was open\n"
+        << run.transcript().toStdString();
 
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"), 20000))
         << run.transcript().toStdString();

@@ -27,6 +27,18 @@ constexpr double shadowOffsetY = 8;
 constexpr double shadowOpacity = 0.18;
 constexpr int easeMilliseconds = 150;
 
+// A still of the bubble for its scale-and-fade. Drawn as a child, not as a
+// window: QWidget::grab() paints the window background first, an opaque,
+// square box around the rounded glass that would hide the dots.
+QPixmap still(QWidget& bubble) {
+    const double ratio = bubble.devicePixelRatioF();
+    QPixmap pixmap(bubble.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    bubble.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pixmap;
+}
+
 } // namespace
 
 PeekBubbleView::PeekBubbleView(PeekViewModel& model, double faceY, QWidget* parent)
@@ -148,7 +160,7 @@ void PeekBubbleView::visibilityChanged() {
         return;
     }
     bubble_->setVisible(true);
-    snapshot_ = bubble_->grab();
+    snapshot_ = still(*bubble_);
     bubble_->setVisible(false);
     if (animation == BubbleAnimation::bouncy && !Appearance::shared().reduceMotion()) {
         spring_->animateTo(target_);

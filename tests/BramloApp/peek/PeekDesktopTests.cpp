@@ -8,6 +8,7 @@
 #include "BramloApp/peek/PeekCharacterView.h"
 #include "BramloApp/peek/PeekPanel.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "BramloApp/peek/SpeechBubble.h"
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "BuddyCore/qt/QtFrameClock.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -116,6 +118,17 @@ protected:
             QFile::copy(file, committed);
         }
         return QImage(file);
+    }
+
+    void saveScreenshot(const QImage& image, const QString& name) {
+        const QString file = QDir(QStringLiteral(BRAMLO_PEEK_OUTPUT_DIR)).filePath(name + ".png");
+        QDir().mkpath(QStringLiteral(BRAMLO_PEEK_OUTPUT_DIR));
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+        if (qEnvironmentVariableIsSet("BRAMLO_UPDATE_SCREENSHOTS")) {
+            const QString committed = QDir(QStringLiteral(BRAMLO_PEEK_SCREENSHOT_DIR)).filePath(name + ".png");
+            QFile::remove(committed);
+            QFile::copy(file, committed);
+        }
     }
 
     QPoint global(QWidget* widget, QPoint local) { return widget->mapToGlobal(local); }
@@ -282,6 +295,74 @@ TEST_F(PeekDesktopTest, WhatIsTypedWhileTheBuddyComesInReachesTheField) {
     ASSERT_EQ(run("xdotool type --delay 20 ' min' && xdotool key Return"), 0);
     ASSERT_TRUE(waitUntil([&] { return submitted.size() == 1; }));
     EXPECT_EQ(submitted[0], "stretch in 5 min");
+    waitUntil([&] { return !controller->isBusy(); });
+}
+
+// A backdrop pixel a compositor shows through an empty part of the panel: the
+// gradient is never grey, so a grey pixel there is something the peek painted.
+bool isGreyAndLight(QRgb pixel) {
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low < 12 && low > 190;
+}
+
+// While the bubble comes in (scaled and faded, drawn from a still of itself),
+// nothing but its glass and its soft shadow may show: no opaque box around the
+// rounded card and the two dots. Checked on the screen as the compositor shows
+// it, in the strip beside the card above and below the dots, on every frame
+// while the bubble is almost fully in.
+TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
+    run("xdotool mousemove 5 5");
+    settings.setPeekEdge(PeekEdge::right);
+    controller->showReminder(reminder(), 1);
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && panel.bubbleView(); }));
+    const QImage backdropImage = backdrop.grab().toImage();
+
+    int framesChecked = 0;
+    int worstGrey = 0;
+    QImage worstFrame;
+    const bool settledIn = waitUntil([&] {
+        PeekBubbleView* view = panel.bubbleView();
+        if (!view || !*model().bubbleVisible()) return false;
+        if (!view->isAnimating()) return true;
+        if (view->progress() < 0.9) return false;
+        // The strip between the card and the bubble's edge on the buddy's side,
+        // clear of the dots in the middle; inside the view, which clips the bubble.
+        const QRect frame(view->mapToGlobal(view->bubble()->geometry().topLeft()), view->bubble()->size());
+        const QRect visible(view->mapToGlobal(QPoint(0, 0)), view->size());
+        const int middle = frame.center().y();
+        const int reach = frame.height() * 2 / 5;
+        const QRect area = frame.adjusted(-40, -40, 40, 40);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        const double ratio = shot.devicePixelRatio();
+        int sampled = 0;
+        int grey = 0;
+        for (int x = frame.x() + SpeechBubble::cardWidth + 6; x < frame.right() - 1; ++x) {
+            for (int y = middle - reach; y <= middle + reach; ++y) {
+                if (std::abs(y - middle) < 12 || !visible.contains(x, y)) continue;
+                const QPoint inShot((x - area.x()) * ratio, (y - area.y()) * ratio);
+                const QPoint inBackdrop = backdrop.mapFromGlobal(QPoint(x, y)) * backdropImage.devicePixelRatio();
+                if (!shot.rect().contains(inShot) || !backdropImage.rect().contains(inBackdrop)) continue;
+                EXPECT_FALSE(isGreyAndLight(backdropImage.pixel(inBackdrop))) << "the backdrop itself is grey";
+                ++sampled;
+                grey += isGreyAndLight(shot.pixel(inShot)) ? 1 : 0;
+            }
+        }
+        if (sampled == 0) return false;
+        ++framesChecked;
+        if (worstFrame.isNull() || grey * 100 / sampled > worstGrey) {
+            worstGrey = grey * 100 / sampled;
+            worstFrame = shot;
+        }
+        return false;
+    });
+    ASSERT_TRUE(settledIn) << "the bubble never came to rest";
+    ASSERT_GT(framesChecked, 0) << "no frame caught while the bubble came in";
+    const bool doubled = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5;
+    saveScreenshot(worstFrame, doubled ? QStringLiteral("bubble-coming-in@2x") : QStringLiteral("bubble-coming-in"));
+    EXPECT_LT(worstGrey, 10) << worstGrey << "% of the strip beside the card showed an opaque light fill";
+    controller->dismiss();
     waitUntil([&] { return !controller->isBusy(); });
 }
 
