@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -32,6 +33,7 @@ struct Transfer {
     // The reply of the hop under way; a reply left behind by a redirect is no
     // longer heard.
     QPointer<QNetworkReply> current;
+    QPointer<QTimer> deadline;
     std::optional<Outcome> stoppedBecause;
     QString stopDetail;
     bool completed = false;
@@ -118,6 +120,11 @@ Result resultOf(QNetworkReply* reply, const Transfer& transfer) {
     if (transfer.stoppedBecause) {
         result.outcome = *transfer.stoppedBecause;
         result.detail = transfer.stopDetail;
+    } else if (reply->error() == QNetworkReply::OperationCanceledError ||
+               reply->error() == QNetworkReply::TimeoutError) {
+        // Nothing of ours cancelled it: the transfer time-out did.
+        result.outcome = Outcome::timedOut;
+        result.detail = reply->errorString();
     } else if (isTransportError(reply->error()) || !result.status) {
         result.outcome = Outcome::failed;
         result.detail = reply->errorString();
@@ -133,6 +140,7 @@ void finish(QNetworkReply* reply, Transfer& transfer) {
     reply->deleteLater();
     if (transfer.completed) return;
     transfer.completed = true;
+    if (transfer.deadline) transfer.deadline->deleteLater();
     transfer.completion(result);
 }
 
@@ -151,6 +159,17 @@ void send(const TransferPointer& transfer, const QUrl& url) {
         if (transfer->current == reply) finish(reply, *transfer);
         else reply->deleteLater();
     });
+}
+
+void startDeadline(const TransferPointer& transfer) {
+    auto* timer = new QTimer(transfer->network);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [transfer] {
+        stop(*transfer, Outcome::timedOut,
+             QStringLiteral("no complete answer within %1 ms").arg(transfer->limits.deadline.count()));
+    });
+    timer->start(transfer->limits.deadline);
+    transfer->deadline = timer;
 }
 
 } // namespace
@@ -173,6 +192,7 @@ void get(QNetworkAccessManager& network, const BramloServer& server, QNetworkReq
     transfer->limits = limits;
     transfer->sink = std::move(sink);
     transfer->completion = std::move(completion);
+    startDeadline(transfer);
     send(transfer, request.url());
 }
 

@@ -56,7 +56,8 @@ void UpdateChecker::check(bool userInitiated) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QString::fromStdString("Bramlo/" + environment_.currentVersion));
-    TrustedFetch::Limits limits{UpdateFeed::largestDocument, environment_.timing.feedTimeout};
+    TrustedFetch::Limits limits{UpdateFeed::largestDocument, environment_.timing.feedTimeout,
+                                environment_.timing.feedDeadline};
     // Any status: only a body that is a feed counts.
     limits.anyFinalStatus = true;
     // The checker outlives its requests: they go with its network connection.

@@ -1,5 +1,6 @@
 // TrustedFetch against a real HTTPS server on the loopback address: chains of
-// redirects, each hop checked and followed by hand, and final statuses.
+// redirects, each hop checked and followed by hand, final statuses, and a
+// server that trickles its reply for ever.
 
 #include "SettingsTestSupport.h"
 
@@ -138,6 +139,20 @@ TEST_F(TrustedFetchTest, OnlyStatus200CountsUnlessAnyFinalStatusIsAskedFor) {
         if (status != 304) {
             EXPECT_EQ(fetched.body, "<html>a page</html>");
         }
+    }
+}
+
+// One byte every 20 ms never lets the stall time-out run out; the deadline
+// ends the request, as it ends a chain of redirects that takes too long.
+TEST_F(TrustedFetchTest, ATrickleEndsAtTheDeadlineAsATimeOut) {
+    HttpResponse trickle{200, "{\"version\": ", {}, false, qint64(1) << 20, std::chrono::milliseconds(20)};
+    server.route("/trickle", trickle);
+    server.route("/to-trickle", HttpResponse::redirect("/trickle"));
+    for (const char* path : {"/trickle", "/to-trickle"}) {
+        SCOPED_TRACE(path);
+        TrustedFetch::Limits limits{1 << 20, std::chrono::seconds(20), std::chrono::milliseconds(300)};
+        const Fetched fetched = fetch(QString::fromLatin1(path), limits);
+        EXPECT_EQ(fetched.result.outcome, TrustedFetch::Outcome::timedOut) << fetched.result.detail.toStdString();
     }
 }
 
