@@ -219,8 +219,10 @@ TEST_F(UpdateCheckerTest, StartChecksSoonAfterLaunchAndThenOnlyWhenDue) {
 // One byte every 20 ms never lets the 20-second stall time-out run out; before
 // the deadline, "Check for Updates…" could wait for hours.
 TEST_F(UpdateCheckerTest, AFeedThatTricklesForEverFailsAtTheDeadlineAndTheUserHearsIt) {
-    HttpResponse trickle{200, QByteArray::fromStdString(feed("9")), {}, false, qint64(60) * 1024,
-                         std::chrono::milliseconds(20)};
+    HttpResponse trickle;
+    trickle.body = QByteArray::fromStdString(feed("9"));
+    trickle.announcedLength = 60 * 1024;
+    trickle.trickle = std::chrono::milliseconds(20);
     server.route("/bramlo/latest-uat.json", trickle);
     auto checker = makeChecker("12", {std::chrono::seconds(15), std::chrono::hours(1), std::chrono::seconds(20),
                                       std::chrono::milliseconds(300)});
