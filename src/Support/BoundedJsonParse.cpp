@@ -11,11 +11,11 @@ namespace {
 // What each piece of a tree costs in the heap with libstdc++ and glibc's
 // allocator (a block's header included), rounded up: the estimate only has
 // to keep the real figure within the limit's reach.
-constexpr std::size_t slotBytes = 48;        // a value in an array, with the old block while it grows
-constexpr std::size_t arrayBytes = 32;       // the vector an array value owns
-constexpr std::size_t objectBytes = 64;      // the map an object value owns
-constexpr std::size_t memberBytes = 96;      // a map node: links, key and value
-constexpr std::size_t stringBytes = 48;      // the string a string value owns
+constexpr std::size_t slotBytes = 48;         // a value in an array, with the old block while it grows
+constexpr std::size_t arrayBytes = 32;        // the vector an array value owns
+constexpr std::size_t objectBytes = 64;       // the map an object value owns
+constexpr std::size_t memberBytes = 96;       // a map node: links, key and value
+constexpr std::size_t stringBytes = 48;       // the string a string value owns
 constexpr std::size_t shortStringLength = 15; // longer texts get a block of their own
 
 std::size_t textBytes(std::size_t length) { return length > shortStringLength ? length + 24 : 0; }

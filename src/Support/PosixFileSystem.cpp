@@ -89,8 +89,8 @@ std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumB
         ::close(descriptor);
         fail(EINVAL, "The file " + quoted(path) + " can't be read because it isn't a regular file");
     }
-    const std::string tooLong =
-        "The file " + quoted(path) + " can't be read because it is longer than " + std::to_string(maximumBytes) + " bytes";
+    const std::string tooLong = "The file " + quoted(path) + " can't be read because it is longer than " +
+                                std::to_string(maximumBytes) + " bytes";
     if (static_cast<std::uintmax_t>(info.st_size) > maximumBytes) {
         ::close(descriptor);
         fail(EFBIG, tooLong);

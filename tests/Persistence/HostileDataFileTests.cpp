@@ -128,12 +128,12 @@ TEST_F(HostileDataFileTest, OpeningAnyFileTakesLessThanTenTimesItsSize) {
     BRAMLO_SKIP_MEMORY_FIGURES;
     const std::size_t size = 24 * mebibyte;
     const std::vector<std::pair<std::string, std::string>> fillers = {
-        {"nested arrays", nested(size / 2)},
-        {"empty objects", arrayOf("{}", size)},
-        {"empty arrays", arrayOf("[]", size)},
-        {"zeros", arrayOf("0", size)},
-        {"empty texts", arrayOf("\"\"", size)},
-        {"objects of one member", arrayOf("{\"a\":0}", size)},
+        {"nested arrays", nested(size / 2)},                   // [[[[…]]]]
+        {"empty objects", arrayOf("{}", size)},                // [{},{},…]
+        {"empty arrays", arrayOf("[]", size)},                 // [[],[],…]
+        {"zeros", arrayOf("0", size)},                         // [0,0,…]
+        {"empty texts", arrayOf("\"\"", size)},                // ["","",…]
+        {"objects of one member", arrayOf("{\"a\":0}", size)}, // [{"a":0},…]
     };
     for (const auto& [name, filler] : fillers) {
         SCOPED_TRACE(name);

@@ -174,7 +174,7 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
 // sequence shown as U+FFFD, and written back as a new data file at once.
 TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginalSetAside) {
     std::string damaged = handWrittenDataFile;
-    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");      // Latin-1, not UTF-8
+    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");         // Latin-1, not UTF-8
     damaged.replace(damaged.find("Buy milk"), 8, "Buy milk \xF0\x9F\x8D"); // cut short
     writeFile(url, damaged);
 

@@ -20,7 +20,7 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
     };
     const std::vector<Case> cases = {
         {"well formed", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 0},
-        {"stray continuation byte", "a\x80" "b", "a" + mark + "b", 1},
+        {"stray continuation byte", "a\x80 b", "a" + mark + " b", 1},
         {"two stray bytes", "\xFF\xFE", mark + mark, 2},
         {"lead byte before ASCII", "\xC3(", mark + "(", 1},
         {"cut short at the end", "ab\xE2\x82", "ab" + mark, 1},
@@ -28,7 +28,7 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
         {"overlong three bytes", "\xE0\x80\xAF", mark + mark + mark, 3},
         {"surrogate", "\xED\xA0\x80", mark + mark + mark, 3},
         {"past U+10FFFF", "\xF4\x90\x80\x80", mark + mark + mark + mark, 4},
-        {"four bytes cut after three", "\xF0\x9F\x98" "x", mark + "x", 1},
+        {"four bytes cut after three", "\xF0\x9F\x98 x", mark + " x", 1},
         {"escaped quote before damage", "\\\"\xFF\\\\", "\\\"" + mark + "\\\\", 1},
     };
     for (const Case& c : cases) {

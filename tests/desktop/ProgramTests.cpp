@@ -386,6 +386,33 @@ std::optional<Reminder> reminderTitled(const ProgramRun& run, const std::string&
 
 qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
 
+// A named pipe in the data file's place held start-up in open() for good.
+TEST(ProgramTests, ANamedPipeForADataFileIsSetAsideAndTheProgramStarts) {
+    ProgramRun run(bramlo);
+    std::filesystem::create_directories(dataFile(run).parent_path());
+    ASSERT_EQ(::mkfifo(dataFile(run).c_str(), 0600), 0);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("couldn't be read and was moved to "))) << transcript(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dataFile(run))));
+}
+
+// One damaged byte in one title no longer costs the whole list.
+TEST(ProgramTests, DamagedCharactersInTheDataFileKeepTheRemindersAndTheLogSaysWhereTheOriginalWent) {
+    ProgramRun run(bramlo);
+    std::string text = encodeStoreContents(
+        StoreContents{1, {reminderDueIn(3600, "Call bank"), reminderDueIn(7200, "Water plants")}, {}});
+    text.replace(text.find("Call bank"), 9, "Call b\xE4nk");
+    writeText(dataFile(run), text);
+    run.start();
+    const auto line = run.waitForErrorLine(QStringLiteral("damaged characters"));
+    ASSERT_TRUE(line) << transcript(run);
+    const std::string aside = line->section(QStringLiteral("moved to "), 1).toStdString();
+    EXPECT_EQ(readText(aside), text);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 2 reminders"))) << transcript(run);
+    EXPECT_TRUE(reminderTitled(run, "Call b\uFFFDnk"));
+}
+
 void logindSleeps(bool sleeping) {
     control(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"),
             QStringLiteral("org.bramlo.FakeLogind"), QStringLiteral("PrepareForSleep"), {sleeping});

@@ -107,7 +107,7 @@ void ProArtStore::fetchNext(std::shared_ptr<std::vector<std::string>> queue, std
     const std::string name = (*queue)[index];
     QNetworkRequest request(artworkURL(environment_.server.apiBase(), name));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-    const TrustedFetch::Limits limits{environment_.maximumBytes, environment_.timeout};
+    const TrustedFetch::Limits limits{environment_.maximumBytes, environment_.timeout, environment_.deadline};
     QPointer<QObject> alive(context_.get());
     TrustedFetch::getBody(*network_, environment_.server, request, limits,
                           [this, alive, queue, index, name](const TrustedFetch::Result& result,

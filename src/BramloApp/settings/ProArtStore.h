@@ -38,6 +38,8 @@ public:
         BramloServer server = BramloServer::standard();
         // How long one request may stall.
         std::chrono::milliseconds timeout{30000};
+        // How long one request may take in all, however steadily bytes come.
+        std::chrono::milliseconds deadline{60000};
         // The real images are a few hundred KiB; anything far larger is refused.
         qint64 maximumBytes = 4LL * 1024 * 1024;
         // Empties the artwork cache so buddies drawn later read the new files.

@@ -56,13 +56,15 @@ void UpdateChecker::check(bool userInitiated) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QString::fromStdString("Bramlo/" + environment_.currentVersion));
-    const TrustedFetch::Limits limits{UpdateFeed::largestDocument, environment_.timing.feedTimeout};
+    TrustedFetch::Limits limits{UpdateFeed::largestDocument, environment_.timing.feedTimeout,
+                                environment_.timing.feedDeadline};
+    // Any status: only a body that is a feed counts.
+    limits.anyFinalStatus = true;
     // The checker outlives its requests: they go with its network connection.
     QPointer<QObject> alive(context_.get());
     TrustedFetch::getBody(*network_, environment_.server, request, limits,
                           [this, alive, userInitiated](const TrustedFetch::Result& result, const QByteArray& body) {
                               if (!alive) return;
-                              // The status doesn't matter: only a body that is a feed counts.
                               if (result.outcome != TrustedFetch::Outcome::replied) {
                                   Log::app().info("Update check failed: %{public}s", result.detail.toStdString());
                                   decide(userInitiated, std::nullopt);

@@ -52,6 +52,9 @@ public:
         std::chrono::milliseconds dueTestInterval{3600 * 1000};
         // How long the feed request may stall.
         std::chrono::milliseconds feedTimeout{20000};
+        // How long it may take in all, so that "Check for Updates…" answers
+        // even when a server trickles its reply.
+        std::chrono::milliseconds feedDeadline{60000};
     };
 
     struct Environment {

@@ -53,7 +53,8 @@ void UpdateModel::download() {
     }
 
     VerifiedDownload::Request request{resolved, feed.sha256, *folder / packageFileName(feed.version)};
-    VerifiedDownload::start(environment_.server, std::move(request), {environment_.maximumBytes, environment_.timeout},
+    const TrustedFetch::Limits limits{environment_.maximumBytes, environment_.timeout, environment_.deadline};
+    VerifiedDownload::start(environment_.server, std::move(request), limits,
                             [self = shared_from_this()](const VerifiedDownload::Result& result) {
                                 self->finishDownload(result);
                             });

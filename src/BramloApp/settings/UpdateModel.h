@@ -63,6 +63,9 @@ public:
         UrlOpener opener = desktopUrlOpener();
         // How long the transfer may stall, not how long it may take.
         std::chrono::milliseconds timeout{60000};
+        // How long it may take in all: 512 MiB at some 150 KB/s, far beyond a
+        // real package, but not a transfer that trickles for days.
+        std::chrono::milliseconds deadline{std::chrono::hours(1)};
         // A package far beyond any real one is refused before it fills the disk.
         qint64 maximumBytes = 512LL * 1024 * 1024;
     };

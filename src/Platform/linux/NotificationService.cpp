@@ -42,8 +42,7 @@ std::string defaultRequestFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime == '/') return std::string(runtime) + "/bramlo-safety-net";
     try {
-        return (StoreLocation::dataHome(XdgEnvironment::current()) / StoreLocation::folderName / "SafetyNet")
-            .string();
+        return (StoreLocation::dataHome(XdgEnvironment::current()) / StoreLocation::folderName / "SafetyNet").string();
     } catch (const std::exception&) {
         return {}; // refused when used, and said so in the log
     }

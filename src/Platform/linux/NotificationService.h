@@ -42,7 +42,7 @@ public:
         std::string notifyProgram; // our program that posts a pending request
         // empty: $XDG_RUNTIME_DIR/bramlo-safety-net, else $XDG_DATA_HOME/Bramlo/SafetyNet
         std::string requestFolder;
-        std::string answerFolder;  // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
+        std::string answerFolder; // empty: $XDG_DATA_HOME/Bramlo/NotificationAnswers
     };
 
     explicit NotificationService(Options options);

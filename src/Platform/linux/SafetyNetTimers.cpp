@@ -330,8 +330,7 @@ std::optional<PendingRequest> readRequestFile(const std::string& path) {
     QByteArray bytes;
     // A request is a title and a note; a megabyte is far beyond any. One that
     // isn't ours was planted: it would speak in our name.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        info.st_size <= (1 << 20)) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_size <= (1 << 20)) {
         char buffer[4096];
         ssize_t length;
         while ((length = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, length);

@@ -9,6 +9,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -97,6 +98,9 @@ QByteArray reason(int status) {
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 304: return "Not Modified";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -190,6 +194,18 @@ void HttpsTestServer::answer(QSslSocket* socket, const HttpRequest& request) {
     head += "Connection: close\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     head += "\r\n";
+    if (response.trickle) {
+        socket->write(head);
+        auto* timer = new QTimer(socket);
+        auto next = std::make_shared<qsizetype>(0);
+        const QByteArray body = response.body.isEmpty() ? QByteArray("x") : response.body;
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, body, next] {
+            socket->write(body.mid(*next, 1));
+            *next = (*next + 1) % body.size();
+        });
+        timer->start(*response.trickle);
+        return;
+    }
     socket->write(head + response.body);
     socket->disconnectFromHost();
 }

@@ -10,6 +10,7 @@
 #include <QSslServer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,10 @@ struct HttpResponse {
     bool hang = false;
     // Announces this length instead of the body's own (a reply cut short).
     std::optional<qint64> announcedLength;
+    // Sends the head, then one byte of the body at each interval, starting
+    // over when the body runs out, for as long as the client listens: every
+    // stall is short, but the reply never ends.
+    std::optional<std::chrono::milliseconds> trickle = std::nullopt;
 
     static HttpResponse redirect(const QByteArray& location, int status = 302) {
         HttpResponse response;

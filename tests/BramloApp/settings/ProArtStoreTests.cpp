@@ -58,11 +58,13 @@ protected:
     ~ProArtStoreTest() override { BuddyArtwork::setSearchDirectories(savedSearchFolders); }
 
     std::unique_ptr<ProArtStore> makeStore(qint64 maximumBytes = 4LL * 1024 * 1024,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                                           std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
         ProArtStore::Environment environment;
         environment.server = loopbackServer(folder, server, "/service/");
         environment.maximumBytes = maximumBytes;
         environment.timeout = timeout;
+        environment.deadline = deadline;
         environment.invalidateArtwork = [this] { ++invalidations; };
         return std::make_unique<ProArtStore>(std::move(environment), directory);
     }
@@ -168,6 +170,18 @@ TEST_F(ProArtStoreTest, ALaunchSyncsOnce) {
 TEST_F(ProArtStoreTest, AStalledRequestTimesOutAndTheRestGoOn) {
     server.route("/service/api/v1/bramlo/buddies/veda/idle", HttpResponse{200, {}, {}, true, {}});
     auto store = makeStore(4LL * 1024 * 1024, std::chrono::milliseconds(200));
+    syncAndWait(*store);
+    EXPECT_TRUE(*store->failed());
+    EXPECT_EQ(server.requests().size(), 15u);
+    EXPECT_EQ(store->missing(), std::vector<std::string>{"veda-idle"});
+}
+
+// A byte every 20 ms never stalls; the request's deadline ends it, and the
+// other images still come.
+TEST_F(ProArtStoreTest, ATricklingImageEndsAtItsDeadlineAndTheRestGoOn) {
+    HttpResponse trickle{200, pngBytes(), {}, false, qint64(1) << 20, std::chrono::milliseconds(20)};
+    server.route("/service/api/v1/bramlo/buddies/veda/idle", trickle);
+    auto store = makeStore(4LL * 1024 * 1024, std::chrono::seconds(30), std::chrono::seconds(3));
     syncAndWait(*store);
     EXPECT_TRUE(*store->failed());
     EXPECT_EQ(server.requests().size(), 15u);

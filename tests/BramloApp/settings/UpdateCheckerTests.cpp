@@ -216,6 +216,34 @@ TEST_F(UpdateCheckerTest, StartChecksSoonAfterLaunchAndThenOnlyWhenDue) {
     EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(requests) + 1);
 }
 
+// One byte every 20 ms never lets the 20-second stall time-out run out; before
+// the deadline, "Check for Updates…" could wait for hours.
+TEST_F(UpdateCheckerTest, AFeedThatTricklesForEverFailsAtTheDeadlineAndTheUserHearsIt) {
+    HttpResponse trickle;
+    trickle.body = QByteArray::fromStdString(feed("9"));
+    trickle.announcedLength = 60 * 1024;
+    trickle.trickle = std::chrono::milliseconds(20);
+    server.route("/bramlo/latest-uat.json", trickle);
+    auto checker = makeChecker("12", {std::chrono::seconds(15), std::chrono::hours(1), std::chrono::seconds(20),
+                                      std::chrono::milliseconds(300)});
+    checkAndWait(*checker, true);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<UpdateModel::Failed>(lastPhase()));
+}
+
+// A chain of redirects as a CDN serves it, each hop checked.
+TEST_F(UpdateCheckerTest, AFeedBehindTwoRedirectsIsRead) {
+    server.route("/bramlo/latest-uat.json", HttpResponse::redirect("/cdn/edge"));
+    server.route("/cdn/edge", HttpResponse::redirect(server.url("/cdn/feed.json").toUtf8(), 307));
+    server.route("/cdn/feed.json", HttpResponse{200, QByteArray::fromStdString(feed("9")), {}, false, {}});
+    auto checker = makeChecker();
+    checkAndWait(*checker, true);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<UpdateModel::Available>(lastPhase()));
+    EXPECT_EQ(server.requestedPaths(),
+              (std::vector<QByteArray>{"/bramlo/latest-uat.json", "/cdn/edge", "/cdn/feed.json"}));
+}
+
 TEST_F(UpdateCheckerTest, RedirectsOffTheDomainTimeOutsAndUntrustedCertificatesFail) {
     // The redirect leads to the same server under its address, which is not
     // under the trusted domain: followed, it would succeed.

@@ -144,6 +144,20 @@ TEST_F(UpdateDownloadTest, FailuresLeaveNoFileBehind) {
     EXPECT_TRUE(opened.empty());
 }
 
+// A package that trickles in never stalls; the download's deadline ends it
+// and nothing is left behind.
+TEST_F(UpdateDownloadTest, ATricklingDownloadEndsAtItsDeadline) {
+    HttpResponse trickle{200, package, {}, false, package.size(), std::chrono::milliseconds(20)};
+    server.route("/bramlo/trickle.deb", trickle);
+    UpdateModel::Environment impatient = environment();
+    impatient.deadline = std::chrono::milliseconds(300);
+    auto model = offer("trickle.deb", digest, impatient);
+    model->download();
+    waitForEnd(*model);
+    EXPECT_EQ(model->phase().value(), UpdateModel::Phase(UpdateModel::Error{UpdateModel::downloadFailedMessage}));
+    EXPECT_TRUE(namesIn(downloads.path()).empty());
+}
+
 TEST_F(UpdateDownloadTest, UntrustedAddressesAreRefusedWithoutAnyRequest) {
     const QString port = QString::number(server.port());
     const std::vector<std::string> refused{
