@@ -2,8 +2,10 @@
 // wasn't running: open the file, start the engine, load the lists, and mark
 // the waiting reminders presented as the launch summary does. Each figure is
 // shown beside the same file with none of them waiting (those reminders
-// already presented), timed in the same run, alternately; the goal is at most
-// 1.2 times the reference.
+// already presented), timed in the same run, alternately. The goal (at most
+// 1.2 times the reference) is the whole program's, from exec to "Launched"
+// (bench_program); here the program's own start-up is missing from both
+// sides, so the figure to read is what marking adds: extra_ms.
 
 #include "BramloApp/core/AppModel.h"
 #include "Persistence/JSONFileStore.h"
@@ -113,8 +115,7 @@ void launchWithOverdue(benchmark::State& state, int total, int overdue) {
     state.counters["file_writes"] = static_cast<double>(last.writes);
     state.counters["with_ms"] = median(withTimes) * 1000;
     state.counters["none_overdue_ms"] = median(referenceTimes) * 1000;
-    state.counters["ratio"] = median(withTimes) / median(referenceTimes);
-    state.counters["goal_ratio"] = 1.2;
+    state.counters["extra_ms"] = (median(withTimes) - median(referenceTimes)) * 1000;
 }
 
 void BM_Launch2000With600Overdue(benchmark::State& state) { launchWithOverdue(state, 2000, 600); }

@@ -350,7 +350,10 @@ bool writeRequestFile(const std::string& path, const PendingRequest& request) {
     const std::string temporary = path + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size() && ::fsync(fd) == 0;
+    // No flush to disk: the file is only for a transient timer of this
+    // session, which no more survives a power loss than the runtime folder
+    // does; a flush per request made every new plan wait on the disk.
+    const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size();
     ::close(fd);
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
