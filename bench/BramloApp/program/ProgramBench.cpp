@@ -26,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -34,6 +35,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,29 +166,102 @@ ThreadUsage difference(const std::map<std::string, ThreadUsage>& before,
     return total;
 }
 
+struct Resting {
+    double rssMiB = 0, pssMiB = 0, threads = 0, cpuMs = 0, switches = 0;
+};
+
+double threadCount(qint64 pid) {
+    double count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ++count;
+    return count;
+}
+
+// perf stat over the stretch when it works here: it also counts threads that
+// end meanwhile. The numbers from /proc otherwise.
+std::optional<std::pair<double, double>> perfStat(qint64 pid, int seconds, std::function<void()> whileCounting) {
+    QProcess perf;
+    perf.start(QStringLiteral("perf"), {QStringLiteral("stat"), QStringLiteral("-x,"), QStringLiteral("-e"),
+                                        QStringLiteral("task-clock,context-switches"), QStringLiteral("-p"),
+                                        QString::number(pid), QStringLiteral("--"), QStringLiteral("sleep"),
+                                        QString::number(seconds)});
+    if (!perf.waitForStarted(5000)) return std::nullopt;
+    whileCounting();
+    perf.waitForFinished(1000 * (seconds + 30));
+    double cpuMs = -1, switches = -1;
+    for (const QByteArray& line : perf.readAllStandardError().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() < 3) continue;
+        if (fields[2].startsWith("task-clock")) cpuMs = fields[0].toDouble();
+        if (fields[2].startsWith("context-switches")) switches = fields[0].toDouble();
+    }
+    if (cpuMs < 0 || switches < 0) return std::nullopt;
+    return std::pair(cpuMs, switches);
+}
+
+Resting memoryOf(qint64 pid) {
+    const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
+    return {kibField(rollup, "Rss:") / 1024, kibField(rollup, "Pss:") / 1024, threadCount(pid), 0, 0};
+}
+
+// Bramlo (buddy hidden, one reminder due hours ahead) and a bare Qt tray, side
+// by side: resident memory and threads once start-up has settled (30 s), then
+// CPU time and context switches over the same stretch (BRAMLO_IDLE_SECONDS,
+// default 10; 60 for the real figure), scaled to a minute.
 void BM_MemoryAndIdleMinute(benchmark::State& state) {
     const char* setting = std::getenv("BRAMLO_IDLE_SECONDS");
     const int seconds = setting ? std::atoi(setting) : 10;
     for (auto _ : state) {
         ProgramRun run(bramlo);
         quietLaunch(run);
+        JSONFileStore(run.dataHome() / "Bramlo" / "Bramlo.json")
+            .upsert(Reminder(Uuid::random(), "Later", std::nullopt, Date::now() + 4 * 3600.0, TimeZone::utc(),
+                             RepeatRule::none, false, Date::now()));
+        ProgramRun bare(bareTray);
         run.start();
+        bare.start();
         run.waitForErrorLine(QStringLiteral("Launched: "));
-        // Start-up has settled: the bus answers, the extra buddies' downloads
+        // Start-up has settled: the bus answers, the extra buddies' artwork
         // and the update check that follows launch by 15 seconds.
-        QDeadlineTimer settle(20000);
+        QDeadlineTimer settle(30000);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const std::string rollup = "/proc/" + std::to_string(run.pid()) + "/smaps_rollup";
-        state.counters["rss_mib"] = kibField(rollup, "Rss:") / 1024;
-        state.counters["pss_mib"] = kibField(rollup, "Pss:") / 1024;
+        Resting bramloFigures = memoryOf(run.pid()), bareFigures = memoryOf(bare.pid());
 
-        const auto before = usageOf(run.pid());
-        ::sleep(static_cast<unsigned>(seconds));
-        const ThreadUsage idle = difference(before, usageOf(run.pid()));
         const double perMinute = 60.0 / seconds;
-        state.counters["idle_cpu_ms_per_min"] = idle.cpuNs / 1e6 * perMinute;
-        state.counters["idle_wakeups_per_min"] = double(idle.voluntarySwitches) * perMinute;
+        std::optional<std::pair<double, double>> bareCounts;
+        const auto bramloCounts = perfStat(run.pid(), seconds, [&] { bareCounts = perfStat(bare.pid(), seconds, [] {}); });
+        if (bramloCounts && bareCounts) {
+            bramloFigures.cpuMs = bramloCounts->first * perMinute;
+            bramloFigures.switches = bramloCounts->second * perMinute;
+            bareFigures.cpuMs = bareCounts->first * perMinute;
+            bareFigures.switches = bareCounts->second * perMinute;
+            state.counters["perf"] = 1;
+        } else {
+            const auto before = usageOf(run.pid()), bareBefore = usageOf(bare.pid());
+            ::sleep(static_cast<unsigned>(seconds));
+            const ThreadUsage idle = difference(before, usageOf(run.pid()));
+            const ThreadUsage bareIdle = difference(bareBefore, usageOf(bare.pid()));
+            bramloFigures.cpuMs = idle.cpuNs / 1e6 * perMinute;
+            bramloFigures.switches = double(idle.voluntarySwitches) * perMinute;
+            bareFigures.cpuMs = bareIdle.cpuNs / 1e6 * perMinute;
+            bareFigures.switches = double(bareIdle.voluntarySwitches) * perMinute;
+            state.counters["perf"] = 0;
+        }
+        state.counters["rss_mib"] = bramloFigures.rssMiB;
+        state.counters["bare_rss_mib"] = bareFigures.rssMiB;
+        state.counters["goal_rss_mib"] = 32;
+        state.counters["pss_mib"] = bramloFigures.pssMiB;
+        state.counters["bare_pss_mib"] = bareFigures.pssMiB;
+        state.counters["threads"] = bramloFigures.threads;
+        state.counters["bare_threads"] = bareFigures.threads;
+        state.counters["idle_cpu_ms_per_min"] = bramloFigures.cpuMs;
+        state.counters["bare_idle_cpu_ms_per_min"] = bareFigures.cpuMs;
+        state.counters["goal_idle_cpu_ms"] = 0.2;
+        state.counters["idle_wakeups_per_min"] = bramloFigures.switches;
+        state.counters["bare_idle_wakeups_per_min"] = bareFigures.switches;
+        state.counters["goal_wakeups"] = 1;
         run.stop();
+        bare.stop();
     }
 }
 BENCHMARK(BM_MemoryAndIdleMinute)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
