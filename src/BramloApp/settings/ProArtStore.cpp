@@ -161,6 +161,7 @@ bool ProArtStore::isReadablePNG(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(largestImageMegabytes);
     return !reader.read().isNull();
 }
