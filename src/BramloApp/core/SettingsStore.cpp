@@ -153,7 +153,7 @@ void SettingsStore::set(std::string_view key, const SettingsValue& value) {
     const auto stored = document_.find(key);
     // The same value again changes nothing on disk, and every write is
     // flushed to it; a write that failed before is still owed, though.
-    if (stored != document_.end() && *stored == json && stored->type() == json.type() && !hasUnsavedChanges_) return;
+    if (stored != document_.end() && *stored == json && !hasUnsavedChanges_) return;
     document_[std::string(key)] = std::move(json);
     save();
 }

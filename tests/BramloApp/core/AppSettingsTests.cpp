@@ -256,7 +256,7 @@ TEST_F(AppSettingsTest, SettingWhatIsStoredWritesNothingUnlessAWriteIsOwed) {
     defaults->remove("missing");
     EXPECT_FALSE(std::filesystem::exists(file()));
 
-    // A value of another kind is a change, even where JSON would call it equal.
+    // A number is no boolean, even one that C would call equal.
     defaults->set("flag", 1.0);
     EXPECT_EQ(stored()["flag"], 1.0);
 
