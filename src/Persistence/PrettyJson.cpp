@@ -160,6 +160,10 @@ void PrettyJsonWriter::value(const Json::Value& value) {
     }
 }
 
+void PrettyJsonWriter::string(std::string_view text) { appendEscaped(out_, text); }
+void PrettyJsonWriter::number(double value) { appendNumber(out_, value); }
+void PrettyJsonWriter::boolean(bool value) { out_ += value ? "true" : "false"; }
+
 std::string prettyPrinted(const Json::Value& document) {
     PrettyJsonWriter writer;
     writer.value(document);

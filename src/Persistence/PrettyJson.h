@@ -35,6 +35,11 @@ public:
     // A whole value in place of a member's or element's value (objects'
     // members in ascending key order).
     void value(const Json::Value& value);
+    // A string, number or boolean in place of a member's or element's value,
+    // written as value() writes the same Json::Value.
+    void string(std::string_view text);
+    void number(double value);
+    void boolean(bool value);
 
     std::string& text() { return out_; }
 

@@ -38,6 +38,35 @@ std::vector<Record> decodeEach(Json::Value& array, const char* key, Decode decod
 // text itself well under a gigabyte.
 constexpr std::size_t largestTree = std::size_t(640) << 20;
 
+// The reminder as value(toJson(reminder)) writes it, members in the same
+// ascending order, without building the tree first: the tree's allocations
+// were most of the cost of rewriting a large file.
+void writeReminder(PrettyJsonWriter& writer, const Reminder& r) {
+    const auto date = [&](const char* key, Date value) {
+        writer.member(key);
+        writer.number(value.referenceSeconds());
+    };
+    const auto text = [&](const char* key, std::string_view value) {
+        writer.member(key);
+        writer.string(value);
+    };
+    writer.beginObject();
+    date("anchorDate", r.anchorDate);
+    if (r.completedAt) date("completedAt", *r.completedAt);
+    date("createdAt", r.createdAt);
+    date("dueDate", r.dueDate);
+    text("id", r.id.string());
+    writer.member("isHighPriority");
+    writer.boolean(r.isHighPriority);
+    if (r.lastPresentedAt) date("lastPresentedAt", *r.lastPresentedAt);
+    if (r.note) text("note", *r.note);
+    text("repeatRule", rawValue(r.repeatRule));
+    if (r.snoozedUntil) date("snoozedUntil", *r.snoozedUntil);
+    text("timeZoneID", r.timeZoneID);
+    text("title", r.title);
+    writer.endObject();
+}
+
 } // namespace
 
 std::string encodeStoreContents(const StoreContents& contents) {
@@ -50,7 +79,7 @@ std::string encodeStoreContents(const StoreContents& contents) {
     writer.beginArray();
     for (const Reminder& reminder : contents.reminders) {
         writer.element();
-        writer.value(toJson(reminder));
+        writeReminder(writer, reminder);
     }
     writer.endArray();
     writer.member("todos");

@@ -1,4 +1,6 @@
 #include "Persistence/PrettyJson.h"
+#include "Persistence/StoreContents.h"
+#include "Reminders/ReminderJson.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,41 @@ TEST(PrettyJson, RefusesTextThatIsNotUtf8AndNumbersThatAreNotFinite) {
     }
     EXPECT_THROW(prettyPrinted(Json::Value(std::nan(""))), CodingError);
     EXPECT_THROW(prettyPrinted(Json::Value(-std::numeric_limits<double>::infinity())), CodingError);
+}
+
+} // namespace
+} // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// The data file writes reminders straight into the text; it must come out
+// exactly as the general writer makes it from each reminder's JSON tree.
+TEST(PrettyJson, RemindersAreWrittenAsTheirJsonTreesWouldBe) {
+    std::vector<Reminder> reminders;
+    const Date due = Date::fromReferenceSeconds(802'000'000.125);
+    for (int i = 0; i < 32; ++i) {
+        Reminder r(Uuid::random(), i % 2 ? "Plain" : "Quotes \" / back\\slash\ttab \u00e9\U0001F600 \x01",
+                   std::nullopt, due + i * 0.1, *TimeZone::named(i % 3 ? "Europe/Berlin" : "UTC"),
+                   allCases<RepeatRule>[static_cast<std::size_t>(i % 5)], i % 3 == 0, due - 7.5 * i);
+        // Every combination of the optional fields, and dates whole and fractional, tiny and large.
+        if (i & 1) r.note = i % 4 == 1 ? std::string() : std::string("a note\nwith a line");
+        if (i & 2) r.snoozedUntil = Date::fromReferenceSeconds(i % 6 == 2 ? 0.00001 : 900'000'000);
+        if (i & 4) r.completedAt = Date::fromReferenceSeconds(-1.0e16);
+        if (i & 8) r.lastPresentedAt = due + 1e-3;
+        if (i & 16) r.anchorDate = Date::fromReferenceSeconds(0);
+        reminders.push_back(r);
+    }
+    StoreContents contents;
+    contents.version = 3;
+    contents.reminders = reminders;
+    Json::Value document = Json::Value::object();
+    document["version"] = contents.version;
+    document["reminders"] = Json::Value::array();
+    for (const Reminder& r : reminders) document["reminders"].push_back(toJson(r));
+    document["todos"] = Json::Value::array();
+    EXPECT_EQ(encodeStoreContents(contents), prettyPrinted(document));
+    EXPECT_EQ(decodeStoreContents(encodeStoreContents(contents)), contents);
 }
 
 } // namespace

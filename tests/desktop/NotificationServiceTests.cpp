@@ -242,6 +242,42 @@ TEST(NotificationServiceTest, WithoutARuntimeFolderRequestsGoToThePrivateDataFol
     }
 }
 
+// A new plan after every change must not start the timers again that it
+// leaves as they were: only a changed or new request gets a new timer.
+TEST(NotificationServiceTest, AnUnchangedRequestKeepsItsTimer) {
+    NotificationService service(options());
+    const SafetyNetRequest a = request("Dentist", 3600), b = request("Bins", 7200);
+    service.replacePending({a, b});
+    const QJsonObject first = units();
+    SafetyNetRequest laterB = b;
+    laterB.date = b.date + 600;
+    const SafetyNetRequest c = request("Plants", 5400);
+    for (const auto& plan : {std::vector<SafetyNetRequest>{a, b}, std::vector<SafetyNetRequest>{a, laterB, c}}) {
+        service.replacePending(plan);
+        const QJsonObject listed = units();
+        EXPECT_EQ(unitsOf(listed, a, "timer"), unitsOf(first, a, "timer"));
+        for (const SafetyNetRequest& r : plan) EXPECT_EQ(unitsOf(listed, r, "timer").size(), 1) << r.title;
+        EXPECT_EQ(listed.size(), 2 * qsizetype(plan.size()));
+    }
+    EXPECT_NE(unitsOf(units(), b, "timer"), unitsOf(first, b, "timer"));
+    EXPECT_EQ(service.scheduled(), (std::set<std::string>{a.identifier, b.identifier, c.identifier}));
+}
+
+// Notifications posted at once, before the server's capabilities are known,
+// all reach it, in the order they were posted.
+TEST(NotificationServiceTest, ABurstOfNotificationsArrivesInOrder) {
+    NotificationService service(options());
+    std::vector<std::string> titles;
+    for (int i = 0; i < 20; ++i) {
+        titles.push_back("Reminder " + std::to_string(i));
+        service.notify(reminder(titles.back(), std::nullopt), false);
+    }
+    ASSERT_TRUE(waitUntil([] { return calls().size() == 20; }));
+    std::vector<std::string> posted;
+    for (const QJsonValue& call : calls()) posted.push_back(call[u"summary"].toString().toStdString());
+    EXPECT_EQ(posted, titles);
+}
+
 TEST(NotificationServiceTest, AFiredTimerPostsTheRequestAndALaunchRemovesWhatAnEarlierRunLeft) {
     const SafetyNetRequest a = request("Dentist <3pm>", 3600), b = request("Bins", 7200);
     {

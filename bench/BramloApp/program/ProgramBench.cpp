@@ -6,9 +6,17 @@
 //   - resident memory after start (RSS and PSS from smaps_rollup);
 //   - an idle stretch with the buddy hidden (BRAMLO_IDLE_SECONDS, default 10;
 //     60 for the real figure): CPU time and voluntary context switches a minute;
-//   - a reminder's due instant to the peek window mapped (MapNotify), p99.
+//   - a reminder's due instant to the peek window mapped (MapNotify), p99;
+//   - start to "Launched" with reminders that came due while it wasn't
+//     running (600 of 2,000; 40 of 100,000), beside the same file with none
+//     waiting, launched alternately;
+//   - fifty reminders missed during a sleep, with the Focus-mode setting on and
+//     do-not-disturb off: wake to the fiftieth notification, and a second
+//     start's answer meanwhile.
 
 #include "Persistence/JSONFileStore.h"
+#include "Persistence/StoreContents.h"
+#include "Support/AtomicFileWrite.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <QCoreApplication>
@@ -18,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -26,6 +35,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,32 +166,224 @@ ThreadUsage difference(const std::map<std::string, ThreadUsage>& before,
     return total;
 }
 
+struct Resting {
+    double rssMiB = 0, pssMiB = 0, threads = 0, cpuMs = 0, switches = 0;
+};
+
+double threadCount(qint64 pid) {
+    double count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ++count;
+    return count;
+}
+
+// perf stat over the stretch when it works here: it also counts threads that
+// end meanwhile. The numbers from /proc otherwise.
+std::optional<std::pair<double, double>> perfStat(qint64 pid, int seconds, std::function<void()> whileCounting) {
+    QProcess perf;
+    perf.start(QStringLiteral("perf"), {QStringLiteral("stat"), QStringLiteral("-x,"), QStringLiteral("-e"),
+                                        QStringLiteral("task-clock,context-switches"), QStringLiteral("-p"),
+                                        QString::number(pid), QStringLiteral("--"), QStringLiteral("sleep"),
+                                        QString::number(seconds)});
+    if (!perf.waitForStarted(5000)) return std::nullopt;
+    whileCounting();
+    perf.waitForFinished(1000 * (seconds + 30));
+    double cpuMs = -1, switches = -1;
+    for (const QByteArray& line : perf.readAllStandardError().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() < 3) continue;
+        if (fields[2].startsWith("task-clock")) cpuMs = fields[0].toDouble();
+        if (fields[2].startsWith("context-switches")) switches = fields[0].toDouble();
+    }
+    if (cpuMs < 0 || switches < 0) return std::nullopt;
+    return std::pair(cpuMs, switches);
+}
+
+Resting memoryOf(qint64 pid) {
+    const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
+    return {kibField(rollup, "Rss:") / 1024, kibField(rollup, "Pss:") / 1024, threadCount(pid), 0, 0};
+}
+
+// Bramlo (buddy hidden, one reminder due hours ahead) and a bare Qt tray, side
+// by side: resident memory and threads once start-up has settled (30 s), then
+// CPU time and context switches over the same stretch (BRAMLO_IDLE_SECONDS,
+// default 10; 60 for the real figure), scaled to a minute.
 void BM_MemoryAndIdleMinute(benchmark::State& state) {
     const char* setting = std::getenv("BRAMLO_IDLE_SECONDS");
     const int seconds = setting ? std::atoi(setting) : 10;
     for (auto _ : state) {
         ProgramRun run(bramlo);
         quietLaunch(run);
+        JSONFileStore(run.dataHome() / "Bramlo" / "Bramlo.json")
+            .upsert(Reminder(Uuid::random(), "Later", std::nullopt, Date::now() + 4 * 3600.0, TimeZone::utc(),
+                             RepeatRule::none, false, Date::now()));
+        ProgramRun bare(bareTray);
         run.start();
+        bare.start();
         run.waitForErrorLine(QStringLiteral("Launched: "));
-        // Start-up has settled: the bus answers, the extra buddies' downloads
+        // Start-up has settled: the bus answers, the extra buddies' artwork
         // and the update check that follows launch by 15 seconds.
-        QDeadlineTimer settle(20000);
+        QDeadlineTimer settle(30000);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const std::string rollup = "/proc/" + std::to_string(run.pid()) + "/smaps_rollup";
-        state.counters["rss_mib"] = kibField(rollup, "Rss:") / 1024;
-        state.counters["pss_mib"] = kibField(rollup, "Pss:") / 1024;
+        Resting bramloFigures = memoryOf(run.pid()), bareFigures = memoryOf(bare.pid());
 
-        const auto before = usageOf(run.pid());
-        ::sleep(static_cast<unsigned>(seconds));
-        const ThreadUsage idle = difference(before, usageOf(run.pid()));
         const double perMinute = 60.0 / seconds;
-        state.counters["idle_cpu_ms_per_min"] = idle.cpuNs / 1e6 * perMinute;
-        state.counters["idle_wakeups_per_min"] = double(idle.voluntarySwitches) * perMinute;
+        std::optional<std::pair<double, double>> bareCounts;
+        const auto bramloCounts = perfStat(run.pid(), seconds, [&] { bareCounts = perfStat(bare.pid(), seconds, [] {}); });
+        if (bramloCounts && bareCounts) {
+            bramloFigures.cpuMs = bramloCounts->first * perMinute;
+            bramloFigures.switches = bramloCounts->second * perMinute;
+            bareFigures.cpuMs = bareCounts->first * perMinute;
+            bareFigures.switches = bareCounts->second * perMinute;
+            state.counters["perf"] = 1;
+        } else {
+            const auto before = usageOf(run.pid()), bareBefore = usageOf(bare.pid());
+            ::sleep(static_cast<unsigned>(seconds));
+            const ThreadUsage idle = difference(before, usageOf(run.pid()));
+            const ThreadUsage bareIdle = difference(bareBefore, usageOf(bare.pid()));
+            bramloFigures.cpuMs = idle.cpuNs / 1e6 * perMinute;
+            bramloFigures.switches = double(idle.voluntarySwitches) * perMinute;
+            bareFigures.cpuMs = bareIdle.cpuNs / 1e6 * perMinute;
+            bareFigures.switches = double(bareIdle.voluntarySwitches) * perMinute;
+            state.counters["perf"] = 0;
+        }
+        state.counters["rss_mib"] = bramloFigures.rssMiB;
+        state.counters["bare_rss_mib"] = bareFigures.rssMiB;
+        state.counters["goal_rss_mib"] = 32;
+        state.counters["pss_mib"] = bramloFigures.pssMiB;
+        state.counters["bare_pss_mib"] = bareFigures.pssMiB;
+        state.counters["threads"] = bramloFigures.threads;
+        state.counters["bare_threads"] = bareFigures.threads;
+        state.counters["idle_cpu_ms_per_min"] = bramloFigures.cpuMs;
+        state.counters["bare_idle_cpu_ms_per_min"] = bareFigures.cpuMs;
+        state.counters["goal_idle_cpu_ms"] = 0.2;
+        state.counters["idle_wakeups_per_min"] = bramloFigures.switches;
+        state.counters["bare_idle_wakeups_per_min"] = bareFigures.switches;
+        state.counters["goal_wakeups"] = 1;
         run.stop();
+        bare.stop();
     }
 }
 BENCHMARK(BM_MemoryAndIdleMinute)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// `total` reminders: the first `overdue` due in the last hours and never shown
+// (for the reference: shown), the rest ahead over the coming weeks.
+std::string dataWithOverdue(int total, int overdue, bool shown) {
+    StoreContents contents;
+    const Date now = Date::now();
+    for (int i = 0; i < total; ++i) {
+        const bool isOverdue = i < overdue;
+        const Date due = isOverdue ? now - 60.0 - i * 17.0 : now + 600.0 + i * 61.0;
+        Reminder r(Uuid::random(), "Reminder number " + std::to_string(i) + ": call the bank about fees",
+                   i % 3 == 0 ? std::optional<std::string>("Bring the letter") : std::nullopt, due, TimeZone::utc(),
+                   isOverdue ? RepeatRule::none : allCases<RepeatRule>[static_cast<std::size_t>(i % 5)], false,
+                   due - 86400.0);
+        if (isOverdue && shown) r.lastPresentedAt = due;
+        contents.reminders.push_back(std::move(r));
+    }
+    return encodeStoreContents(contents);
+}
+
+// The welcome answered and the Focus-mode setting off: a launch summary marks what waits.
+void summaryLaunch(const ProgramRun& run) {
+    std::filesystem::create_directories(run.configHome() / "Bramlo");
+    std::ofstream(run.configHome() / "Bramlo" / "settings.json") << R"({"hasCompletedWelcome": true})";
+}
+
+double startToLaunched(const std::string& data) {
+    ProgramRun run(bramlo);
+    summaryLaunch(run);
+    std::filesystem::create_directories(run.dataHome() / "Bramlo");
+    PosixFileSystem fileSystem;
+    writeAtomically(fileSystem, run.dataHome() / "Bramlo" / "Bramlo.json", data);
+    QElapsedTimer clock;
+    clock.start();
+    run.start();
+    const bool launched = run.waitForErrorLine(QStringLiteral("Launched: "), 120000).has_value();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    run.stop();
+    return launched ? ms : -1;
+}
+
+void launchWithOverdue(benchmark::State& state, int total, int overdue, int rounds) {
+    const std::string waiting = dataWithOverdue(total, overdue, false);
+    const std::string reference = dataWithOverdue(total, overdue, true);
+    for (auto _ : state) {
+        std::vector<double> with, none;
+        for (int i = 0; i < rounds; ++i) {
+            if (i % 2 == 0) none.push_back(startToLaunched(reference));
+            with.push_back(startToLaunched(waiting));
+            if (i % 2 == 1) none.push_back(startToLaunched(reference));
+        }
+        state.counters["with_overdue_ms"] = median(with);
+        state.counters["none_overdue_ms"] = median(none);
+        state.counters["ratio"] = median(with) / median(none);
+        state.counters["goal_ratio"] = 1.2;
+    }
+}
+
+void BM_StartToLaunched2000With600Overdue(benchmark::State& state) { launchWithOverdue(state, 2000, 600, launches); }
+BENCHMARK(BM_StartToLaunched2000With600Overdue)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_StartToLaunched100000With40Overdue(benchmark::State& state) { launchWithOverdue(state, 100000, 40, 4); }
+BENCHMARK(BM_StartToLaunched100000With40Overdue)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int notificationsPosted() {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("/org/bramlo/Control"),
+                                                       QStringLiteral("org.bramlo.FakeNotifications"),
+                                                       QStringLiteral("Calls"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+    return int(reply.arguments().value(0).toString().count(QStringLiteral("\"Notify\"")));
+}
+
+void logindSleeps(bool sleeping) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                       QStringLiteral("/org/bramlo/Control"),
+                                                       QStringLiteral("org.bramlo.FakeLogind"),
+                                                       QStringLiteral("PrepareForSleep"));
+    call.setArguments({sleeping});
+    QDBusConnection::systemBus().call(call, QDBus::Block, 2000);
+}
+
+void BM_NotificationStormAfterWake(benchmark::State& state) {
+    constexpr int missed = 50;
+    for (auto _ : state) {
+        ProgramRun run(bramlo);
+        quietLaunch(run);
+        std::vector<Reminder> reminders;
+        const Date due = Date::now() + 4;
+        for (int i = 0; i < missed; ++i)
+            reminders.emplace_back(Uuid::random(), "Missed " + std::to_string(i), std::nullopt, due + i * 0.01,
+                                   TimeZone::utc(), RepeatRule::none, false, Date::now());
+        JSONFileStore(run.dataHome() / "Bramlo" / "Bramlo.json").upsert(reminders);
+        const int before = notificationsPosted();
+        run.start();
+        run.waitForErrorLine(QStringLiteral("Launched: "));
+        logindSleeps(true);
+        run.waitForErrorLine(QStringLiteral("sleep"), 2000);
+        while (Date::now() < due + 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+        QElapsedTimer clock;
+        clock.start();
+        logindSleeps(false);
+        ProgramRun second(bramlo);
+        second.shareFoldersWith(run);
+        second.start();
+        double notifiedMs = -1, secondMs = -1;
+        QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired() && (notifiedMs < 0 || secondMs < 0)) {
+            if (notifiedMs < 0 && notificationsPosted() - before >= missed) notifiedMs = double(clock.nsecsElapsed()) / 1e6;
+            if (secondMs < 0 && !second.isRunning()) secondMs = double(clock.nsecsElapsed()) / 1e6;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.counters["wake_to_50_notified_ms"] = notifiedMs;
+        state.counters["second_start_answered_ms"] = secondMs;
+        state.counters["goal_ms"] = 1000;
+        run.stop();
+    }
+}
+BENCHMARK(BM_NotificationStormAfterWake)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Waits for the next window mapped anywhere on the display; its wall-clock time.
 std::optional<Date> nextMap(xcb_connection_t* connection, int timeoutMs) {

@@ -103,6 +103,9 @@ void AppController::after(double seconds, std::function<void()> action) {
 
 void AppController::applicationDidFinishLaunching() {
     applyAppearance();
+    // The tray icon first: it is all the user sees of a launch, and nothing
+    // below needs it until the panel is wired to its click.
+    statusItem_ = std::make_unique<StatusItemController>(*darkPreference_);
     applyDeveloperSettings();
     iconSwitcher_->apply(*settings_.appIcon());
 
@@ -256,8 +259,6 @@ void AppController::makeCoordinator() {
 }
 
 void AppController::makeStatusItemAndPanel() {
-    statusItem_ = std::make_unique<StatusItemController>(*darkPreference_);
-    statusItem_->update(0, 0);
     menuPanel_ = std::make_unique<MenuPanelController>([this] { return statusItem_->buttonScreenFrame(); },
                                                        [this] { return menuContent(); });
     menuPanel_->panel().setWindowRole(menuPanel_->panel().objectName());

@@ -154,12 +154,19 @@ void SettingsStore::set(std::string_view key, const SettingsValue& value) {
         Log::app().error("The setting %{public}s wasn't stored: its number isn't finite", key);
         return;
     }
-    document_[std::string(key)] = toJson(value);
+    nlohmann::json json = toJson(value);
+    const auto stored = document_.find(key);
+    // The same value again changes nothing on disk, and every write is
+    // flushed to it; a write that failed before is still owed, though.
+    if (stored != document_.end() && *stored == json && !hasUnsavedChanges_) return;
+    document_[std::string(key)] = std::move(json);
     save();
 }
 
 void SettingsStore::remove(std::string_view key) {
-    if (const auto stored = document_.find(key); stored != document_.end()) document_.erase(stored);
+    const auto stored = document_.find(key);
+    if (stored == document_.end() && !hasUnsavedChanges_) return;
+    if (stored != document_.end()) document_.erase(stored);
     save();
 }
 

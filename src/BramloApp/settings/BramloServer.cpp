@@ -1,11 +1,13 @@
 #include "BramloApp/settings/BramloServer.h"
 
+#include "BramloApp/core/Log.h"
 #include "BuddyCore/BuddyArtworkResources.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,18 @@ BramloServer::BramloServer(std::string trustedDomain, std::optional<std::filesys
     builtInApiBase_ = QUrl(QStringLiteral("https://api.") + domain + QStringLiteral("/"), QUrl::StrictMode);
     builtInUpdateFeed_ = QUrl(QStringLiteral("https://updates.") + domain + QString::fromLatin1(updateFeedPath),
                               QUrl::StrictMode);
+}
+
+bool BramloServer::isReachable() const {
+    const bool reserved = trustedDomain_ == "invalid" || trustedDomain_.ends_with(".invalid");
+    if (reserved) {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            Log::app().info("The download domain %{public}s is reserved and never resolves: no artwork downloads "
+                            "and no update checks",
+                            trustedDomain_);
+    }
+    return !reserved;
 }
 
 BramloServer BramloServer::standard() { return BramloServer(BRAMLO_DOWNLOAD_DOMAIN, programInfoFile()); }

@@ -37,6 +37,11 @@ public:
     static std::optional<std::filesystem::path> programInfoFile();
 
     const std::string& trustedDomain() const { return trustedDomain_; }
+    // False when the trusted domain is "invalid" or under it: a name reserved
+    // never to resolve (RFC 6761), as in a build without a server. Nothing is
+    // requested then, not even a name lookup; the first time it is asked, the
+    // log says so.
+    bool isReachable() const;
     QString trustedDomainText() const { return QString::fromStdString(trustedDomain_); }
 
     QUrl apiBase() const;

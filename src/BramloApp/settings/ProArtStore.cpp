@@ -59,7 +59,7 @@ std::filesystem::path ProArtStore::defaultDirectory() {
 
 ProArtStore::ProArtStore(Environment environment, std::optional<std::filesystem::path> directory)
     : environment_(std::move(environment)), directory_(directory ? std::move(*directory) : defaultDirectory()),
-      context_(std::make_unique<QObject>()), network_(new QNetworkAccessManager, &deleteLater) {
+      context_(std::make_unique<QObject>()), network_(nullptr, &deleteLater) {
     if (!environment_.invalidateArtwork) environment_.invalidateArtwork = [] { BuddyArtwork::invalidate(); };
     BuddyArtwork::insertSearchDirectoryAtFront(directory_);
 }
@@ -84,6 +84,11 @@ void ProArtStore::syncOncePerLaunch() {
 void ProArtStore::sync() {
     if (*isDownloading_) return;
     if (missing().empty()) return;
+    if (!environment_.server.isReachable()) {
+        // As if every image had failed to arrive, without asking anyone.
+        failed_.set(true);
+        return;
+    }
     isDownloading_.set(true);
     failed_.set(false);
     try {
@@ -109,6 +114,8 @@ void ProArtStore::fetchNext(std::shared_ptr<std::vector<std::string>> queue, std
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     const TrustedFetch::Limits limits{environment_.maximumBytes, environment_.timeout, environment_.deadline};
     QPointer<QObject> alive(context_.get());
+    // Made with the first request: the network stack is heavy to load and most launches need none of it.
+    if (!network_) network_.reset(new QNetworkAccessManager);
     TrustedFetch::getBody(*network_, environment_.server, request, limits,
                           [this, alive, queue, index, name](const TrustedFetch::Result& result,
                                                             const QByteArray& body) {
@@ -154,6 +161,7 @@ bool ProArtStore::isReadablePNG(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(largestImageMegabytes);
     return !reader.read().isNull();
 }

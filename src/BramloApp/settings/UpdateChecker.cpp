@@ -21,7 +21,7 @@ void deleteLater(QNetworkAccessManager* manager) {
 
 UpdateChecker::UpdateChecker(std::shared_ptr<SettingsStore> defaults, Environment environment)
     : defaults_(std::move(defaults)), environment_(std::move(environment)), context_(std::make_unique<QObject>()),
-      network_(new QNetworkAccessManager, &deleteLater) {
+      network_(nullptr, &deleteLater) {
     environment_.downloads.server = environment_.server;
     if (!environment_.systemVersion) environment_.systemVersion = [] { return SystemVersion::versionID(); };
 }
@@ -50,6 +50,11 @@ void UpdateChecker::checkIfDue() {
 }
 
 void UpdateChecker::check(bool userInitiated) {
+    if (!environment_.server.isReachable()) {
+        // No check can happen, so none is recorded either.
+        decide(userInitiated, std::nullopt);
+        return;
+    }
     defaults_->set(lastCheckKey, environment_.clock().referenceSeconds());
 
     QNetworkRequest request(environment_.server.updateFeed());
@@ -62,6 +67,8 @@ void UpdateChecker::check(bool userInitiated) {
     limits.anyFinalStatus = true;
     // The checker outlives its requests: they go with its network connection.
     QPointer<QObject> alive(context_.get());
+    // Made with the first request: the network stack is heavy to load and most launches need none of it.
+    if (!network_) network_.reset(new QNetworkAccessManager);
     TrustedFetch::getBody(*network_, environment_.server, request, limits,
                           [this, alive, userInitiated](const TrustedFetch::Result& result, const QByteArray& body) {
                               if (!alive) return;

@@ -12,9 +12,11 @@ namespace bramlo {
 
 SharedArtworkImage QtArtworkDecoder::decode(const std::filesystem::path& file) const {
     // Paths are bytes on Linux; let Qt turn them into its strings its own way.
-    QImageReader reader(QFile::decodeName(file.c_str()));
-    // A download is judged by what it holds, not by its name.
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(QFile::decodeName(file.c_str()), "png");
+    // Artwork is PNG and nothing else; a file that holds something else is
+    // refused by the PNG reader's own check, whatever its name. Only Qt's
+    // built-in reader is asked: finding one loads every image plugin.
+    reader.setAutoDetectImageFormat(false);
     // The reader's allocation limit stays on: an oversized image in a download
     // folder is refused rather than exhausting memory.
     const QImage image = reader.read();

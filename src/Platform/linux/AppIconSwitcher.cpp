@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <utility>
@@ -34,7 +35,11 @@ void AppIconSwitcher::show(AppIconStyle style) {
     const QString path = QString::fromStdString(file.string());
     if (!QFile::exists(path)) return;
     // Decoded here, so a damaged file leaves the icon as it was rather than blank.
-    const QImage image(path, "PNG");
+    QImageReader reader(path, "png");
+    // Qt's own PNG reader alone: left to find a reader, Qt loads every image
+    // plugin (SVG, GIF, JPEG, ...) to ask each, at every launch.
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
     if (image.isNull()) return;
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 
@@ -63,6 +64,11 @@ NotificationService::NotificationService(Options options) : options_(std::move(o
     inProcess_ = std::make_unique<InProcessSafetyNet>([this](const SafetyNetRequest& request) {
         post(request.identifier, request.title, request.body, request.reminderID, request.isPassive);
     });
+    timers_->onRefused = [this](const std::string& identifier) {
+        // The manager said no after the fact: this process keeps the request instead.
+        const auto wanted = requests_.find(identifier);
+        if (wanted != requests_.end()) scheduleInProcess(wanted->second);
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(DesktopNotification::serverService, DesktopNotification::serverPath, DesktopNotification::serverService,
                 "ActionInvoked", this, SLOT(onActionInvoked(QDBusMessage)));
@@ -89,23 +95,37 @@ void NotificationService::refreshAuthorization() {
     });
 }
 
-bool NotificationService::serverReadsMarkup() {
-    if (!readsMarkup_) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(serverCall("GetCapabilities"), QDBus::Block,
-                                                                      callTimeoutMs);
-        if (reply.type() != QDBusMessage::ReplyMessage) return true; // escaped text is the safe guess
-        readsMarkup_ = DesktopNotification::readsMarkup(reply.arguments().value(0).toStringList());
-    }
-    return *readsMarkup_;
-}
-
+// The server's capabilities decide how the text is written; until they are
+// known, posts wait for one asynchronous question instead of blocking on it.
 void NotificationService::post(const std::string& identifier, const std::string& title, const std::string& body,
                                const Uuid& reminderID, bool passive) {
+    waitingPosts_.push_back({identifier, title, body, reminderID, passive});
+    if (readsMarkup_) return postWaiting(*readsMarkup_);
+    if (askingCapabilities_) return;
+    askingCapabilities_ = true;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(serverCall("GetCapabilities"),
+                                                                                        callTimeoutMs),
+                                                this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        askingCapabilities_ = false;
+        QDBusPendingReply<QStringList> reply = *call;
+        if (!reply.isError()) readsMarkup_ = DesktopNotification::readsMarkup(reply.value());
+        postWaiting(readsMarkup_.value_or(true)); // escaped text is the safe guess
+    });
+}
+
+void NotificationService::postWaiting(bool readsMarkup) {
+    for (const WaitingPost& waiting : std::exchange(waitingPosts_, {})) send(waiting, readsMarkup);
+}
+
+void NotificationService::send(const WaitingPost& waiting, bool readsMarkup) {
+    const std::string& identifier = waiting.identifier;
+    const Uuid reminderID = waiting.reminderID;
     const auto earlier = posted_.find(identifier);
     const uint replaces = earlier == posted_.end() ? 0 : earlier->second.serverID;
-    const DesktopNotification::Content content{title, body, reminderID.string(), passive};
-    QDBusMessage notify = serverCall("Notify",
-                                     DesktopNotification::notifyArguments(content, serverReadsMarkup(), replaces));
+    const DesktopNotification::Content content{waiting.title, waiting.body, reminderID.string(), waiting.passive};
+    QDBusMessage notify = serverCall("Notify", DesktopNotification::notifyArguments(content, readsMarkup, replaces));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, identifier, reminderID](QDBusPendingCallWatcher* call) {
@@ -133,20 +153,33 @@ void NotificationService::notify(const Reminder& reminder, bool passive) {
     post(identifier, reminder.title, body, reminder.id, passive);
 }
 
+// Only what changed reaches the timers: a request already pending with the
+// same date and text stays as it is. Re-adding it would replace it with an
+// equal one, at the price of a timer and a file per request on every change.
 void NotificationService::replacePending(const std::vector<SafetyNetRequest>& requests) {
     if (!options_.enabled) return;
     std::set<std::string> fresh;
     for (const SafetyNetRequest& request : requests) fresh.insert(request.identifier);
-    for (const std::string& stale : scheduled_)
-        if (!fresh.count(stale)) cancel(stale);
+    for (const std::string& stale : scheduled_) {
+        if (fresh.count(stale)) continue;
+        requests_.erase(stale);
+        cancel(stale);
+    }
     scheduled_ = fresh;
-    for (const SafetyNetRequest& request : requests) schedule(request);
+    const Date now = Date::now();
+    for (const SafetyNetRequest& request : requests) {
+        const auto earlier = requests_.find(request.identifier);
+        if (earlier != requests_.end() && earlier->second == request && request.date > now) continue;
+        requests_[request.identifier] = request;
+        schedule(request);
+    }
 }
 
 void NotificationService::removePending(const std::vector<std::string>& identifiers) {
     if (!options_.enabled || identifiers.empty()) return;
     for (const std::string& identifier : identifiers) {
         scheduled_.erase(identifier);
+        requests_.erase(identifier);
         cancel(identifier);
     }
 }
@@ -154,15 +187,16 @@ void NotificationService::removePending(const std::vector<std::string>& identifi
 void NotificationService::removeAllPending() {
     if (!options_.enabled) return;
     scheduled_.clear();
+    requests_.clear();
     inProcess_->cancelAll();
     timers_->cancelAll();
 }
 
 void NotificationService::removeDelivered(const std::vector<std::string>& identifiers) {
     if (!options_.enabled || identifiers.empty()) return;
+    // Ones the safety net posted, maybe while Bramlo wasn't running.
+    timers_->withdrawDelivered(identifiers);
     for (const std::string& identifier : identifiers) {
-        // One the safety net posted, maybe while Bramlo wasn't running.
-        timers_->withdrawDelivered(identifier);
         const auto posted = posted_.find(identifier);
         if (posted == posted_.end()) continue;
         QDBusConnection::sessionBus().asyncCall(serverCall("CloseNotification", {posted->second.serverID}));
@@ -176,7 +210,11 @@ void NotificationService::schedule(const SafetyNetRequest& request) {
     const DesktopNotification::Content content{request.title, request.body, request.reminderID.string(),
                                                request.isPassive};
     if (timers_->schedule(request.identifier, request.date, content)) return;
-    // No user manager: this process keeps the request while it runs.
+    scheduleInProcess(request);
+}
+
+// No user manager: this process keeps the request while it runs.
+void NotificationService::scheduleInProcess(const SafetyNetRequest& request) {
     PlatformLog::logOnce(Log::reminders(), "safety-net",
                          "no systemd user manager; pending notifications last only while Bramlo runs");
     if (!inProcess_->schedule(request))

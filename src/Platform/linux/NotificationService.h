@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QFileSystemWatcher;
 
@@ -80,10 +81,17 @@ private:
         uint serverID;
         Uuid reminderID;
     };
+    struct WaitingPost {
+        std::string identifier, title, body;
+        Uuid reminderID;
+        bool passive;
+    };
     void post(const std::string& identifier, const std::string& title, const std::string& body, const Uuid& reminderID,
               bool passive);
-    bool serverReadsMarkup();
+    void postWaiting(bool readsMarkup);
+    void send(const WaitingPost& post, bool readsMarkup);
     void schedule(const SafetyNetRequest& request);
+    void scheduleInProcess(const SafetyNetRequest& request);
     void cancel(const std::string& identifier);
     void watchAnswers();
     void answer(const Uuid& reminderID, const QString& actionKey);
@@ -91,7 +99,10 @@ private:
     Options options_;
     Authorization authorization_ = Authorization::notDetermined;
     std::set<std::string> scheduled_;
+    std::map<std::string, SafetyNetRequest> requests_; // what each scheduled identifier was scheduled as
     std::optional<bool> readsMarkup_;
+    bool askingCapabilities_ = false;
+    std::vector<WaitingPost> waitingPosts_; // in order, until the capabilities are known
     QString serverName_;                   // the unique name of the server that took our notifications
     std::map<std::string, Posted> posted_; // by request identifier
     std::unique_ptr<SafetyNetTimers> timers_;

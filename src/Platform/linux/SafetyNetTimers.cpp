@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,11 +158,26 @@ Property property(const char* name, const T& value) {
     return Property{QString::fromLatin1(name), QDBusVariant(QVariant::fromValue(value))};
 }
 
-QDBusMessage callManager(const QString& member, const QVariantList& arguments) {
+QDBusMessage managerCall(const QString& member, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(systemd1, managerPath, managerInterface, member);
     message.setArguments(arguments);
     message.setAutoStartService(false);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs);
+    return message;
+}
+
+QDBusMessage callManager(const QString& member, const QVariantList& arguments) {
+    return QDBusConnection::sessionBus().call(managerCall(member, arguments), QDBus::Block, callTimeoutMs);
+}
+
+std::vector<std::string> unitNames(const QDBusMessage& reply, bool onlyRunning) {
+    std::vector<std::string> units;
+    if (reply.type() != QDBusMessage::ReplyMessage) return units;
+    QList<UnitRow> rows;
+    reply.arguments().value(0).value<QDBusArgument>() >> rows;
+    for (const UnitRow& row : rows)
+        if (!onlyRunning || row.activeState == "active" || row.activeState == "activating")
+            units.push_back(row.name.toStdString());
+    return units;
 }
 
 bool managerMissing(const QDBusMessage& reply) {
@@ -174,8 +191,23 @@ bool managerMissing(const QDBusMessage& reply) {
 } // namespace
 
 SafetyNetTimers::SafetyNetTimers(std::string notifyProgram, std::string requestFolder, std::string answerFolder)
-    : program_(std::move(notifyProgram)), folder_(std::move(requestFolder)), answerFolder_(std::move(answerFolder)) {
+    : program_(std::move(notifyProgram)), folder_(std::move(requestFolder)), answerFolder_(std::move(answerFolder)),
+      replies_(std::make_unique<QObject>()) {
     registerTypes();
+}
+
+SafetyNetTimers::~SafetyNetTimers() = default;
+
+void SafetyNetTimers::send(const QString& member, const QVariantList& arguments,
+                           std::function<void(const QDBusMessage&)> onReply) {
+    QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(managerCall(member, arguments), callTimeoutMs);
+    if (!onReply) return;
+    auto* watcher = new QDBusPendingCallWatcher(call, replies_.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, replies_.get(),
+                     [onReply = std::move(onReply)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         onReply(finished->reply());
+                     });
 }
 
 std::string SafetyNetTimers::unitStem(const std::string& identifier) {
@@ -238,57 +270,71 @@ bool SafetyNetTimers::schedule(const std::string& identifier, Date date, const D
          {property("Description", QStringLiteral("Bramlo reminder")),
           property("ExecStart",
                    QList<ExecCommand>{{program, {program, "--notify", QString::fromStdString(file)}, false}})}}};
-    const QDBusMessage reply = callManager("StartTransientUnit",
-                                           {QString::fromStdString(stem + ".timer"), "replace",
-                                            QVariant::fromValue(timer), QVariant::fromValue(aux)});
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        available_ = !managerMissing(reply);
-        PlatformLog::logOnce(Log::reminders(), "timer-" + reply.errorName().toStdString(),
-                             "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
-        ::unlink(file.c_str());
-        return false;
-    }
+    stems_[identifier].push_back(stem);
+    send("StartTransientUnit",
+         {QString::fromStdString(stem + ".timer"), "replace", QVariant::fromValue(timer), QVariant::fromValue(aux)},
+         [this, identifier, stem](const QDBusMessage& reply) {
+             if (reply.type() == QDBusMessage::ErrorMessage) refused(identifier, stem, reply);
+         });
     return true;
 }
 
-void SafetyNetTimers::stopUnit(const std::string& unit) {
-    callManager("StopUnit", {QString::fromStdString(unit), "replace"});
+void SafetyNetTimers::refused(const std::string& identifier, const std::string& stem, const QDBusMessage& reply) {
+    available_ = !managerMissing(reply);
+    PlatformLog::logOnce(Log::reminders(), "timer-" + reply.errorName().toStdString(),
+                         "the user manager refused a reminder timer: " + reply.errorMessage().toStdString());
+    ::unlink((folder_ + "/" + stem + ".json").c_str());
+    // Cancelled or replaced since it was sent: nothing is missing.
+    const auto known = stems_.find(identifier);
+    if (known == stems_.end() || std::erase(known->second, stem) == 0) return;
+    if (known->second.empty()) stems_.erase(known);
+    if (onRefused) onRefused(identifier);
 }
 
+void SafetyNetTimers::stopUnit(const std::string& unit) { send("StopUnit", {QString::fromStdString(unit), "replace"}); }
+
+// Every timer of the identifier's still pending was started by this run: an
+// earlier run's were stopped when this one began.
 void SafetyNetTimers::cancel(const std::string& identifier) {
-    const std::string stem = unitStem(identifier) + "-";
-    removeRequestFiles(stem);
-    if (isAvailable())
-        for (const std::string& timer : unitsMatching(QString::fromStdString(stem + "*.timer"))) stopUnit(timer);
+    const auto known = stems_.find(identifier);
+    if (known == stems_.end()) return;
+    for (const std::string& stem : known->second) {
+        ::unlink((folder_ + "/" + stem + ".json").c_str());
+        stopUnit(stem + ".timer");
+    }
+    stems_.erase(known);
 }
 
-void SafetyNetTimers::withdrawDelivered(const std::string& identifier) {
-    if (!isAvailable()) return;
-    const QString services = QString::fromStdString(unitStem(identifier) + "-*.service");
-    for (const std::string& service : unitsMatching(services, true)) stopUnit(service);
-}
-
-std::vector<std::string> SafetyNetTimers::unitsMatching(const QString& pattern, bool onlyRunning) {
-    std::vector<std::string> units;
-    const QDBusMessage reply = callManager("ListUnitsByPatterns", {QStringList(), QStringList{pattern}});
-    if (reply.type() != QDBusMessage::ReplyMessage) return units;
-    QList<UnitRow> rows;
-    reply.arguments().value(0).value<QDBusArgument>() >> rows;
-    for (const UnitRow& row : rows)
-        if (!onlyRunning || row.activeState == "active" || row.activeState == "activating")
-            units.push_back(row.name.toStdString());
-    return units;
+// Which notify programs still run is the manager's to say; they may have been
+// started by an earlier run's timer. Asked for the whole list at once.
+void SafetyNetTimers::withdrawDelivered(const std::vector<std::string>& identifiers) {
+    if (identifiers.empty() || !isAvailable()) return;
+    QStringList patterns;
+    for (const std::string& identifier : identifiers)
+        patterns.append(QString::fromStdString(unitStem(identifier) + "-*.service"));
+    send("ListUnitsByPatterns", {QStringList(), patterns}, [this](const QDBusMessage& reply) {
+        for (const std::string& service : unitNames(reply, true)) stopUnit(service);
+    });
 }
 
 std::vector<std::string> SafetyNetTimers::listedTimers() {
-    return unitsMatching(QString::fromStdString(unitPrefix + "*.timer"));
+    const QString timers = QString::fromStdString(unitPrefix + "*.timer");
+    return unitNames(callManager("ListUnitsByPatterns", {QStringList(), QStringList{timers}}), false);
 }
 
 void SafetyNetTimers::cancelAll() {
-    if (isAvailable())
-        for (const std::string& timer : listedTimers()) stopUnit(timer);
-    // Also the request files of timers that fired or vanished with an earlier session.
-    removeRequestFiles(unitPrefix);
+    if (!sweptEarlierRuns_) {
+        // Once, when the program starts: the timers an earlier run left behind,
+        // and the request files of those that fired or vanished with it. The
+        // same answer tells whether a user manager runs at all.
+        sweptEarlierRuns_ = true;
+        const QDBusMessage reply = callManager(
+            "ListUnitsByPatterns", {QStringList(), QStringList{QString::fromStdString(unitPrefix + "*.timer")}});
+        if (!available_) available_ = !managerMissing(reply);
+        for (const std::string& timer : unitNames(reply, false)) stopUnit(timer);
+        removeRequestFiles(unitPrefix);
+    }
+    while (!stems_.empty()) cancel(stems_.begin()->first);
 }
 
 void SafetyNetTimers::removeRequestFiles(const std::string& prefix) {
@@ -314,7 +360,10 @@ bool writeRequestFile(const std::string& path, const PendingRequest& request) {
     const std::string temporary = path + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size() && ::fsync(fd) == 0;
+    // No flush to disk: the file is only for a transient timer of this
+    // session, which no more survives a power loss than the runtime folder
+    // does; a flush per request made every new plan wait on the disk.
+    const bool written = ::write(fd, json.constData(), size_t(json.size())) == json.size();
     ::close(fd);
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -280,6 +280,32 @@ TEST_F(AppSettingsTest, AFailedWriteKeepsTheValueAndTheNextWriteSavesItToo) {
               nlohmann::json::parse(R"({"personality": "calm", "peekEdge": "left", "hasCompletedWelcome": true})"));
 }
 
+// Each write flushes the file to disk: setting what is already stored (the
+// update check's bookkeeping, a settings window's initial values) writes
+// nothing, unless an earlier write failed and is still owed.
+TEST_F(AppSettingsTest, SettingWhatIsStoredWritesNothingUnlessAWriteIsOwed) {
+    store(R"({"personality": "calm", "lastUpdateCheck": 5, "flag": true})");
+    const auto defaults = open();
+    std::filesystem::remove(file());
+    defaults->set("personality", std::string("calm"));
+    defaults->set("lastUpdateCheck", 5.0);
+    defaults->set("flag", true);
+    defaults->remove("missing");
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    // A number is no boolean, even one that C would call equal.
+    defaults->set("flag", 1.0);
+    EXPECT_EQ(stored()["flag"], 1.0);
+
+    fileSystem->failing = testing::FailingFileSystem::Step::replace;
+    defaults->set("personality", std::string("playful"));
+    fileSystem->failing.reset();
+    std::filesystem::remove(file());
+    defaults->set("personality", std::string("playful"));
+    EXPECT_EQ(stored()["personality"], "playful");
+    EXPECT_FALSE(defaults->hasUnsavedChanges());
+}
+
 TEST_F(AppSettingsTest, AFolderThatCannotBeCreatedIsLoggedNotThrown) {
     std::filesystem::create_directories(root.path());
     writeFile(root / "Bramlo", "a file where the folder should be");
