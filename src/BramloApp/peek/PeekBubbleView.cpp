@@ -11,6 +11,7 @@
 #include "Support/Date.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -126,6 +127,12 @@ void PeekBubbleView::place() {
 }
 
 void PeekBubbleView::resizeEvent(QResizeEvent*) { place(); }
+
+bool PeekBubbleView::event(QEvent* event) {
+    // The bubble changed its height: place it again about the buddy's face.
+    if (event->type() == QEvent::LayoutRequest && bubble_ && bubble_->geometry() != bubbleGeometry()) place();
+    return QWidget::event(event);
+}
 
 void PeekBubbleView::visibilityChanged() {
     const bool visible = *model_.bubbleVisible();
