@@ -10,6 +10,8 @@
 #include "Reminders/SafetyNetPlan.h"
 #include "TestSupport/RecordingLogSink.h"
 
+#include <QDBusVirtualObject>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,44 @@ TEST(NoServicesTest, TheNotificationServiceDegradesQuietly) {
     EXPECT_EQ(lines.size(), 4u);
     // The user's text never reaches the log.
     for (const std::string& line : lines) EXPECT_EQ(line.find("Call Ana"), std::string::npos) << line;
+}
+
+// A notification server that comes onto the bus while the program runs, on a
+// connection of its own; it only says what it can do.
+class LateServer : public QDBusVirtualObject {
+public:
+    explicit LateServer(QDBusConnection bus) : bus_(std::move(bus)) {}
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        if (message.member() != "GetCapabilities") return false;
+        bus_.send(message.createReply(QVariantList{QStringList{"body", "actions"}}));
+        return true;
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+TEST(NoServicesTest, EachRefreshAsksAgainSoAServerStartedLaterIsFound) {
+    NotificationService service(
+        {.enabled = true, .notifyProgram = "/nonexistent/bramlo-notify", .requestFolder = {}, .answerFolder = {}});
+    bool answered = false;
+    service.refreshAuthorization([&] { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(service.authorization(), NotificationService::Authorization::denied);
+
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "late-server");
+    LateServer server(bus);
+    ASSERT_TRUE(bus.registerVirtualObject("/org/freedesktop/Notifications", &server));
+    ASSERT_TRUE(bus.registerService("org.freedesktop.Notifications"));
+    answered = false;
+    service.requestAuthorization([&] { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(service.authorization(), NotificationService::Authorization::authorized);
+
+    bus.unregisterService("org.freedesktop.Notifications");
+    bus.unregisterObject("/org/freedesktop/Notifications");
+    QDBusConnection::disconnectFromBus("late-server");
 }
 
 } // namespace

@@ -111,6 +111,12 @@ void AppController::makePermissions() {
         }
         return NotificationAccess::notDetermined;
     };
+    sources.rereadNotifications = [this](std::function<void()> done) {
+        notifications_->refreshAuthorization(std::move(done));
+    };
+    sources.requestNotifications = [this](std::function<void()> done) {
+        notifications_->requestAuthorization(std::move(done));
+    };
     sources.focus = [this] { return monitor_->focusStatusKnown() ? FocusAccess::readable : FocusAccess::unavailable; };
     sources.startAtLogin = [this] {
         switch (launchAtLogin_->status()) {

@@ -12,6 +12,7 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
+#include "DesignSystem/FlowLayout.h"
 #include "DesignSystem/RetireLater.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
@@ -273,19 +274,14 @@ QWidget* MenuPanelView::buildQuickAdd() {
     connect(quickField_->field(), &QLineEdit::textChanged, this, &MenuPanelView::quickTextChanged);
     connect(quickField_->field(), &QLineEdit::returnPressed, this, &MenuPanelView::submitQuickAdd);
 
+    // The chips wrap onto another line rather than cut the time short; the
+    // return mark keeps to the right end of the last line.
     preview_ = new QWidget(quickAddBlock_);
-    auto* previewLayout = new QHBoxLayout(preview_);
-    previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->setSpacing(6);
-    chipsHolder_ = new QWidget(preview_);
-    auto* chipsLayout = new QHBoxLayout(chipsHolder_);
-    chipsLayout->setContentsMargins(0, 0, 0, 0);
-    chipsLayout->setSpacing(6);
-    previewLayout->addWidget(chipsHolder_);
-    previewLayout->addStretch(1);
-    previewLayout->addWidget(
-        new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(), preview_));
-    preview_->setFixedHeight(20);
+    previewLayout_ = new FlowLayout(6, preview_);
+    previewLayout_->setTrailingLast(true);
+    returnMark_ = new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(), preview_);
+    previewLayout_->addWidget(returnMark_);
+    preview_->setMinimumHeight(BramloChip::capsuleHeight);
     preview_->hide();
     layout->addWidget(preview_);
     return quickAddBlock_;
@@ -389,20 +385,25 @@ void MenuPanelView::quickTextChanged(const QString& text) {
 void MenuPanelView::updatePreview(const QString& text) {
     const std::string typed = text.toStdString();
     const bool shows = MenuPanelText::showsPreview(typed);
+    const int width = preview_->width();
+    const int heightBefore = previewLayout_->heightForWidth(width);
     for (BramloChip* chip : chips_) delete chip;
     chips_.clear();
+    previewLayout_->removeWidget(returnMark_);
     if (shows) {
         const auto specs = MenuPanelText::previewChips(model_.preview(typed), clock_.now(), clock_.calendar,
                                                        clock_.locale);
         for (const auto& spec : specs) {
             auto* chip = new BramloChip(QString::fromStdString(spec.text), QString::fromStdString(spec.symbol),
-                                        chipTint(spec.tint), chipsHolder_);
-            // Only the time's chip gives way (with an ellipsis) when the three do not fit.
-            if (!chips_.empty()) chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            chipsHolder_->layout()->addWidget(chip);
+                                        chipTint(spec.tint), preview_);
+            previewLayout_->addWidget(chip);
             chips_.push_back(chip);
         }
     }
+    previewLayout_->addWidget(returnMark_);
+    // A line more or less of chips while the preview shows: the panel refits.
+    const bool linesChanged = width > 0 && previewLayout_->heightForWidth(width) != heightBefore;
+    if (linesChanged && shows && !preview_->isHidden() && callbacks_.onResize) callbacks_.onResize();
     if (shows != !preview_->isHidden()) {
         preview_->setVisible(shows);
         if (shows) SpringFade::fadeIn(preview_, BramloTheme::Motion::snappy);

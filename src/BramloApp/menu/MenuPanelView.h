@@ -32,6 +32,7 @@ class BuddyCanvas;
 class IconButton;
 class MenuLists;
 class PanelText;
+class FlowLayout;
 class PanelQuickAddField;
 class SummaryLine;
 
@@ -115,7 +116,8 @@ private:
     QWidget* quickAddBlock_ = nullptr;
     PanelQuickAddField* quickField_ = nullptr;
     QWidget* preview_ = nullptr;
-    QWidget* chipsHolder_ = nullptr;
+    FlowLayout* previewLayout_ = nullptr;
+    QWidget* returnMark_ = nullptr;
     std::vector<BramloChip*> chips_;
     QWidget* listsHolder_ = nullptr;
     MenuLists* lists_ = nullptr;

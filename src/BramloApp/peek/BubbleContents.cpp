@@ -7,6 +7,7 @@
 #include "BramloApp/peek/SymbolPillButton.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"
+#include "DesignSystem/FlowLayout.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
@@ -257,10 +258,11 @@ QuickAddBubbleContent::QuickAddBubbleContent(const std::string& prompt, std::fun
         Qt::QueuedConnection);
     layout->addWidget(field_);
 
+    // The chips wrap onto a second line rather than cut a date or a label
+    // short; the bubble grows with them.
     previewRow_ = new QWidget;
-    previewRow_->setFixedHeight(BramloChip::capsuleHeight);
-    previewLayout_ = row(6);
-    previewRow_->setLayout(previewLayout_);
+    previewRow_->setMinimumHeight(BramloChip::capsuleHeight);
+    previewLayout_ = new FlowLayout(6, previewRow_);
     layout->addWidget(previewRow_);
     rebuildPreview();
 }
@@ -288,12 +290,12 @@ void QuickAddBubbleContent::rebuildPreview() {
         delete item->widget();
         delete item;
     }
+    previewLayout_->setTrailingLast(result.has_value());
     if (!result) {
         auto* hint = new ShrinkingLine(QStringLiteral("With a time it's a reminder, without one a to-do."),
                                        bramloFont(11), SystemColors::secondary(), 0.85);
         hint->setObjectName(QStringLiteral("QuickAddHint"));
         previewLayout_->addWidget(hint);
-        previewLayout_->addStretch(1);
         return;
     }
     if (const ReminderDraft* draft = result->reminderDraft()) {
@@ -307,7 +309,6 @@ void QuickAddBubbleContent::rebuildPreview() {
         previewLayout_->addWidget(
             new BramloChip(QStringLiteral("To-do"), QStringLiteral("checklist"), SystemColors::secondary()));
     }
-    previewLayout_->addStretch(1);
     auto* add = new QLabel(QStringLiteral("⏎ add"));
     add->setFont(bramloFont(10));
     add->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::tertiary().resolved().name(QColor::HexArgb)));

@@ -23,6 +23,8 @@ class QMenu;
 
 namespace bramlo {
 
+class FlowLayout;
+
 class BramloCheckbox;
 
 // The common face of the five: the button Return presses while the panel has
@@ -112,7 +114,7 @@ private:
     Preview preview_;
     QuickAddField* field_ = nullptr;
     QWidget* previewRow_ = nullptr;
-    QHBoxLayout* previewLayout_ = nullptr;
+    FlowLayout* previewLayout_ = nullptr;
     std::optional<QuickAddResult> shownPreview_;
     bool previewShown_ = false;
 };

@@ -12,6 +12,7 @@
 #include "Support/Date.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -142,6 +143,12 @@ void PeekBubbleView::place() {
 }
 
 void PeekBubbleView::resizeEvent(QResizeEvent*) { place(); }
+
+bool PeekBubbleView::event(QEvent* event) {
+    // The bubble changed its height: place it again about the buddy's face.
+    if (event->type() == QEvent::LayoutRequest && bubble_ && bubble_->geometry() != bubbleGeometry()) place();
+    return QWidget::event(event);
+}
 
 void PeekBubbleView::visibilityChanged() {
     const bool visible = *model_.bubbleVisible();

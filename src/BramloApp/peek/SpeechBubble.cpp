@@ -4,6 +4,7 @@
 #include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/GlassSurface.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -34,6 +35,16 @@ SpeechBubble::SpeechBubble(PointsTo pointsTo, QWidget* content, QWidget* parent)
 int SpeechBubble::cardHeight() const { return card_->layout()->totalHeightForWidth(cardWidth); }
 
 QSize SpeechBubble::sizeHint() const { return {totalWidth, cardHeight()}; }
+
+bool SpeechBubble::event(QEvent* event) {
+    // The content grew or shrank (the quick-add preview wrapping onto a second
+    // line): the card follows, and whoever placed the bubble hears of it.
+    if (event->type() == QEvent::LayoutRequest && size() != sizeHint()) {
+        resize(sizeHint());
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
 
 QRect SpeechBubble::cardRect() const {
     const int x = pointsTo_ == PointsTo::leading ? totalWidth - cardWidth : 0;

@@ -52,9 +52,20 @@ PermissionRowState row(std::string status, bool ok, std::string button, std::fun
 PermissionsModel::PermissionsModel(Sources sources) : sources_(std::move(sources)) {}
 
 void PermissionsModel::refresh() {
+    if (sources_.rereadNotifications) sources_.rereadNotifications(whileAlive([this] { takeStates(); }));
+    else takeStates();
+}
+
+void PermissionsModel::takeStates() {
     if (sources_.notifications) notifications_.set(sources_.notifications());
     if (sources_.focus) focus_.set(sources_.focus());
     if (sources_.refreshStartAtLogin) sources_.refreshStartAtLogin();
+}
+
+std::function<void()> PermissionsModel::whileAlive(std::function<void()> action) const {
+    return [alive = std::weak_ptr<bool>(alive_), action = std::move(action)] {
+        if (alive.lock()) action();
+    };
 }
 
 PermissionRowState PermissionsModel::state(const PermissionGuide::Item& item) {
@@ -79,8 +90,11 @@ PermissionRowState PermissionsModel::notificationsRow() {
                 [launch = sources_.launch, command = *sources_.notificationSettings] { launch(command); }};
     case NotificationAccess::notDetermined: break;
     }
-    // Asking again is looking again: a server may have started since.
-    return {"Not asked yet", false, "Allow", [this] { refresh(); }};
+    // Ask, then look again whatever the answer: a server may have started since.
+    return {"Not asked yet", false, "Allow", [this] {
+                if (sources_.requestNotifications) sources_.requestNotifications(whileAlive([this] { refresh(); }));
+                else refresh();
+            }};
 }
 
 PermissionRowState PermissionsModel::focusRow() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,13 @@ public:
     // the main thread and must answer without blocking.
     struct Sources {
         std::function<NotificationAccess()> notifications;
+        // Reads the notification state afresh (a server may have started or
+        // gone since it was last read), then calls back on the main thread,
+        // after which `notifications` tells what was found. Unset: read
+        // `notifications` as it stands.
+        std::function<void(std::function<void()> done)> rereadNotifications;
+        // Asks for notifications ("Allow"), then calls back once answered.
+        std::function<void(std::function<void()> done)> requestNotifications;
         std::function<FocusAccess()> focus;
         std::function<StartAtLoginStatus()> startAtLogin;
         // LaunchAtLogin: re-reads its registration; turns it on.
@@ -88,7 +96,8 @@ public:
     const ObservedValue<NotificationAccess>& notifications() const { return notifications_; }
     const ObservedValue<FocusAccess>& focus() const { return focus_; }
 
-    // Reads the notification and Focus states, then refreshes start at login.
+    // Reads the notification state afresh and, once it is known, the Focus
+    // state, then refreshes start at login.
     void refresh();
 
     // The row of an item from the states as they are now.
@@ -99,8 +108,12 @@ private:
     PermissionRowState notificationsRow();
     PermissionRowState focusRow();
     PermissionRowState startAtLoginRow() const;
+    void takeStates();
+    // For callbacks that may come back after the model is gone.
+    std::function<void()> whileAlive(std::function<void()> action) const;
 
     Sources sources_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ObservedValue<NotificationAccess> notifications_{NotificationAccess::notDetermined};
     ObservedValue<FocusAccess> focus_{FocusAccess::notDetermined};
 };

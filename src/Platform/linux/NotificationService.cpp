@@ -82,17 +82,22 @@ NotificationService::NotificationService(Options options) : options_(std::move(o
 
 NotificationService::~NotificationService() = default;
 
-void NotificationService::refreshAuthorization() {
-    if (!options_.enabled) return;
+void NotificationService::refreshAuthorization(std::function<void()> done) {
+    if (!options_.enabled) {
+        if (done) done();
+        return;
+    }
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(serverCall("GetCapabilities"),
                                                                                         callTimeoutMs),
                                                 this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        QDBusPendingReply<QStringList> reply = *call;
-        authorization_ = reply.isError() ? Authorization::denied : Authorization::authorized;
-        if (!reply.isError()) readsMarkup_ = DesktopNotification::readsMarkup(reply.value());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, done = std::move(done)](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                QDBusPendingReply<QStringList> reply = *call;
+                authorization_ = reply.isError() ? Authorization::denied : Authorization::authorized;
+                if (!reply.isError()) readsMarkup_ = DesktopNotification::readsMarkup(reply.value());
+                if (done) done();
+            });
 }
 
 // The server's capabilities decide how the text is written; until they are

@@ -52,9 +52,13 @@ public:
     std::function<void(const Uuid&, std::optional<Action>)> onResponse;
 
     Authorization authorization() const { return authorization_; }
-    // Authorized when a notification server answers on the session bus.
-    void refreshAuthorization();
-    void requestAuthorization() { refreshAuthorization(); }
+    // Authorized when a notification server answers on the session bus; asks
+    // again each time, since a server may start or stop while Bramlo runs.
+    // `done` is called on the main thread once the answer is in (at once when
+    // the service is disabled).
+    void refreshAuthorization(std::function<void()> done = {});
+    // Servers grant notifications without asking the user: asking is looking.
+    void requestAuthorization(std::function<void()> done = {}) { refreshAuthorization(std::move(done)); }
 
     void replacePending(const std::vector<SafetyNetRequest>& requests) override;
     void removePending(const std::vector<std::string>& identifiers) override;

@@ -1,6 +1,7 @@
 #include "Platform/linux/SystemMonitor.h"
 
 #include "Platform/linux/DesktopAppearance.h"
+#include "Platform/linux/DesktopIdleTime.h"
 #include "Platform/linux/FocusStatus.h"
 #include "Platform/linux/LoginSession.h"
 #include "Platform/linux/PlatformLog.h"
@@ -20,7 +21,10 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance) : SystemMonitor(appe
 
 SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
     : appearance_(appearance), options_(std::move(options)) {
-    if (!options_.idleTime) options_.idleTime = makeXScreenSaverIdleTime();
+    // XWayland's idle count knows nothing of input to Wayland windows.
+    const bool wayland = isWaylandSession();
+    if (!options_.idleTime)
+        options_.idleTime = wayland ? std::make_unique<DesktopIdleTime>() : makeXScreenSaverIdleTime();
     // Every event reads its callback when it happens, so callbacks set after
     // construction count from the next event on.
     session_ = new LoginSession({
@@ -41,7 +45,7 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
         if (onReduceMotionChange && !stopped_) onReduceMotionChange(reduce);
     });
     watchScreens();
-    if (!options_.idleTime->seconds())
+    if (!wayland && !options_.idleTime->seconds())
         PlatformLog::logOnce(Log::app(), "idle", "no X screen-saver extension; idle time counts as zero");
 }
 

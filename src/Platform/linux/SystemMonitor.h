@@ -21,7 +21,7 @@ class TimeZoneWatch;
 class WallClockWatch;
 
 // The Linux system monitor: logind for sleep, wake and the lock, the X server
-// for idle time, the time-zone file, a realtime timer for clock steps and
+// for idle time (the desktop on a Wayland session), the time-zone file, a realtime timer for clock steps and
 // midnight, the desktop portal for Reduce Motion, the notification server for
 // do-not-disturb, the application's screens for screen changes. Whatever is
 // missing falls back to a quiet default.
@@ -31,7 +31,7 @@ public:
     struct Options {
         std::string localtimePath = "/etc/localtime";
         std::chrono::milliseconds awayPollInterval{10'000};
-        std::unique_ptr<IdleTime> idleTime; // none: the X server's
+        std::unique_ptr<IdleTime> idleTime; // none: the desktop's on Wayland, else the X server's
     };
 
     // `appearance` is shared with others and must outlive the monitor.

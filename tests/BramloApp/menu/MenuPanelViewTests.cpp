@@ -6,7 +6,9 @@
 #include "BramloApp/menu/ReminderEditorView.h"
 #include "BuddyRender/BuddyCanvas.h"
 #include "DesignSystem/BramloCheckbox.h"
+#include "BramloApp/core/ReminderFormat.h"
 #include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloSectionHeader.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
@@ -312,6 +314,60 @@ TEST_F(MenuPanelViewTest, TheFooterShowsTheLastError) {
     std::vector<QString> names;
     for (auto* button : v.footerButtons()) names.push_back(button->toolTip());
     EXPECT_THAT(names, ElementsAre("Settings", "More buddies", "Quit"));
+}
+
+} // namespace
+} // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// The widest phrases the preview can show (the longest day names, dates and
+// times of day, the widest repeat rule, high priority) keep every chip and the
+// return mark whole inside the panel: the chips take another line instead,
+// and the panel is asked to refit when the lines change.
+TEST_F(MenuPanelViewTest, PreviewChipsShowWholeWithTheLongestDates) {
+    auto& v = makeView();
+    v.resize(352, v.heightForWidth(352) > 0 ? v.heightForWidth(352) : 600);
+    QLineEdit* field = v.quickAddField();
+    field->setText("x");
+    const int oneLineResizes = resizes;
+    int widestTime = 0;
+    for (const char* typed : {"pay the rent tomorrow at 10:58am every month !",
+                              "pay the rent on wednesday at 10:58pm every weekday !",
+                              "pay the rent on september 28 at 10:58pm every month !",
+                              "pay the rent on december 28 at 12:58pm every week !"}) {
+        SCOPED_TRACE(typed);
+        field->setText(QString::fromUtf8(typed));
+        QCoreApplication::processEvents();
+        v.resize(352, std::max(v.height(), v.heightForWidth(352)));
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        const auto chips = v.previewChips();
+        ASSERT_EQ(chips.size(), 3u) << "time, repeat and priority";
+        QWidget* preview = chips.front()->parentWidget();
+        for (const BramloChip* chip : chips) {
+            EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString() << " is cut short";
+            EXPECT_TRUE(preview->rect().contains(chip->geometry())) << chip->text().toStdString();
+        }
+        widestTime = std::max(widestTime, chips.front()->sizeHint().width());
+        EXPECT_GT(resizes, oneLineResizes) << "the chips took another line: the panel refits";
+    }
+    // The widest time of day on the widest day name the formatter gives.
+    const RowClock clock = data.clock();
+    int widestPossible = 0;
+    for (int day = 1; day <= 370; ++day) {
+        const auto then = clock.calendar.addingDays(clock.now(), day);
+        const DateComponents c = clock.calendar.components(*then);
+        for (const int hour : {10, 12, 22}) {
+            const Date due = *clock.calendar.date(c.year, c.month, c.day, hour, 58, 0);
+            const BramloChip chip(QString::fromUtf8("Reminder \u00B7 ") +
+                                      QString::fromStdString(ReminderFormat::when(due, clock.now(), clock.calendar,
+                                                                                   clock.locale)),
+                                  QStringLiteral("alarm"), BramloTheme::tealInk());
+            widestPossible = std::max(widestPossible, chip.sizeHint().width());
+        }
+    }
+    EXPECT_GE(widestTime, widestPossible) << "the phrases above reach the widest date";
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 
 #include "BramloApp/peek/BubbleContents.h"
 #include "BramloApp/peek/ShrinkingLine.h"
+#include "BramloApp/peek/SpeechBubble.h"
+#include "BramloApp/core/ReminderFormat.h"
+#include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,83 @@ TEST_F(QuickAddBubbleTest, APreviewThatChangesComesInOnItsSpringAndLeavesNoEffec
     ASSERT_NE(effect(), nullptr);
     processEventsUntil([&] { return effect() == nullptr; });
     EXPECT_NE(content.findChild<QWidget*>(QStringLiteral("QuickAddHint")), nullptr);
+}
+
+// The due date whose phrase is widest on a chip, among every day of the
+// coming year at the widest times of day, and the widest repeat chip.
+Date widestDueDate() {
+    const ZonedCalendar calendar = ZonedCalendar::current();
+    const Date now = Date::now();
+    Date widest = now + 60;
+    int widestWidth = 0;
+    for (int day = 0; day <= 370; ++day) {
+        const std::optional<Date> then = calendar.addingDays(now, day);
+        if (!then) continue;
+        const DateComponents c = calendar.components(*then);
+        for (const int hour : {10, 12, 22, 23}) {
+            const std::optional<Date> due = calendar.date(c.year, c.month, c.day, hour, 58, 0);
+            if (!due || *due <= now) continue;
+            const BramloChip chip(QString::fromStdString(ReminderFormat::when(*due)), QStringLiteral("alarm"),
+                                  BramloTheme::tealInk());
+            if (chip.sizeHint().width() > widestWidth) {
+                widestWidth = chip.sizeHint().width();
+                widest = *due;
+            }
+        }
+    }
+    return widest;
+}
+
+// With the widest date, the widest repeat rule and high priority, every chip
+// and the "add" hint show whole inside the bubble: the row wraps and the
+// bubble grows with it, also when the text changes while the bubble shows.
+TEST_F(QuickAddBubbleTest, ChipsShowWholeWithTheLongestDateAndTheBubbleGrowsForThem) {
+    ReminderDraft longest{"pay rent", std::nullopt, widestDueDate(), RepeatRule::monthly, true};
+    for (const RepeatRule rule : {RepeatRule::daily, RepeatRule::weekdays, RepeatRule::weekly, RepeatRule::monthly}) {
+        if (BramloChip(BubbleTexts::repeatChip(rule), QStringLiteral("repeat"), BramloTheme::tealInk())
+                .sizeHint()
+                .width() > BramloChip(BubbleTexts::repeatChip(longest.repeatRule), QStringLiteral("repeat"),
+                                      BramloTheme::tealInk())
+                               .sizeHint()
+                               .width())
+            longest.repeatRule = rule;
+    }
+    std::string text;
+    auto* content = new QuickAddBubbleContent(
+        "What should I remember?", [&] { return text; }, [&](std::string t) { text = std::move(t); },
+        [&](const std::string& t) -> std::optional<QuickAddResult> {
+            if (t.empty()) return std::nullopt;
+            if (t == "milk") return QuickAddResult::todo(t);
+            return QuickAddResult::reminder(longest);
+        },
+        {}, {});
+    SpeechBubble bubble(SpeechBubble::PointsTo::trailing, content);
+    bubble.show();
+    processEventsUntil([&] { return bubble.isVisible(); });
+    const int oneLine = bubble.height();
+
+    for (const char* typed : {"milk", "pay rent every month on the 30th at 10:58 pm !", "milk"}) {
+        SCOPED_TRACE(typed);
+        text = typed;
+        content->refresh();
+        // Laying out again happens in the event loop.
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        ASSERT_EQ(bubble.size(), bubble.sizeHint());
+        const QRect inside = content->rect();
+        const auto chips = content->findChildren<BramloChip*>();
+        ASSERT_FALSE(chips.isEmpty());
+        for (const BramloChip* chip : chips) {
+            EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString() << " is cut short";
+            const QRect where(chip->mapTo(content, QPoint(0, 0)), chip->size());
+            EXPECT_TRUE(inside.contains(where)) << chip->text().toStdString() << " lies outside the bubble";
+        }
+        const auto* add = content->findChild<QLabel*>(QStringLiteral("QuickAddSubmitHint"));
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(inside.contains(QRect(add->mapTo(content, QPoint(0, 0)), add->size())));
+        EXPECT_GE(add->width(), add->sizeHint().width());
+        if (std::string(typed) == "milk") EXPECT_EQ(bubble.height(), oneLine) << "one line is as high as the hint";
+        else EXPECT_GT(bubble.height(), oneLine) << "the chips took a second line";
+    }
 }
 
 } // namespace

@@ -169,3 +169,73 @@ TEST(DesktopSettingsTest, KnownDesktopsWithTheirSettingsInstalled) {
 
 } // namespace
 } // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// The notification state is read afresh on every refresh, not taken from what
+// was known at launch, and "Allow" asks before it looks again. Answers come
+// later, as they do over the bus; one that comes after the model is gone is
+// dropped.
+TEST(PermissionGuideTest, RefreshReadsNotificationsAfreshAndAllowAsksFirst) {
+    Recorder recorder;
+    std::vector<std::string> events;
+    std::vector<std::function<void()>> pending;
+    auto sourcesWithBus = [&] {
+        PermissionsModel::Sources sources = recorder.sources(std::nullopt);
+        sources.rereadNotifications = [&](std::function<void()> done) {
+            events.push_back("reread");
+            pending.push_back(std::move(done));
+        };
+        sources.requestNotifications = [&](std::function<void()> done) {
+            events.push_back("request");
+            pending.push_back(std::move(done));
+        };
+        return sources;
+    };
+    auto answer = [&] {
+        ASSERT_EQ(pending.size(), 1u);
+        auto done = std::move(pending.front());
+        pending.clear();
+        done();
+    };
+
+    // Launched before any notification server: the first look finds none.
+    recorder.notifications = NotificationAccess::off;
+    PermissionsModel model(sourcesWithBus());
+    model.refresh();
+    EXPECT_EQ(model.state(item(Kind::notifications)).status, "Not asked yet") << "nothing known before the answer";
+    EXPECT_EQ(recorder.startAtLoginRefreshes, 0);
+    answer();
+    EXPECT_EQ(model.state(item(Kind::notifications)).status, "Off");
+    EXPECT_EQ(recorder.startAtLoginRefreshes, 1);
+
+    // A server starts; the program becomes active again.
+    recorder.notifications = NotificationAccess::allowed;
+    model.refresh();
+    answer();
+    EXPECT_EQ(model.state(item(Kind::notifications)).status, "Allowed");
+    EXPECT_EQ(events, (std::vector<std::string>{"reread", "reread"}));
+
+    // "Allow": ask, and only once answered look again.
+    events.clear();
+    PermissionsModel fresh(sourcesWithBus());
+    fresh.state(item(Kind::notifications)).action();
+    EXPECT_EQ(events, std::vector<std::string>{"request"});
+    answer();
+    EXPECT_EQ(events, (std::vector<std::string>{"request", "reread"}));
+    answer();
+    EXPECT_EQ(fresh.state(item(Kind::notifications)).status, "Allowed");
+
+    // An answer after the guide is gone changes nothing and reaches nothing.
+    {
+        PermissionsModel gone(sourcesWithBus());
+        gone.refresh();
+    }
+    const int refreshes = recorder.startAtLoginRefreshes;
+    answer();
+    EXPECT_EQ(recorder.startAtLoginRefreshes, refreshes);
+}
+
+} // namespace
+} // namespace bramlo

@@ -36,7 +36,14 @@ void startPortal();
 // org.freedesktop.ScreenSaver on the session bus (the lock where logind gives
 // none); control org.bramlo.FakeScreenSaver:
 //   SetActive(b)             GetActive's answer, announced by ActiveChanged
+//   SetSessionIdleTime(u)    GetSessionIdleTime's answer (KDE's: milliseconds);
+//                            until set, and after DropSessionIdleTime(), it fails
 void startScreenSaver();
+
+// org.gnome.Mutter.IdleMonitor on the session bus (GNOME's idle time);
+// control org.bramlo.FakeMutterIdle:
+//   SetIdletime(t)           GetIdletime's answer in milliseconds
+void startMutterIdle();
 
 // org.freedesktop.login1 on the system bus; control org.bramlo.FakeLogind:
 //   PrepareForSleep(b)       emits the signal

@@ -1,5 +1,5 @@
 // bramlo-fake-desktop SERVICE...: hosts the named fake services (notifications,
-// watcher, systemd, portal, logind, screensaver) until killed. Prints "ready" once all of
+// watcher, systemd, portal, logind, screensaver, mutteridle) until killed. Prints "ready" once all of
 // them own their names; scripts/with-desktop waits for that line.
 
 #include "Fakes.h"
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         {"portal", bramlo::fakes::startPortal},
         {"logind", bramlo::fakes::startLogind},
         {"screensaver", bramlo::fakes::startScreenSaver},
+        {"mutteridle", bramlo::fakes::startMutterIdle},
     };
     try {
         for (int i = 1; i < argc; ++i) {
