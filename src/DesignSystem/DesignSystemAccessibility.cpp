@@ -8,6 +8,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -50,11 +51,9 @@ const char* const oneElementRoleProperty = "bramloOneElementRole";
 
 bool isHidden(const QObject* object) { return object && object->property(hiddenProperty).toBool(); }
 
-bool hasHiddenChild(const QWidget* widget) {
-    for (const QObject* child : widget->children())
-        if (isHidden(child)) return true;
-    return false;
-}
+const char* const filtersProperty = "bramloFiltersChildren";
+
+bool hasHiddenChild(const QWidget* widget) { return widget->property(filtersProperty).toBool(); }
 
 // A plain container, which Qt would present as a generic widget: only those
 // may leave children out without losing what a special widget says.
@@ -129,11 +128,34 @@ private:
     }
 };
 
+// A picker is named by its label, as everywhere else, and its choice is its value.
+// (Qt on Linux names it by the choice and leaves the label to a relation, which
+// screen readers and tests then have to find.)
+class ComboBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        auto* box = static_cast<QComboBox*>(widget());
+        if ((action == showMenuAction() || action == pressAction()) && box->isEnabled()) box->showPopup();
+    }
+};
+
 QAccessibleInterface* bramloAccessibleFactory(const QString& className, QObject* object) {
     if (object == qApp && className == QLatin1String(qApp->metaObject()->className())) return new ApplicationAccessible;
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (widget->isWindow() && isListedWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(widget));
     if (const QVariant role = widget->property(oneElementRoleProperty); role.isValid())
         return new OneElementAccessible(widget, QAccessible::Role(role.toInt()));
     if (isPlainContainer(widget) && hasHiddenChild(widget)) return new FilteringAccessible(widget);
@@ -165,9 +187,10 @@ void installBramloAccessibility() {
     (void)installed;
 }
 
-void hideFromAccessibility(QWidget* widget) {
+void hideFromAccessibility(QWidget* widget, bool hidden) {
     installBramloAccessibility();
-    widget->setProperty(hiddenProperty, true);
+    widget->setProperty(hiddenProperty, hidden);
+    if (QWidget* parent = widget->parentWidget()) parent->setProperty(filtersProperty, true);
 }
 
 void readAsOne(QWidget* widget, QAccessible::Role role) {

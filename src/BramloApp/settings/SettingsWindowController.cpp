@@ -3,6 +3,7 @@
 #include "BramloApp/settings/SettingsStyle.h"
 #include "BramloApp/settings/SettingsTexts.h"
 #include "BramloApp/settings/SettingsView.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +19,7 @@ void SettingsWindowController::show(QWidget* content) {
         window_->setObjectName(QStringLiteral("BramloSettingsWindow"));
         window_->setWindowRole(window_->objectName());
         window_->setWindowTitle(QString::fromUtf8(SettingsTexts::windowTitle));
+        listAsWindow(window_.get());
         window_->setFixedSize(SettingsView::windowWidth, SettingsView::windowHeight);
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
