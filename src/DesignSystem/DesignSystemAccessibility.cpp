@@ -6,9 +6,11 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QWindow>
 
 #include <algorithm>
@@ -100,8 +102,8 @@ public:
 bool isListedWindow(const QObject* object) { return object && object->property(listedWindowProperty).toBool(); }
 
 // The application's windows as assistive technology sees them: Qt leaves out
-// every pop-up, which would hide the menu panel; menus and the pickers' lists
-// stay left out, as Qt has them.
+// every pop-up, which would hide the menu panel and the open menus (the
+// snooze menu, the due-date menu); the pickers' lists stay left out, as Qt has them.
 class ApplicationAccessible final : public QAccessibleApplication {
 public:
     int childCount() const override { return int(windows().size()); }
@@ -121,7 +123,8 @@ private:
             if (window->type() == Qt::Desktop) continue;
             QAccessibleInterface* root = window->accessibleRoot();
             if (!root || !root->object()) continue;
-            if (window->type() == Qt::Popup && !isListedWindow(root->object())) continue;
+            const bool openMenu = qobject_cast<QMenu*>(root->object()) && window->isVisible();
+            if (window->type() == Qt::Popup && !isListedWindow(root->object()) && !openMenu) continue;
             list.append(root->object());
         }
         return list;
@@ -142,6 +145,14 @@ public:
         if (t == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
         if (t == QAccessible::Name || t == QAccessible::Value) return box->currentText();
         return QAccessibleWidget::text(t);
+    }
+    // Its list, as Qt's own combo box has it: where a screen reader finds the choices and the chosen one.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(static_cast<QComboBox*>(widget())->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == static_cast<QComboBox*>(widget())->view() ? 0 : -1;
     }
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& action) override {
