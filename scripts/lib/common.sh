@@ -18,7 +18,7 @@ BRAMLO_BUILD_PACKAGES=(
 # and clang for the fuzz targets.
 BRAMLO_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
-  openbox xcompmgr dunst trayer at-spi2-core imagemagick
+  openbox xcompmgr dunst trayer at-spi2-core python3-pyatspi imagemagick
   libglib2.0-bin desktop-file-utils
   xfconf xfwm4 xfce4-panel xfce4-notifyd dconf-service gsettings-desktop-schemas
 )

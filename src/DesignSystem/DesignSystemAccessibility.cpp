@@ -6,8 +6,11 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 #include <QWindow>
 
 #include <algorithm>
@@ -50,11 +53,9 @@ const char* const oneElementRoleProperty = "bramloOneElementRole";
 
 bool isHidden(const QObject* object) { return object && object->property(hiddenProperty).toBool(); }
 
-bool hasHiddenChild(const QWidget* widget) {
-    for (const QObject* child : widget->children())
-        if (isHidden(child)) return true;
-    return false;
-}
+const char* const filtersProperty = "bramloFiltersChildren";
+
+bool hasHiddenChild(const QWidget* widget) { return widget->property(filtersProperty).toBool(); }
 
 // A plain container, which Qt would present as a generic widget: only those
 // may leave children out without losing what a special widget says.
@@ -101,8 +102,8 @@ public:
 bool isListedWindow(const QObject* object) { return object && object->property(listedWindowProperty).toBool(); }
 
 // The application's windows as assistive technology sees them: Qt leaves out
-// every pop-up, which would hide the menu panel; menus and the pickers' lists
-// stay left out, as Qt has them.
+// every pop-up, which would hide the menu panel and the open menus (the
+// snooze menu, the due-date menu); the pickers' lists stay left out, as Qt has them.
 class ApplicationAccessible final : public QAccessibleApplication {
 public:
     int childCount() const override { return int(windows().size()); }
@@ -122,10 +123,41 @@ private:
             if (window->type() == Qt::Desktop) continue;
             QAccessibleInterface* root = window->accessibleRoot();
             if (!root || !root->object()) continue;
-            if (window->type() == Qt::Popup && !isListedWindow(root->object())) continue;
+            const bool openMenu = qobject_cast<QMenu*>(root->object()) && window->isVisible();
+            if (window->type() == Qt::Popup && !isListedWindow(root->object()) && !openMenu) continue;
             list.append(root->object());
         }
         return list;
+    }
+};
+
+// A picker is named by its label, as everywhere else, and its choice is its value.
+// (Qt on Linux names it by the choice and leaves the label to a relation, which
+// screen readers and tests then have to find.)
+class ComboBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    // Its list, as Qt's own combo box has it: where a screen reader finds the choices and the chosen one.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(static_cast<QComboBox*>(widget())->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == static_cast<QComboBox*>(widget())->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        auto* box = static_cast<QComboBox*>(widget());
+        if ((action == showMenuAction() || action == pressAction()) && box->isEnabled()) box->showPopup();
     }
 };
 
@@ -134,6 +166,7 @@ QAccessibleInterface* bramloAccessibleFactory(const QString& className, QObject*
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (widget->isWindow() && isListedWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(widget));
     if (const QVariant role = widget->property(oneElementRoleProperty); role.isValid())
         return new OneElementAccessible(widget, QAccessible::Role(role.toInt()));
     if (isPlainContainer(widget) && hasHiddenChild(widget)) return new FilteringAccessible(widget);
@@ -165,9 +198,10 @@ void installBramloAccessibility() {
     (void)installed;
 }
 
-void hideFromAccessibility(QWidget* widget) {
+void hideFromAccessibility(QWidget* widget, bool hidden) {
     installBramloAccessibility();
-    widget->setProperty(hiddenProperty, true);
+    widget->setProperty(hiddenProperty, hidden);
+    if (QWidget* parent = widget->parentWidget()) parent->setProperty(filtersProperty, true);
 }
 
 void readAsOne(QWidget* widget, QAccessible::Role role) {

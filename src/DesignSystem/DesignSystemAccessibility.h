@@ -15,9 +15,12 @@ void installBramloAccessibility();
 // assistive technology, in the role of a window, even when it is a pop-up.
 void listAsWindow(QWidget* window);
 
-// Leaves a decorative widget out of what assistive technology sees. Set it
-// before the parent is first looked at; the parent must be a plain QWidget.
-void hideFromAccessibility(QWidget* widget);
+// Leaves a decorative (or hidden) widget out of what assistive technology
+// sees, or takes it back in. Call it first before the parent is looked at;
+// the parent must be a plain QWidget.
+void hideFromAccessibility(QWidget* widget, bool hidden = true);
+
+// Combo boxes are named by their accessible name (their label) and carry the choice as their value.
 
 // A group of texts read as one element of `role`, named by its accessible name.
 void readAsOne(QWidget* widget, QAccessible::Role role);

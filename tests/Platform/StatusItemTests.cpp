@@ -31,6 +31,20 @@ TEST(StatusItemTextsTest, TheToolTipAndSpokenValueSayWhatIsOverdueOrWaiting) {
     }
 }
 
+// While the panel is open the tray shows no tooltip (it would cover the panel's
+// footer); counts that change meanwhile are there when it comes back.
+TEST(StatusItemTest, TheTooltipStaysAwayWhileThePanelIsOpen) {
+    DarkPreference preference([] { return false; });
+    StatusItemController item(preference);
+    item.setToolTipShown(false);
+    EXPECT_EQ(item.trayIcon().toolTip(), "");
+    item.update(2, 5);
+    EXPECT_EQ(item.trayIcon().toolTip(), "");
+    EXPECT_EQ(item.accessibleValue(), "2 overdue");
+    item.setToolTipShown(true);
+    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 2 overdue");
+}
+
 TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     bool dark = false;
     DarkPreference preference([&] { return dark; });

@@ -263,6 +263,8 @@ void AppController::makeStatusItemAndPanel() {
                                                        [this] { return menuContent(); });
     menuPanel_->panel().setWindowRole(menuPanel_->panel().objectName());
     statusItem_->setOnClick([this] { statusItemClicked(); });
+    QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::shown, [this] { statusItem_->setToolTipShown(false); });
+    QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, [this] { statusItem_->setToolTipShown(true); });
 }
 
 void AppController::syncProArt() {

@@ -9,6 +9,7 @@
 
 #include "BramloApp/core/AppSettings.h"
 #include "BramloApp/core/LaunchOptions.h"
+#include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/settings/SettingsView.h"
 #include "BuddyCore/BuddyRegistry.h"
 #include "BuddyCore/VoiceContext.h"
@@ -118,6 +119,8 @@ private:
     // Greeting and demo launches (AppControllerGreeting.cpp).
     void greet(const std::vector<Reminder>& waiting);
     void greetDemo();
+    // What the welcome may promise: the hot key only while Bramlo holds it.
+    QuickAddRoute quickAddRoute() const;
     void scheduleDemoReminder();
     void showGallery();
 

@@ -10,7 +10,11 @@
 #include "BramloApp/gallery/GalleryWindow.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"
+#include "Platform/linux/HotKey.h"
+#include "Platform/linux/StatusItemController.h"
 #include "Reminders/ReminderEngine.h"
+
+#include <QSystemTrayIcon>
 
 namespace bramlo {
 namespace {
@@ -36,7 +40,10 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
     const std::optional<VoiceContext> greeting = LaunchGreeting::context(isFirstRun, summary,
                                                                          *settings_.focusModeEnabled());
     if (isFirstRun) {
-        after(greetingDelay, [this] { peek_->showSummary(VoiceContext::welcome()); });
+        after(greetingDelay, [this] {
+            peek_->model().quickAddRoute = quickAddRoute();
+            peek_->showSummary(VoiceContext::welcome());
+        });
         return;
     }
     if (!greeting) {
@@ -52,6 +59,12 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
         // They may peek singly on a later alarm; the summary still shows.
     }
     after(greetingDelay, [this, context = *greeting] { peek_->showSummary(context); });
+}
+
+QuickAddRoute AppController::quickAddRoute() const {
+    if (hotKey_->status() == HotKeyStatus::active()) return QuickAddRoute::hotKey;
+    if (statusItem_ && QSystemTrayIcon::isSystemTrayAvailable()) return QuickAddRoute::trayIcon;
+    return QuickAddRoute::relaunch;
 }
 
 void AppController::greetDemo() {

@@ -104,6 +104,23 @@ icu::Locale localeFromPosix(const std::string& posixName) {
 
 icu::Locale userLocale() { return localeFromPosix(posixLocaleName()); }
 
+bool usesTwelveHourClock(const icu::Locale& locale) {
+    // The same short time format the when-texts use; its pattern has "a" for the marker.
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (simple == nullptr) return false;
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    // Letters between quotes are literal text, not fields.
+    bool quoted = false;
+    for (int32_t i = 0; i < pattern.length(); ++i) {
+        const char16_t c = pattern.charAt(i);
+        if (c == u'\'') quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'b' || c == u'B')) return true;
+    }
+    return false;
+}
+
 std::string when(Date date, Date now) { return when(date, now, ZonedCalendar::current(), userLocale()); }
 
 std::string when(const Reminder& reminder, Date now) {

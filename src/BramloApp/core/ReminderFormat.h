@@ -31,5 +31,9 @@ std::string when(const Reminder& reminder, Date now, const ZonedCalendar& calend
 icu::Locale userLocale();
 icu::Locale localeFromPosix(const std::string& posixName);
 
+// Whether the locale's short times have an AM/PM marker ("6:00 PM"), as the
+// times in the lists do; other places that show a time follow it.
+bool usesTwelveHourClock(const icu::Locale& locale);
+
 } // namespace ReminderFormat
 } // namespace bramlo

@@ -97,6 +97,11 @@ void MenuPanelWindow::paintEvent(QPaintEvent*) {
     painter.drawImage(QPointF(card.x() - padding, card.y() - padding + shadowOffsetY), shadow_);
 }
 
+void MenuPanelWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit shown();
+}
+
 void MenuPanelWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     emit hidden();

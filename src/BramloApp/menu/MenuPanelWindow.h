@@ -40,10 +40,13 @@ public:
 signals:
     // The window was hidden: by the controller, or by a click outside it.
     void hidden();
+    // The window was shown.
+    void shown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

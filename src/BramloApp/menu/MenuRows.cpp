@@ -14,6 +14,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -83,7 +84,22 @@ void ListRow::followKeyboardOf(QWidget* widget) {
 }
 
 bool ListRow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) setHovering(true);
+    if (event->type() == QEvent::FocusIn) {
+        const bool cameFromOutside = !keyboardWithin_;
+        keyboardWithin_ = true;
+        setHovering(true);
+        // Shift+Tab from the row below comes in at the row's last control, as Tab leaves it.
+        if (cameFromOutside && watched == checkbox() &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const auto buttons = hoverButtons();
+                    if (!buttons.empty() && checkbox()->hasFocus()) buttons.back()->setFocus(Qt::BacktabFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // Queued: the keyboard may only be moving to the row's next control,
         // and the controls must not go inside their own focus handling.
@@ -100,7 +116,8 @@ bool ListRow::hasKeyboardWithin() const {
 }
 
 void ListRow::dropControlsIfUnused() {
-    if (underMouse() || hasKeyboardWithin() || (openMenu_ && openMenu_->isVisible())) return;
+    keyboardWithin_ = hasKeyboardWithin() || (openMenu_ && openMenu_->isVisible());
+    if (underMouse() || keyboardWithin_) return;
     setHovering(false);
 }
 

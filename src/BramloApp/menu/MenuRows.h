@@ -72,6 +72,8 @@ private:
 
     QHBoxLayout* layout_;
     bool hovering_ = false;
+    // The keyboard is on one of the row's controls, or on a menu one of them opened.
+    bool keyboardWithin_ = false;
     QPointer<QWidget> hoverControls_;
     QPointer<QMenu> openMenu_;
 };

@@ -1,5 +1,6 @@
 #include "BramloApp/menu/ReminderEditorView.h"
 
+#include "BramloApp/core/ReminderFormat.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
@@ -127,9 +128,9 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     date_ = new QDateTimeEdit(toQDateTime(draft_.date), this);
     date_->setAccessibleName(QStringLiteral("When"));
     date_->setCalendarPopup(true);
-    // Compact: weekday, day and month, and the time in the locale's 12- or 24-hour style, no seconds.
-    const bool twelveHour =
-        QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive);
+    // Compact: weekday, day and month, and the time in the 12- or 24-hour style
+    // the lists use (decided by the same locale, not Qt's idea of it).
+    const bool twelveHour = ReminderFormat::usesTwelveHourClock(ReminderFormat::userLocale());
     date_->setDisplayFormat(twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"));
     date_->setFont(bramloFont(12));
     connect(date_, &QDateTimeEdit::dateTimeChanged, this,

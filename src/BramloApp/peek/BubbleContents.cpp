@@ -66,6 +66,15 @@ QString moreChip(int more) { return QStringLiteral("+%1 more").arg(more); }
 
 QString moreChipAccessibleName(int more) { return QStringLiteral("%1 more reminders waiting").arg(more); }
 
+QString welcomeHint(QuickAddRoute route) {
+    switch (route) {
+    case QuickAddRoute::hotKey: break;
+    case QuickAddRoute::trayIcon: return QStringLiteral("Click <b>my icon in the tray</b> anytime to tell me something to remember.");
+    case QuickAddRoute::relaunch: return QStringLiteral("Open <b>Bramlo</b> again anytime to tell me something to remember.");
+    }
+    return QStringLiteral("Press <b>Alt+Space</b> anytime to tell me something to remember.");
+}
+
 } // namespace BubbleTexts
 
 ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std::string& line, int more, Date now,
@@ -131,14 +140,14 @@ ChoiceBubbleContent::ChoiceBubbleContent(const std::string& line, const QString&
     layout->addWidget(new PillRow({first, second}));
 }
 
-WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, std::function<bool()> startAtLogin,
+WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, QuickAddRoute route, std::function<bool()> startAtLogin,
                                            std::function<void(bool)> setStartAtLogin, std::function<void()> onContinue,
                                            QWidget* parent)
     : BubbleContent(parent), startAtLogin_(std::move(startAtLogin)) {
     QVBoxLayout* layout = column(this, 12);
     layout->addWidget(lineText(line));
 
-    auto* hint = new QLabel(QStringLiteral("Press <b>Alt+Space</b> anytime to tell me something to remember."));
+    auto* hint = new QLabel(BubbleTexts::welcomeHint(route));
     hint->setWordWrap(true);
     hint->setFont(bramloFont(12));
     hint->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().resolved().name(QColor::HexArgb)));

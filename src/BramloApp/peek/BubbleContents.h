@@ -5,6 +5,7 @@
 // message. They decide nothing themselves: texts and the preview come in,
 // answers leave through the callbacks (an unset one does nothing).
 
+#include "BramloApp/peek/PeekViewModel.h"
 #include "Reminders/QuickAddResult.h"
 #include "Reminders/Reminder.h"
 #include "Reminders/SnoozeOption.h"
@@ -61,7 +62,7 @@ private:
 class WelcomeBubbleContent final : public BubbleContent {
 public:
     // `startAtLogin` reads the toggle's current value; `setStartAtLogin` changes it.
-    WelcomeBubbleContent(const std::string& line, std::function<bool()> startAtLogin,
+    WelcomeBubbleContent(const std::string& line, QuickAddRoute route, std::function<bool()> startAtLogin,
                          std::function<void(bool)> setStartAtLogin, std::function<void()> onContinue,
                          QWidget* parent = nullptr);
     QAbstractButton* defaultButton() const override { return continue_; }
@@ -131,6 +132,8 @@ QString repeatChip(RepeatRule rule);
 QString moreChip(int more);
 // "2 more reminders waiting".
 QString moreChipAccessibleName(int more);
+// The welcome's promise, as rich text: "Press <b>Alt+Space</b> anytime …" only where the key works.
+QString welcomeHint(QuickAddRoute route);
 } // namespace BubbleTexts
 
 } // namespace bramlo

@@ -26,6 +26,11 @@ enum class BubbleAnimation {
 // the user's answers leave the peek. Storing an equal value tells no observer.
 // The callbacks are set by the application controller and are not observed.
 // Main thread only.
+// How quick add is reached on this desktop, which the welcome names: the
+// global hot key where Bramlo holds it, else the tray icon, else starting
+// Bramlo again (which opens its panel).
+enum class QuickAddRoute { hotKey, trayIcon, relaunch };
+
 class PeekViewModel {
 public:
     PeekViewModel() = default;
@@ -48,6 +53,9 @@ public:
     // The animation of the latest change of bubbleVisible.
     BubbleAnimation bubbleAnimation() const { return bubbleAnimation_; }
     BuddyStage stage() const { return BuddyStage::peek(*edge_); }
+
+    // Read when the welcome is built.
+    QuickAddRoute quickAddRoute = QuickAddRoute::hotKey;
 
     // The answers. Unset ones make their buttons do nothing.
     std::function<void()> onDone;

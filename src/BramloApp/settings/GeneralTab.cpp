@@ -84,6 +84,8 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     : QScrollArea(parent), settings_(settings), launchAtLogin_(launchAtLogin), character_(std::move(character)),
       callbacks_(std::move(callbacks)) {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls inside, not to the scrolling frame.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

@@ -159,6 +159,8 @@ MoreBuddiesView::MoreBuddiesView(std::string selectedID, std::vector<SharedBuddy
                                    QString::fromStdString(tagline(buddy->id())), canvas);
         card->setObjectName(QStringLiteral("BramloBuddyCard-") + QString::fromStdString(buddy->id()));
         card->setToolTip(QString::fromUtf8(SettingsTexts::useBuddyPrefix) + card->name());
+        // The help is what assistive technology reads after the name, as it does for the custom card.
+        card->setAccessibleDescription(card->toolTip());
         connect(card, &QAbstractButton::clicked, this, [this, id = buddy->id()] {
             if (onSelect_) onSelect_(id);
         });
@@ -170,6 +172,7 @@ MoreBuddiesView::MoreBuddiesView(std::string selectedID, std::vector<SharedBuddy
                                 QString::fromUtf8(SettingsTexts::customTagline), new CustomSilhouette);
     customCard_->setObjectName(QStringLiteral("BramloCustomBuddy"));
     customCard_->setToolTip(QString::fromUtf8(SettingsTexts::customHelp));
+    customCard_->setAccessibleDescription(customCard_->toolTip());
     connect(customCard_, &QAbstractButton::clicked, this, [this] { openCustomRequest(); });
     row->addWidget(customCard_);
     row->addStretch(1);

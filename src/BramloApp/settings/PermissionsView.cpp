@@ -5,6 +5,7 @@
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloSymbol.h"
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "Platform/linux/LaunchAtLogin.h"
 
 #include <QGuiApplication>
@@ -113,6 +114,8 @@ PermissionRow::PermissionRow(const PermissionGuide::Item& item, QWidget* parent)
         }
     });
     layout->addWidget(buttonHolder_, 0, Qt::AlignVCenter);
+    // A row without a button has nothing nameless to offer assistive technology.
+    hideFromAccessibility(buttonHolder_);
 }
 
 void PermissionRow::setState(PermissionRowState state) {
@@ -123,7 +126,9 @@ void PermissionRow::setState(PermissionRowState state) {
     button_->setText(state.button ? QString::fromStdString(*state.button) : QString());
     button_->resize(button_->sizeHint());
     buttonHolder_->setFixedSize(button_->sizeHint().shrunkBy(BramloPillButton::shadowMargins()));
-    buttonHolder_->setVisible(state.button.has_value() && static_cast<bool>(state.action));
+    const bool hasButton = state.button.has_value() && static_cast<bool>(state.action);
+    buttonHolder_->setVisible(hasButton);
+    hideFromAccessibility(buttonHolder_, !hasButton);
     setAccessibleName(text(item_.title) + QStringLiteral(", ") + badge_->text());
     setAccessibleDescription(text(item_.why));
 }

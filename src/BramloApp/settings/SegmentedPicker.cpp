@@ -6,13 +6,17 @@
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SystemColors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace bramlo {
 namespace {
@@ -24,10 +28,114 @@ constexpr int segmentPadding = 14;
 constexpr double trackRadius = 7;
 constexpr double inset = 2;
 
+// One segment: a radio button, or a page tab. It has no widget of its own.
+class SegmentAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SegmentAccessible(SegmentedPicker* picker, int index) : picker_(picker), index_(index) {}
+
+    bool isValid() const override { return picker_ && index_ < picker_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return picker_ ? picker_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(picker_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? picker_->title(index_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect local = picker_->segmentRect(index_);
+        return QRect(picker_->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override {
+        return picker_ && picker_->kind() == SegmentedPicker::Kind::tabs ? QAccessible::PageTab
+                                                                           : QAccessible::RadioButton;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) return state;
+        const bool chosen = picker_->currentIndex() == index_;
+        state.invisible = !picker_->isVisible();
+        state.disabled = !picker_->isEnabled();
+        if (role() == QAccessible::PageTab) {
+            state.selectable = true;
+            state.selected = chosen;
+        } else {
+            state.checkable = true;
+            state.checked = chosen;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && isValid() && picker_->isEnabled()) picker_->choose(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<SegmentedPicker> picker_;
+    int index_;
+};
+
+// The picker: a group of radio buttons named by its title, or a page tab list.
+class PickerAccessible final : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(SegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+    ~PickerAccessible() override {
+        for (const QAccessible::Id id : segments_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // Asked each time: the owner may say what the picker is after making it.
+    QAccessible::Role role() const override {
+        return picker()->kind() == SegmentedPicker::Kind::tabs ? QAccessible::PageTabList : QAccessible::Grouping;
+    }
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        while (int(segments_.size()) <= index) {
+            auto* segment = new SegmentAccessible(picker(), int(segments_.size()));
+            segments_.push_back(QAccessible::registerAccessibleInterface(segment));
+        }
+        return QAccessible::accessibleInterface(segments_[std::size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < segments_.size(); ++i)
+            if (QAccessible::accessibleInterface(segments_[i]) == child) return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i)->rect().contains(x, y)) return child(i);
+        return nullptr;
+    }
+
+private:
+    SegmentedPicker* picker() const { return static_cast<SegmentedPicker*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> segments_;
+};
+
+QAccessibleInterface* pickerFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(SegmentedPicker::staticMetaObject.className())) return nullptr;
+    return new PickerAccessible(static_cast<SegmentedPicker*>(object));
+}
+
 } // namespace
 
 SegmentedPicker::SegmentedPicker(const QString& title, std::vector<Item> items, int current, QWidget* parent)
     : QWidget(parent), title_(title), items_(std::move(items)), current_(std::clamp(current, 0, count() - 1)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pickerFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title_);
@@ -35,12 +143,35 @@ SegmentedPicker::SegmentedPicker(const QString& title, std::vector<Item> items, 
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
 
+void SegmentedPicker::setKind(Kind kind) {
+    kind_ = kind;
+    setAccessibleDescription(QString());
+    updateAccessibleDescription();
+}
+
 void SegmentedPicker::setCurrentIndex(int index) {
     index = std::clamp(index, 0, count() - 1);
     if (index == current_) return;
+    const int from = current_;
     current_ = index;
     updateAccessibleDescription();
+    announceChoice(from, index);
     update();
+}
+
+void SegmentedPicker::announceChoice(int from, int to) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(this);
+    if (!picker) return;
+    QAccessible::State changed;
+    if (kind_ == Kind::tabs) changed.selected = true;
+    else changed.checked = true;
+    for (const int index : {from, to}) {
+        if (QAccessibleInterface* segment = picker->child(index)) {
+            QAccessibleStateChangeEvent event(segment, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 int SegmentedPicker::segmentWidth() const {
@@ -138,7 +269,8 @@ void SegmentedPicker::choose(int index) {
 }
 
 void SegmentedPicker::updateAccessibleDescription() {
-    if (count() > 0) setAccessibleDescription(items_[static_cast<std::size_t>(current_)].title);
+    // A tab list says which tab is chosen through its tabs alone.
+    if (count() > 0 && kind_ == Kind::choices) setAccessibleDescription(items_[static_cast<std::size_t>(current_)].title);
 }
 
 } // namespace bramlo

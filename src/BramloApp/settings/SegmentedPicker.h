@@ -2,7 +2,8 @@
 
 // A row of mutually exclusive choices drawn as one rounded track, the chosen
 // segment raised on it: the settings' personality and edge pickers and the
-// window's tab bar. The arrow keys move the choice.
+// window's tab bar. The arrow keys move the choice. Assistive technology sees
+// each segment as an element of its own, the chosen one checked or selected.
 
 #include "DesignSystem/BramloSymbol.h"
 
@@ -24,8 +25,18 @@ public:
 
     static constexpr int segmentHeight = 26;
 
+    // How assistive technology sees the segments: choices of one value (radio
+    // buttons in a group) or the tabs of a window (page tabs in a tab list).
+    enum class Kind { choices, tabs };
+
     // `title` names the choice for assistive technology ("Personality").
     SegmentedPicker(const QString& title, std::vector<Item> items, int current, QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind);
+    const QString& title(int index) const { return items_[static_cast<std::size_t>(index)].title; }
+    // What a click on segment `index` does.
+    void choose(int index);
 
     int currentIndex() const { return current_; }
     // Moves the choice without emitting `activated` (the model changed).
@@ -50,10 +61,11 @@ protected:
 
 private:
     int segmentWidth() const;
-    void choose(int index);
     void updateAccessibleDescription();
+    void announceChoice(int from, int to);
 
     QString title_;
+    Kind kind_ = Kind::choices;
     std::vector<Item> items_;
     int current_;
     bool keyboardFocus_ = false;

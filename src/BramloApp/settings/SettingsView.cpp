@@ -25,6 +25,7 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
       pages_(new QStackedWidget) {
     setFixedSize(windowWidth, windowHeight);
     tabBar_->setObjectName(QStringLiteral("BramloSettingsTabs"));
+    tabBar_->setKind(SegmentedPicker::Kind::tabs);
 
     general_ = new GeneralTab(settings, launchAtLogin, permissions, hotKeyStatus, character,
                               {callbacks.onCheckUpdates, callbacks.onPreviewPeek});

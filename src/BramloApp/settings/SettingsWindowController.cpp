@@ -4,6 +4,7 @@
 #include "BramloApp/settings/SettingsTexts.h"
 #include "BramloApp/settings/SettingsView.h"
 #include "DesignSystem/RetireLater.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,6 +20,7 @@ void SettingsWindowController::show(QWidget* content) {
         window_->setObjectName(QStringLiteral("BramloSettingsWindow"));
         window_->setWindowRole(window_->objectName());
         window_->setWindowTitle(QString::fromUtf8(SettingsTexts::windowTitle));
+        listAsWindow(window_.get());
         window_->setFixedSize(SettingsView::windowWidth, SettingsView::windowHeight);
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace bramlo {
 
@@ -31,8 +32,15 @@ void StatusItemController::update(int overdue, int waiting) {
     const bool iconChanges = StatusItemBadge::countText(overdue) != StatusItemBadge::countText(overdue_);
     overdue_ = overdue;
     accessibleValue_ = QString::fromStdString(spokenValue(overdue, waiting));
-    tray_->setToolTip(toolTip());
+    if (toolTipShown_) tray_->setToolTip(toolTip());
     if (iconChanges || tray_->icon().isNull()) showIcon();
+}
+
+void StatusItemController::setToolTipShown(bool shown) {
+    toolTipShown_ = shown;
+    // An empty tooltip is how a tray host is told to show none; Qt's own (XEmbed) one goes at once.
+    tray_->setToolTip(shown ? toolTip() : QString());
+    if (!shown) QToolTip::hideText();
 }
 
 QString StatusItemController::toolTip() const { return QStringLiteral("Bramlo — ") + accessibleValue_; }

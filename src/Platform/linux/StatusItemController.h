@@ -40,6 +40,8 @@ public:
 
     // What the item says: its tool tip and the value a screen reader speaks.
     QString toolTip() const;
+    // Off while the menu panel is open: the tooltip would cover the panel's footer.
+    void setToolTipShown(bool shown);
     QString accessibleValue() const { return accessibleValue_; }
     // The icon shown now.
     QIcon icon() const;
@@ -58,6 +60,7 @@ private:
     std::function<void()> onClick_;
     int overdue_ = 0;
     QString accessibleValue_;
+    bool toolTipShown_ = true;
     ChangeObservers::Id observation_ = 0;
 };
 

@@ -122,6 +122,17 @@ TEST(ReminderFormatTest, ASnoozedReminderReadsFromItsSnoozeEnd) {
     EXPECT_EQ(ReminderFormat::when(ahead, wednesday, calendarIn(NY), icu::Locale("en_GB")), "Tomorrow 14:00");
 }
 
+TEST(ReminderFormatTest, TheClockStyleIsTheOneTheWhenTextsUse) {
+    // The editor shows its time in this style: it must agree with the lists' "6:00 PM" or "18:00".
+    const struct {
+        const char* locale;
+        bool twelveHour;
+    } cases[] = {{"en_US", true}, {"en_US_POSIX", true}, {"en_GB", false}, {"de_DE", false},
+                 {"fr_FR", false}, {"en_AU", true},      {"ko_KR", true},  {"ja_JP", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReminderFormat::usesTwelveHourClock(icu::Locale(c.locale)), c.twelveHour) << c.locale;
+}
+
 TEST(ReminderFormatTest, TheUsersLocaleComesFromTheEnvironmentAsTheCLibraryReadsIt) {
     EXPECT_EQ(ReminderFormat::localeFromPosix("de_DE.UTF-8"), icu::Locale("de_DE"));
     EXPECT_EQ(ReminderFormat::localeFromPosix("en_GB.UTF-8@euro"), icu::Locale("en_GB"));

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,31 @@ TEST_F(QuickAddBubbleTest, ChipsShowWholeWithTheLongestDateAndTheBubbleGrowsForT
         EXPECT_GE(add->width(), add->sizeHint().width());
         if (std::string(typed) == "milk") EXPECT_EQ(bubble.height(), oneLine) << "one line is as high as the hint";
         else EXPECT_GT(bubble.height(), oneLine) << "the chips took a second line";
+    }
+}
+
+// The welcome promises only what works here: the key where Bramlo holds it,
+// else the tray icon, else starting Bramlo again.
+TEST_F(QuickAddBubbleTest, TheWelcomeNamesTheWayToQuickAddThatWorksHere) {
+    const struct {
+        QuickAddRoute route;
+        const char* hint;
+    } cases[] = {
+        {QuickAddRoute::hotKey, "Press Alt+Space anytime to tell me something to remember."},
+        {QuickAddRoute::trayIcon, "Click my icon in the tray anytime to tell me something to remember."},
+        {QuickAddRoute::relaunch, "Open Bramlo again anytime to tell me something to remember."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        WelcomeBubbleContent welcome("Hi! I'm Dav.", c.route, [] { return false; }, {}, {});
+        QStringList texts;
+        for (const QLabel* label : welcome.findChildren<QLabel*>()) {
+            QTextDocument document;
+            document.setHtml(label->text());
+            texts << document.toPlainText();
+        }
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.hint))) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.filter(QStringLiteral("Alt+Space")).isEmpty(), c.route != QuickAddRoute::hotKey);
     }
 }
 

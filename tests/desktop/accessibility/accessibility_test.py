@@ -1,0 +1,486 @@
+#!/usr/bin/python3
+"""Bramlo as a screen reader and a keyboard-only user meet it.
+
+Runs inside scripts/with-desktop with the accessibility bus (at-spi): the
+program runs with its sample data, the tree is read over AT-SPI with pyatspi,
+keys are real (xdotool). Usage: accessibility_test.py BRAMLO [unittest args].
+Every wait is bounded; nothing here depends on how fast the machine is.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import pyatspi
+from gi.repository import GLib
+
+PROGRAM = None
+WAIT_SECONDS = 20
+
+
+def wait_for(condition, what):
+    """Polls `condition` until it gives something true; fails after WAIT_SECONDS."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        time.sleep(0.05)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def walk(node):
+    """Every element under `node`, depth first, `node` included."""
+    if node is None:
+        return
+    yield node
+    for index in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:  # the element went while we looked
+            continue
+        yield from walk(child)
+
+
+def role(node):
+    return node.getRole()
+
+
+def states(node):
+    return set(node.getState().getStates())
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            action.doAction(i)
+            return
+    raise AssertionError(f"{node.name!r} has no action {name!r}")
+
+
+def showing(node):
+    return pyatspi.STATE_SHOWING in states(node)
+
+
+class Bramlo:
+    """One run of the program with the sample data, and its accessible application."""
+
+    def __init__(self, *options):
+        # The accessibility bus and its registry start on first use: have them up before
+        # the program looks for them, or it may run without them.
+        wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, "the accessibility registry")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="en_US.UTF-8")
+        args = [PROGRAM, "-BramloUITestMode", "YES", *options]
+        self.process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.app = wait_for(self._find_app, "Bramlo on the accessibility bus")
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid and app.childCount:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=WAIT_SECONDS)
+
+    def windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def find(self, predicate, what, under=None):
+        """The first showing element that `predicate` accepts, waited for."""
+
+        def look():
+            roots = [under] if under is not None else self.windows()
+            for root in roots:
+                for node in walk(root):
+                    try:
+                        if predicate(node) and showing(node):
+                            return node
+                    except Exception:
+                        continue
+            return None
+
+        return wait_for(look, what)
+
+    def named(self, name, atspi_role, under=None):
+        return self.find(lambda n: n.name == name and role(n) == atspi_role, f"{name!r} ({atspi_role})", under)
+
+    def focused(self):
+        """The innermost element with the keyboard (a holder reports its proxy's focus too)."""
+        found = None
+        for window in self.windows():
+            for node in walk(window):
+                try:
+                    if pyatspi.STATE_FOCUSED in states(node):
+                        found = node
+                except Exception:
+                    continue
+        return found
+
+    def focused_name(self):
+        node = self.focused()
+        return node.name if node is not None else None
+
+    def wait_focus(self, name):
+        try:
+            return wait_for(lambda: self.focused_name() == name and self.focused(), f"the keyboard on {name!r}")
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; it is on {self.focused_name()!r}") from None
+
+    def panel(self):
+        return self.find(
+            lambda n: role(n) == pyatspi.ROLE_FRAME and any(role(c) == pyatspi.ROLE_LIST_ITEM for c in walk(n)),
+            "the menu panel's window",
+        )
+
+
+def listen_for(event_type, accept, start):
+    """Registers for `event_type`, runs `start`, and returns the first event `accept` takes."""
+    found = []
+    loop = GLib.MainLoop()
+
+    def on_event(event):
+        try:
+            if accept(event):
+                found.append(event)
+                loop.quit()
+        except Exception:
+            pass
+
+    def give_up():
+        loop.quit()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, event_type)
+    try:
+        result = start()
+        GLib.timeout_add_seconds(WAIT_SECONDS, give_up)
+        loop.run()
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, event_type)
+    return result, (found[0] if found else None)
+
+
+class PeekTests(unittest.TestCase):
+    def tearDown(self):
+        self.bramlo.close()
+
+    def test_the_peek_is_announced_as_a_notification_and_offers_its_buttons(self):
+        def announcement(event):
+            return (
+                event.detail1 == 1
+                and role(event.source) == pyatspi.ROLE_NOTIFICATION
+                and event.source.name.startswith("Bramlo: ")
+            )
+
+        self.bramlo, event = listen_for(
+            "object:state-changed:showing", announcement, lambda: Bramlo("-BramloUITestPeek", "YES")
+        )
+        self.assertIsNotNone(event, "no notification appeared with the peek")
+        # The buddy's line is picked at random; the reminder's note follows it.
+        self.assertRegex(event.source.name, r"^Bramlo: .*Send that email.*\. The one to Quenna about Friday's launch$")
+
+        b = self.bramlo
+        buddy = b.named("Bramlo", pyatspi.ROLE_PUSH_BUTTON)
+        self.assertEqual(buddy.description, "Your reminder buddy")
+        self.assertIn("Press", actions(buddy))
+        for name in ("Done", "Snooze", "Open"):
+            button = b.named(name, pyatspi.ROLE_PUSH_BUTTON)
+            self.assertIn("Press", actions(button))
+            self.assertIn(pyatspi.STATE_FOCUSABLE, states(button))
+        chip = b.named("1 more reminders waiting", pyatspi.ROLE_LABEL)
+        self.assertIsNotNone(chip)
+        # The bubble's dots are decoration: nothing nameless and childless sits beside the card.
+        bubble = b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        window = bubble
+        while role(window) != pyatspi.ROLE_FRAME:
+            window = window.parent
+        nameless_leaves = [
+            n for n in walk(window)
+            if role(n) == pyatspi.ROLE_FILLER and not n.name and n.childCount == 0 and showing(n)
+        ]
+        self.assertLessEqual(len(nameless_leaves), 2, "only the stage's canvas and the card's grain may be bare")
+
+    def test_the_hot_key_hands_the_keyboard_to_the_peek_where_tab_moves_and_return_presses_done(self):
+        self.bramlo = Bramlo("-BramloUITestPeek", "YES")
+        b = self.bramlo
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        self.assertIsNone(b.focused(), "a peek never takes the keyboard by itself")
+
+        key("alt+space")
+        b.wait_focus("Done")
+        key("Tab")
+        b.wait_focus("Snooze")
+        key("Tab")
+        b.wait_focus("Open")
+        key("shift+Tab")
+        b.wait_focus("Snooze")
+        # Return is Done's wherever the keyboard is; Snooze would have opened its menu instead.
+        key("Return")
+        wait_for(lambda: not any(n.name == "Done" and showing(n) for w in b.windows() for n in walk(w)),
+                 "the bubble to answer Done")
+        self.assertFalse(
+            any(role(n) == pyatspi.ROLE_MENU_ITEM and showing(n) for w in b.windows() for n in walk(w)),
+            "the snooze menu opened",
+        )
+
+
+REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze", "Delete"]
+TODO_ROW_STOPS = ["Mark {} as done", "Due date", "Delete"]
+
+
+class PanelTests(unittest.TestCase):
+    def setUp(self):
+        self.bramlo = Bramlo("-BramloUITestOpenPanel", "YES")
+        self.panel = self.bramlo.panel()
+
+    def tearDown(self):
+        self.bramlo.close()
+
+    def rows(self):
+        return [n for n in walk(self.panel) if role(n) == pyatspi.ROLE_LIST_ITEM and showing(n)]
+
+    def row_titled(self, title):
+        return self.bramlo.find(
+            lambda n: role(n) == pyatspi.ROLE_LIST_ITEM and title in n.name, f"the row of {title!r}", self.panel
+        )
+
+    def test_the_panel_reads_with_its_labels_roles_states_and_actions(self):
+        b = self.bramlo
+        header = b.find(lambda n: role(n) == pyatspi.ROLE_LABEL and "waiting" in n.name, "the header", self.panel)
+        self.assertRegex(header.name, r"^(Good morning|Good afternoon|Good evening|Hello, night owl), "
+                                      r"4 waiting · 2 overdue$")
+        self.assertEqual(header.childCount, 0, "the greeting and summary read as one element")
+        b.named("Reminders, 4", pyatspi.ROLE_HEADING, self.panel)
+        b.named("Todos, 3", pyatspi.ROLE_HEADING, self.panel)
+        for name in ("New reminder", "Settings", "More buddies", "Quit"):
+            button = b.named(name, pyatspi.ROLE_PUSH_BUTTON, self.panel)
+            self.assertIn(pyatspi.STATE_FOCUSABLE, states(button), name)
+            self.assertIn("Press", actions(button), name)
+        field = b.find(lambda n: role(n) == pyatspi.ROLE_TEXT, "quick add", self.panel)
+        self.assertIn(pyatspi.STATE_FOCUSED, states(field))
+
+        cases = [
+            # row title, what it reads, its actions, its done-box, ticked
+            ("Call the bank", "High priority, Call the bank, 40 min late", ["Edit", "Snooze", "Delete"],
+             "Mark Call the bank as done", False),
+            ("Buy oat milk", "Buy oat milk", ["Delete", "Due date"], "Mark Buy oat milk as done", False),
+            ("Book the dentist", "Book the dentist, Yesterday", ["Delete", "Due date"],
+             "Mark Book the dentist as done", False),
+            ("Water the plants", "Water the plants, done", ["Delete", "Due date"],
+             "Mark Water the plants as not done", True),
+        ]
+        for title, reads, row_actions, box_name, ticked in cases:
+            with self.subTest(row=title):
+                row = self.row_titled(title)
+                self.assertEqual(row.name, reads)
+                self.assertEqual(actions(row), row_actions)
+                box = row.getChildAtIndex(0)
+                self.assertEqual(role(box), pyatspi.ROLE_PUSH_BUTTON)
+                self.assertEqual(box.name, box_name)
+                self.assertEqual(box.parent.name, row.name, "the box is the row's child")
+                self.assertEqual(pyatspi.STATE_SELECTED in states(box), ticked)
+
+    def test_row_actions_reach_what_the_hover_controls_do(self):
+        b = self.bramlo
+        do_action(self.row_titled("Pay rent"), "Delete")
+        wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
+        do_action(self.row_titled("Buy oat milk"), "Delete")
+        wait_for(lambda: not any("Buy oat milk" in r.name for r in self.rows()), "Buy oat milk to go")
+        b.named("Reminders, 3", pyatspi.ROLE_HEADING, self.panel)
+        b.named("Todos, 2", pyatspi.ROLE_HEADING, self.panel)
+        header = b.find(lambda n: role(n) == pyatspi.ROLE_LABEL and "waiting" in n.name, "the header", self.panel)
+        wait_for(lambda: header.name.endswith("3 waiting · 2 overdue"), "the header to follow the lists")
+
+    def test_tab_reaches_every_control_in_reading_order(self):
+        b = self.bramlo
+        expected = []
+        for title in ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]:
+            expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
+        for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
+            expected += [stop.format(title) for stop in TODO_ROW_STOPS]
+        expected += ["Mark Water the plants as not done", "Due date", "Delete"]
+        expected += ["Settings", "More buddies", "Quit", "New reminder", "Quick add"]
+        for name in expected:
+            key("Tab")
+            b.wait_focus(name)
+        # The controls of a row the keyboard is on are its children while they show.
+        key("Tab", "Tab", "Tab")
+        row = self.row_titled("Call the bank")
+        b.wait_focus("Delete")
+        self.assertEqual([row.getChildAtIndex(i).name for i in range(row.childCount)],
+                         ["Mark Call the bank as done", "Snooze", "Delete"])
+        key("shift+Tab", "shift+Tab", "shift+Tab")
+        b.wait_focus("Quick add")
+
+    def test_the_keyboard_operates_the_rows_and_stays_on_them(self):
+        b = self.bramlo
+        # Space ticks a to-do; the keyboard stays on its box.
+        for _ in range(4 * 3 + 1):
+            key("Tab")
+        b.wait_focus("Mark Buy oat milk as done")
+        key("space")
+        b.wait_focus("Mark Buy oat milk as not done")
+
+        # Delete with Space: the keyboard goes to the row that takes its place.
+        key("shift+Tab")
+        b.wait_focus("Delete")
+        key("shift+Tab", "shift+Tab")
+        b.wait_focus("Mark Pay rent as done")
+        key("Tab", "Tab")
+        b.wait_focus("Delete")
+        key("space")
+        wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
+        b.wait_focus("Mark Buy oat milk as not done")
+
+        # Snooze from the keyboard: its menu, then a choice.
+        key("shift+Tab", "shift+Tab", "shift+Tab")
+        b.wait_focus("Mark Team standup as done")
+        key("Tab")
+        b.wait_focus("Snooze")
+        key("space")
+        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
+               b.app)
+        key("Down", "Return")
+        # Five minutes from a moment ago: the row counts whole minutes still to go.
+        wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
+                             for r in self.rows()), "Team standup snoozed")
+
+        # The due date of a to-do from the keyboard.
+        for _ in range(40):
+            if b.focused_name() == "Mark Renew passport as done":
+                break
+            key("Tab")
+        b.wait_focus("Mark Renew passport as done")
+        key("Tab")
+        b.wait_focus("Due date")
+        key("Return")
+        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "Today", "the due-date menu", b.app)
+        key("Down", "Return")
+        wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
+
+
+
+class PanelButtonTests(unittest.TestCase):
+    def test_the_header_and_footer_buttons_work_from_the_keyboard(self):
+        def editor_opened(b, panel):
+            b.find(lambda n: role(n) == pyatspi.ROLE_TEXT and pyatspi.STATE_FOCUSED in states(n) and n.name == "Title",
+                   "the editor's title, with the keyboard", panel)
+
+        def settings_opened(tab):
+            def check(b, _):
+                tabs = b.find(lambda n: role(n) == pyatspi.ROLE_PAGE_TAB_LIST, "the settings window")
+                wait_for(lambda: pyatspi.STATE_SELECTED in states(tabs.getChildAtIndex(tab)), "the right tab")
+            return check
+
+        def quit_(b, _):
+            self.assertEqual(b.process.wait(timeout=WAIT_SECONDS), 0)
+
+        cases = [
+            # Shift+Tab presses from quick add, the button, how it is pressed, what follows
+            (1, "New reminder", "Return", editor_opened),
+            (2, "Quit", "space", quit_),
+            (3, "More buddies", "Return", settings_opened(1)),
+            (4, "Settings", "space", settings_opened(0)),
+        ]
+        for presses, name, press, check in cases:
+            with self.subTest(button=name):
+                b = Bramlo("-BramloUITestOpenPanel", "YES")
+                try:
+                    panel = b.panel()
+                    b.wait_focus("Quick add")
+                    for _ in range(presses):
+                        key("shift+Tab")
+                    b.wait_focus(name)
+                    key(press)
+                    check(b, panel)
+                finally:
+                    b.close()
+
+
+class SettingsTests(unittest.TestCase):
+    def setUp(self):
+        self.bramlo = Bramlo("-BramloDemoSettings", "general")
+        self.window = self.bramlo.find(lambda n: role(n) == pyatspi.ROLE_FRAME and n.name == "Bramlo Settings",
+                                       "the settings window")
+
+    def tearDown(self):
+        self.bramlo.close()
+
+    def test_the_settings_read_with_tabs_choices_and_labels(self):
+        b = self.bramlo
+        tabs = b.named("Settings", pyatspi.ROLE_PAGE_TAB_LIST, self.window)
+        self.assertEqual([tabs.getChildAtIndex(i).name for i in range(tabs.childCount)],
+                         ["General", "Buddies", "About"])
+        self.assertEqual([pyatspi.STATE_SELECTED in states(tabs.getChildAtIndex(i)) for i in range(3)],
+                         [True, False, False])
+        for title, options in (("Personality", ["Calm", "Playful"]), ("Peek from", ["Left", "Bottom", "Right"])):
+            with self.subTest(picker=title):
+                picker = b.find(lambda n: n.name == title and n.childCount == len(options), title, self.window)
+                children = [picker.getChildAtIndex(i) for i in range(picker.childCount)]
+                self.assertEqual([c.name for c in children], options)
+                self.assertTrue(all(role(c) == pyatspi.ROLE_RADIO_BUTTON for c in children))
+                self.assertEqual(sum(pyatspi.STATE_CHECKED in states(c) for c in children), 1)
+        combo = b.named("App icon", pyatspi.ROLE_COMBO_BOX, self.window)
+        choices = combo.getChildAtIndex(0)
+        self.assertEqual([choices.getChildAtIndex(i).name for i in range(choices.childCount)],
+                         ["Match system", "Light", "Dark"])
+        nameless = [n for n in walk(self.window)
+                    if role(n) == pyatspi.ROLE_PUSH_BUTTON and not n.name]
+        self.assertEqual(nameless, [], "every button has a name")
+
+        # A choice made through the tree shows in the states.
+        calm = b.named("Calm", pyatspi.ROLE_RADIO_BUTTON, self.window)
+        do_action(calm, "Press")
+        wait_for(lambda: pyatspi.STATE_CHECKED in states(calm), "Calm to be checked")
+
+        do_action(tabs.getChildAtIndex(1), "Press")
+        dav = b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        self.assertEqual(dav.description, "Use Dav")
+        veda = b.named("Veda", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        self.assertEqual(veda.description, "Use Veda")
+        custom = b.named("Custom", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        self.assertEqual(custom.description, "Describe the buddy you'd like and send us a request")
+
+    def test_the_keyboard_moves_through_the_tabs_and_the_controls(self):
+        b = self.bramlo
+        b.wait_focus("Settings")
+        key("Right")
+        b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        key("Left")
+        key("Tab")
+        b.wait_focus("Personality")
+        key("Tab")
+        b.wait_focus("Peek from")
+        key("Tab")
+        b.wait_focus("Preview peek")
+        key("Tab")
+        b.wait_focus("App icon")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)
