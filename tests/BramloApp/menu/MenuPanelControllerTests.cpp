@@ -76,6 +76,33 @@ TEST_F(MenuPanelControllerTest, OpensAboveABottomIconAndRefitsUpwards) {
     EXPECT_NE(editing.height, frame.height);
 }
 
+TEST_F(MenuPanelControllerTest, APanelHangingLowStaysInsideTheWorkAreaAsItGrows) {
+    // A 700 px screen, and an icon just above its middle (a side panel): the panel hangs down from it.
+    controller = std::make_unique<MenuPanelController>(
+        [this] { return anchor; },
+        [this]() -> QWidget* {
+            return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
+                                     MenuPanelView::Callbacks{{}, {}, {}, [this] { controller->refit(); }},
+                                     data.clock());
+        },
+        MenuPanelController::Desktop{
+            [] {
+                return std::vector<ScreenArea>{{{0, 0, 1280, 700}, {0, 0, 1280, 700}}};
+            },
+            [] { return std::size_t(0); },
+            [] { return std::optional<Point>(); },
+        });
+    anchor = Rect{1250, 320, 24, 24};
+    controller->open();
+    const Rect frame = controller->panel().contentFrame();
+    EXPECT_EQ(controller->fixedEdge(), PanelEdge::top);
+    EXPECT_EQ(frame.y, 350);
+    view()->newReminder(); // taller content: it would reach past the bottom from where it hangs
+    const Rect editing = controller->panel().contentFrame();
+    ASSERT_GT(frame.y + editing.height, 700) << "the content did not grow enough to show anything";
+    EXPECT_EQ(editing.maxY(), 700);
+}
+
 TEST_F(MenuPanelControllerTest, RefitOnAClosedPanelChangesNothing) {
     controller->refit();
     EXPECT_FALSE(controller->isOpen());

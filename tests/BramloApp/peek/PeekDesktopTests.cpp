@@ -366,6 +366,63 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
     waitUntil([&] { return !controller->isBusy(); });
 }
 
+// From the moment the window is mapped until the bubble comes out, the bubble's
+// column of the window shows only what lies behind it: no black or grey first
+// frame before the translucency is in place.
+TEST_F(PeekDesktopTest, TheWindowsFirstFramesShowWhatLiesBehindIt) {
+    run("xdotool mousemove 5 5");
+    settings.setPeekEdge(PeekEdge::right);
+    const QImage backdropImage = backdrop.grab().toImage();
+    // The share of `area` (global) where the screen shows something other than the backdrop.
+    auto percentOff = [&](const QRect& area) -> std::optional<int> {
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        const double ratio = shot.devicePixelRatio();
+        int off = 0;
+        int sampled = 0;
+        for (int y = 0; y < area.height(); y += 3) {
+            for (int x = 0; x < area.width(); x += 3) {
+                const QPoint inShot(x * ratio, y * ratio);
+                const QPoint inBackdrop = backdrop.mapFromGlobal(area.topLeft() + QPoint(x, y)) *
+                                          backdropImage.devicePixelRatio();
+                if (!shot.rect().contains(inShot) || !backdropImage.rect().contains(inBackdrop)) continue;
+                const QRgb seen = shot.pixel(inShot);
+                const QRgb behind = backdropImage.pixel(inBackdrop);
+                ++sampled;
+                const int difference = std::abs(qRed(seen) - qRed(behind)) + std::abs(qGreen(seen) - qGreen(behind)) +
+                                       std::abs(qBlue(seen) - qBlue(behind));
+                if (difference > 24) ++off;
+            }
+        }
+        if (sampled == 0) return std::nullopt;
+        return off * 100 / sampled;
+    };
+    // Where the window will open; first the compositor must show the backdrop there.
+    const PeekLayout layout = PeekLayout::make(*controller->character(), PeekEdge::right, *settings.personality());
+    const Rect frame = PeekGeometry::panelFrame(PeekEdge::right, panel.screens(), layout.panel);
+    const QRect column(int(frame.x), int(frame.y), SpeechBubble::cardWidth - 20, int(frame.height));
+    ASSERT_TRUE(waitUntil([&] { return percentOff(column).value_or(100) < 2; })) << "the backdrop never showed";
+
+    controller->showReminder(reminder(), 1);
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_EQ(panel.geometry().topLeft(), column.topLeft());
+    int framesChecked = 0;
+    int worstOff = 0;
+    const bool bubbleOut = waitUntil([&] {
+        if (*model().bubbleVisible() || !panel.bubbleView()) return true;
+        const std::optional<int> off = percentOff(column);
+        if (!off) return false;
+        ++framesChecked;
+        worstOff = std::max(worstOff, *off);
+        return false;
+    });
+    ASSERT_TRUE(bubbleOut) << "the bubble never came out";
+    ASSERT_GT(framesChecked, 0) << "no frame caught before the bubble came out";
+    EXPECT_LT(worstOff, 2) << worstOff << "% of the column differed from what lies behind it";
+    controller->dismiss();
+    waitUntil([&] { return !controller->isBusy(); });
+}
+
 TEST(PeekPanelKeystrokes, AreWhatALineEditWouldTake) {
     using Kind = PeekWindow::Keystroke::Kind;
     struct Case {
