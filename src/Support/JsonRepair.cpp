@@ -48,9 +48,12 @@ Repaired replacingInvalidUtf8(std::string_view text) {
             repaired.text += c;
             ++i;
         } else if (c == '\\') {
-            // An escape's second character is never a quote that ends the string.
-            repaired.text.append(text.substr(i, 2));
-            i += 2;
+            // An escape's second character is never a quote that ends the
+            // string; one that isn't ASCII is a character like any other.
+            repaired.text += c;
+            const bool asciiFollows = i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0x80;
+            if (asciiFollows) repaired.text += text[i + 1];
+            i += asciiFollows ? 2 : 1;
         } else {
             const Sequence sequence = sequenceAt(text, i);
             if (sequence.wellFormed) {

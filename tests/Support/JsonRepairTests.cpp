@@ -41,6 +41,14 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
     }
 }
 
+// Not valid JSON (no escape takes a letter that isn't ASCII), but the letter
+// after the backslash is mended or kept like any other, never split.
+TEST(JsonRepair, ACharacterAfterABackslashIsKeptWhole) {
+    const auto repaired = JsonRepair::replacingInvalidUtf8("[\"\\\xC3\xA9\\\xFF\"]");
+    EXPECT_EQ(repaired.text, "[\"\\\xC3\xA9\\" + mark + "\"]");
+    EXPECT_EQ(repaired.replaced, 1u);
+}
+
 TEST(JsonRepair, BytesOutsideStringsAreLeftAsTheyAre) {
     const std::string text = "{\"a\": 1\xFF}";
     const auto repaired = JsonRepair::replacingInvalidUtf8(text);
