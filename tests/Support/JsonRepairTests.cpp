@@ -36,6 +36,7 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
         const auto repaired = JsonRepair::replacingInvalidUtf8("{\"title\": \"" + c.inside + "\", \"n\": 1}");
         EXPECT_EQ(repaired.text, "{\"title\": \"" + c.expected + "\", \"n\": 1}");
         EXPECT_EQ(repaired.replaced, c.replaced);
+        EXPECT_EQ(JsonRepair::invalidSequences("[\"" + c.inside + "\"]"), c.replaced);
         // What comes out of a repair is text nlohmann reads.
         EXPECT_TRUE(nlohmann::json::accept(repaired.text));
     }

@@ -76,6 +76,7 @@ void repairOnce(std::string_view text) {
     const JsonRepair::Repaired again = JsonRepair::replacingInvalidUtf8(repaired.text);
     require(again.replaced == 0 && again.text == repaired.text);
     require(repaired.replaced > 0 || repaired.text == text);
+    require(JsonRepair::invalidSequences(text) == repaired.replaced);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
