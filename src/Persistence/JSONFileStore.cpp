@@ -88,10 +88,13 @@ void JSONFileStore::open() {
 }
 
 bool JSONFileStore::openRepaired(std::string text) {
+    // Counted first: most damaged files have no character to mend, and a
+    // copy of a large one would only add to what opening it costs. Each mark
+    // takes up to three bytes where one was, and the repair must stay within
+    // the limit the file itself has.
+    const std::size_t damaged = JsonRepair::invalidSequences(text);
+    if (damaged == 0 || text.size() + 2 * damaged > largestDataFile) return false;
     JsonRepair::Repaired repaired = JsonRepair::replacingInvalidUtf8(text);
-    // A file that is mostly damage is no file of ours, and its repair must
-    // stay within the limit the file itself has.
-    if (repaired.replaced == 0 || repaired.text.size() > largestDataFile) return false;
     text = std::string();
     Contents contents;
     try {

@@ -34,34 +34,52 @@ Sequence sequenceAt(std::string_view text, std::size_t at) {
     return {true, length};
 }
 
-} // namespace
-
-Repaired replacingInvalidUtf8(std::string_view text) {
-    Repaired repaired;
-    repaired.text.reserve(text.size());
+// Walks the text, handing each run of bytes to `keep` and each ill-formed
+// sequence inside a string to `replace`.
+template <typename Keep, typename Replace>
+void scan(std::string_view text, Keep keep, Replace replace) {
     bool inString = false;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (!inString || c == '"') {
             inString = inString ? false : c == '"';
-            repaired.text += c;
+            keep(text.substr(i, 1));
             ++i;
         } else if (c == '\\') {
-            // An escape's second character is never a quote that ends the string.
-            repaired.text.append(text.substr(i, 2));
-            i += 2;
+            // An escape's second character is never a quote that ends the
+            // string; one that isn't ASCII is a character like any other.
+            const bool asciiFollows = i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0x80;
+            const std::size_t length = asciiFollows ? 2 : 1;
+            keep(text.substr(i, length));
+            i += length;
         } else {
             const Sequence sequence = sequenceAt(text, i);
-            if (sequence.wellFormed) {
-                repaired.text.append(text.substr(i, sequence.length));
-            } else {
-                repaired.text += replacementCharacter;
-                ++repaired.replaced;
-            }
+            if (sequence.wellFormed) keep(text.substr(i, sequence.length));
+            else replace();
             i += sequence.length;
         }
     }
+}
+
+} // namespace
+
+std::size_t invalidSequences(std::string_view text) {
+    std::size_t count = 0;
+    scan(
+        text, [](std::string_view) {}, [&] { ++count; });
+    return count;
+}
+
+Repaired replacingInvalidUtf8(std::string_view text) {
+    Repaired repaired;
+    repaired.text.reserve(text.size());
+    scan(
+        text, [&](std::string_view bytes) { repaired.text.append(bytes); },
+        [&] {
+            repaired.text += replacementCharacter;
+            ++repaired.replaced;
+        });
     return repaired;
 }
 

@@ -19,4 +19,7 @@ struct Repaired {
 // strings stay as they are: what is broken there is no character to mend.
 Repaired replacingInvalidUtf8(std::string_view text);
 
+// How many sequences the above would replace, without copying anything.
+std::size_t invalidSequences(std::string_view text);
+
 } // namespace bramlo::JsonRepair

@@ -27,6 +27,14 @@ using ::testing::IsEmpty;
 
 constexpr std::size_t mebibyte = std::size_t(1) << 20;
 
+// AddressSanitizer keeps freed blocks and reserves its shadow as address
+// space: under it what the files do is checked, not what they cost.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryFiguresCount = false;
+#else
+constexpr bool memoryFiguresCount = true;
+#endif
+
 // A valid data file with one reminder and `filler` as the value of a key the
 // program doesn't know: it would load.
 std::string dataFileWith(const std::string& filler) {
@@ -67,7 +75,7 @@ Opened openInChild(const std::filesystem::path& file) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
+        if (memoryFiguresCount) ::setrlimit(RLIMIT_AS, &limit);
         Opened opened;
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
@@ -115,18 +123,12 @@ TEST_F(HostileDataFileTest, AFileNestedTooDeepIsSetAsideAndItsCopyKept) {
     EXPECT_EQ(JSONFileStore(url).allReminders().size(), 1u);
 }
 
-// Memory figures mean nothing under AddressSanitizer, which keeps freed blocks.
-#if defined(__SANITIZE_ADDRESS__)
-#define BRAMLO_SKIP_MEMORY_FIGURES GTEST_SKIP() << "memory figures are meaningless under AddressSanitizer"
-#else
-#define BRAMLO_SKIP_MEMORY_FIGURES (void)0
-#endif
-
 // Each filler is valid JSON whose tree takes 20 to 40 times its text; before
 // the limit, a 200 MB file of them took gigabytes.
 TEST_F(HostileDataFileTest, OpeningAnyFileTakesLessThanTenTimesItsSize) {
-    BRAMLO_SKIP_MEMORY_FIGURES;
-    const std::size_t size = 24 * mebibyte;
+    // Large enough for the figures to stand out from the process's own noise;
+    // smaller where only the outcome is checked.
+    const std::size_t size = (memoryFiguresCount ? 24 : 4) * mebibyte;
     const std::vector<std::pair<std::string, std::string>> fillers = {
         {"nested arrays", nested(size / 2)},                   // [[[[…]]]]
         {"empty objects", arrayOf("{}", size)},                // [{},{},…]
@@ -141,14 +143,15 @@ TEST_F(HostileDataFileTest, OpeningAnyFileTakesLessThanTenTimesItsSize) {
         testing::writeFile(url, text);
         const Opened opened = openInChild(url);
         EXPECT_TRUE(opened.setAside);
-        EXPECT_LT(opened.peakBytes, long(10 * text.size()));
+        if (memoryFiguresCount) {
+            EXPECT_LT(opened.peakBytes, long(10 * text.size()));
+        }
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directory(folder.path());
     }
 }
 
 TEST_F(HostileDataFileTest, AFileLongerThanTheLimitIsSetAsideWithoutBeingRead) {
-    BRAMLO_SKIP_MEMORY_FIGURES;
     // Sparse: it takes no room on the disk, but reading it would take its size in memory.
     const int descriptor = ::open(url.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(descriptor, 0);
@@ -156,12 +159,13 @@ TEST_F(HostileDataFileTest, AFileLongerThanTheLimitIsSetAsideWithoutBeingRead) {
     ::close(descriptor);
     const Opened opened = openInChild(url);
     EXPECT_TRUE(opened.setAside);
-    EXPECT_LT(opened.peakBytes, long(16 * mebibyte));
+    if (memoryFiguresCount) {
+        EXPECT_LT(opened.peakBytes, long(16 * mebibyte));
+    }
 }
 
 // A large file of real reminders stays within the same bound and loads whole.
 TEST_F(HostileDataFileTest, AFileOfManyRealRemindersLoadsWithinTheSameBound) {
-    BRAMLO_SKIP_MEMORY_FIGURES;
     StoreContents contents;
     for (int i = 0; i < 40'000; ++i) {
         contents.reminders.push_back(testing::reminderAt(Date::fromUnixSeconds(1'800'000'000 + 60.0 * i),
@@ -173,7 +177,9 @@ TEST_F(HostileDataFileTest, AFileOfManyRealRemindersLoadsWithinTheSameBound) {
     const Opened opened = openInChild(url);
     EXPECT_FALSE(opened.setAside);
     EXPECT_EQ(opened.reminders, contents.reminders.size());
-    EXPECT_LT(opened.peakBytes, long(10 * text.size()));
+    if (memoryFiguresCount) {
+        EXPECT_LT(opened.peakBytes, long(10 * text.size()));
+    }
 }
 
 } // namespace

@@ -36,9 +36,18 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
         const auto repaired = JsonRepair::replacingInvalidUtf8("{\"title\": \"" + c.inside + "\", \"n\": 1}");
         EXPECT_EQ(repaired.text, "{\"title\": \"" + c.expected + "\", \"n\": 1}");
         EXPECT_EQ(repaired.replaced, c.replaced);
+        EXPECT_EQ(JsonRepair::invalidSequences("[\"" + c.inside + "\"]"), c.replaced);
         // What comes out of a repair is text nlohmann reads.
         EXPECT_TRUE(nlohmann::json::accept(repaired.text));
     }
+}
+
+// Not valid JSON (no escape takes a letter that isn't ASCII), but the letter
+// after the backslash is mended or kept like any other, never split.
+TEST(JsonRepair, ACharacterAfterABackslashIsKeptWhole) {
+    const auto repaired = JsonRepair::replacingInvalidUtf8("[\"\\\xC3\xA9\\\xFF\"]");
+    EXPECT_EQ(repaired.text, "[\"\\\xC3\xA9\\" + mark + "\"]");
+    EXPECT_EQ(repaired.replaced, 1u);
 }
 
 TEST(JsonRepair, BytesOutsideStringsAreLeftAsTheyAre) {

@@ -4,11 +4,13 @@
 // - what decodes can be written back, and reads back the same (a file we
 //   accept is never one we cannot save);
 // - opening a store on the file never throws: a damaged file is moved aside
-//   and the store opens empty.
+//   and the store opens empty, or with its damaged characters replaced;
+// - replacing ill-formed UTF-8 leaves nothing to replace a second time.
 
 #include "Persistence/JSONFileStore.h"
 #include "Persistence/StoreContents.h"
 #include "Support/JsonCoding.h"
+#include "Support/JsonRepair.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,8 +70,18 @@ void open(std::string_view text) {
 
 } // namespace
 
+// What a repair gives has nothing left to repair, and the same strings where it was.
+void repairOnce(std::string_view text) {
+    const JsonRepair::Repaired repaired = JsonRepair::replacingInvalidUtf8(text);
+    const JsonRepair::Repaired again = JsonRepair::replacingInvalidUtf8(repaired.text);
+    require(again.replaced == 0 && again.text == repaired.text);
+    require(repaired.replaced > 0 || repaired.text == text);
+    require(JsonRepair::invalidSequences(text) == repaired.replaced);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    repairOnce(text);
     roundTrip(text);
     open(text);
     return 0;
