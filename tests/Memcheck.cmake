@@ -57,9 +57,10 @@ bramlo_memcheck_test(MenuPanelDesktopTests
 
 # The whole program answered with real clicks and keys: each snooze option and
 # Done from a reminder's peek, the welcome's button, quick add by the hot key,
-# and Quit in the panel (whose exit status is memcheck's verdict on the whole
-# run). Tests that race the wall clock (reminders falling due while the
-# machine sleeps) stay out: under memcheck the program starts too slowly.
+# Settings in the panel (which closes it from inside its own click) and Quit
+# (whose exit status is memcheck's verdict on the whole run). Tests that race
+# the wall clock (reminders falling due while the machine sleeps) stay out:
+# under memcheck the program starts too slowly.
 bramlo_memcheck_test(ProgramTests PROGRAM
   TESTS
     ProgramTests/SnoozeFromAPeek.StoresTheSnoozeAndTheProgramCarriesOn/fiveMinutes
@@ -69,4 +70,5 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt
     ProgramTests.TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
+    ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
     ProgramTests.QuitInThePanelEndsTheProgramCleanly)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -324,6 +325,27 @@ TEST(ProgramTests, QuitInThePanelEndsTheProgramCleanly) {
     const QRect frame = frameOf(panel->id);
     click(frame.bottomRight() - QPoint(26, 21));
     EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+}
+
+TEST(ProgramTests, SettingsInThePanelClosesItAndOpensTheSettingsWindow) {
+    ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
+    run.start();
+    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
+    ASSERT_TRUE(panel) << transcript(run);
+    spin(1000);
+    // Settings is the first button of the footer, at the panel's bottom left
+    // corner; the panel goes from inside that button's click.
+    const QRect frame = frameOf(panel->id);
+    click(frame.bottomLeft() + QPoint(26, -21));
+    EXPECT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloSettingsWindow"))) << transcript(run);
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<ProgramWindow> windows = run.windows();
+        return std::none_of(windows.begin(), windows.end(), [](const ProgramWindow& window) {
+            return window.role == QStringLiteral("BramloMenuPanelWindow");
+        });
+    })) << transcript(run);
+    spin(500);
+    EXPECT_TRUE(run.isRunning()) << transcript(run);
 }
 
 TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {
