@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -162,15 +163,19 @@ std::optional<QPoint> accentButton(const QRect& frame) {
     return frame.topLeft() + QPoint(int(bestX / bestCount), int(bestY / bestCount));
 }
 
-// The main button once the bubble has come out: found at one place twice in
-// a row. A slow build can take far longer than a user's machine to get there.
+// The main button once the bubble has come out: found at one place for a
+// while (longer where the program runs slower, as under memcheck, where two
+// screenshots can show one frame of the bubble still growing). A slow build
+// can take far longer than a user's machine to get there.
 std::optional<QPoint> settledAccentButton(const ProgramRun& run, unsigned long window) {
     std::optional<QPoint> last;
+    QDeadlineTimer still;
     std::optional<QPoint> settled;
     waitUntil(
         [&] {
             const std::optional<QPoint> now = accentButton(frameOf(window));
-            if (now && last && *now == *last) settled = now;
+            if (!now || now != last) still.setRemainingTime(scaledTimeout(200));
+            else if (still.hasExpired()) settled = now;
             last = now;
             return settled.has_value() || !run.isRunning();
         },
