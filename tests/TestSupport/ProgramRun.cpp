@@ -1,5 +1,7 @@
 #include "TestSupport/ProgramRun.h"
 
+#include "TestSupport/TimeScale.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -72,7 +74,9 @@ void ProgramRun::shareFoldersWith(const ProgramRun& other) {
 
 void ProgramRun::start() {
     process_.setProcessEnvironment(environment_);
-    process_.start(program_, arguments_);
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("BRAMLO_PROGRAM_WRAPPER"));
+    command << program_ << arguments_;
+    process_.start(command.takeFirst(), command);
     if (!process_.waitForStarted(10000)) {
         throw std::runtime_error("couldn't start " + program_.toStdString() + ": " +
                                  process_.errorString().toStdString());
@@ -92,7 +96,7 @@ void ProgramRun::readLines(QProcess::ProcessChannel channel) {
 }
 
 std::optional<QString> ProgramRun::waitForLine(const QStringList& lines, const QString& text, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(scaledTimeout(timeoutMs));
     qsizetype checked = 0;
     for (;;) {
         for (; checked < lines.size(); ++checked) {
@@ -144,7 +148,7 @@ std::vector<ProgramWindow> ProgramRun::windows() const {
 
 template <typename Match>
 std::optional<ProgramWindow> ProgramRun::waitForWindow(Match match, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(scaledTimeout(timeoutMs));
     for (;;) {
         for (const ProgramWindow& window : windows()) {
             if (match(window)) return window;
@@ -163,7 +167,7 @@ std::optional<ProgramWindow> ProgramRun::waitForWindowWithRole(const QString& ro
 }
 
 std::optional<int> ProgramRun::waitForExit(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(scaledTimeout(timeoutMs));
     while (isRunning() && !deadline.hasExpired()) {
         runEventsFor(10);
         process_.waitForFinished(10);
@@ -178,7 +182,7 @@ std::optional<int> ProgramRun::waitForExit(int timeoutMs) {
 void ProgramRun::stop() {
     if (!isRunning()) return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) kill();
+    if (!process_.waitForFinished(scaledTimeout(5000))) kill();
 }
 
 void ProgramRun::kill() {

@@ -6,6 +6,10 @@
 // kept line by line, its windows are found on the X server, and it is killed
 // when the run ends. Waits run the caller's event loop and are bounded; a
 // caller checks what happened, never how long it took.
+//
+// With BRAMLO_PROGRAM_WRAPPER set (a command line, such as valgrind's with its
+// options), every program runs under that command, and the waits' limits grow
+// by BRAMLO_TEST_TIME_SCALE (TestSupport/TimeScale.h).
 
 #include "TestSupport/TemporaryFolder.h"
 
@@ -45,7 +49,7 @@ public:
     // Runs a later run on the same folders (a second launch, a second instance).
     void shareFoldersWith(const ProgramRun& other);
 
-    // Throws std::runtime_error when the program could not be started.
+    // Throws std::runtime_error when the program (or its wrapper) could not be started.
     void start();
 
     const std::filesystem::path& dataHome() const { return dataHome_; }

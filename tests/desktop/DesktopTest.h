@@ -2,6 +2,8 @@
 
 // Helpers for tests that run inside scripts/with-desktop.
 
+#include "TestSupport/TimeScale.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,11 +17,12 @@
 
 namespace bramlo::testing {
 
-// Runs the event loop until `done` holds; false after fifteen seconds. Passing
-// waits end at once; the long limit is for a machine busy with parallel builds.
+// Runs the event loop until `done` holds; false after fifteen seconds (times
+// the test time scale). Passing waits end at once; the long limit is for a
+// machine busy with parallel builds.
 template <typename Predicate>
 bool waitUntil(Predicate done, int timeoutMs = 15000) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(scaledTimeout(timeoutMs));
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

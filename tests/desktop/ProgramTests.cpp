@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -161,15 +163,19 @@ std::optional<QPoint> accentButton(const QRect& frame) {
     return frame.topLeft() + QPoint(int(bestX / bestCount), int(bestY / bestCount));
 }
 
-// The main button once the bubble has come out: found at one place twice in
-// a row. A slow build can take far longer than a user's machine to get there.
+// The main button once the bubble has come out: found at one place for a
+// while (longer where the program runs slower, as under memcheck, where two
+// screenshots can show one frame of the bubble still growing). A slow build
+// can take far longer than a user's machine to get there.
 std::optional<QPoint> settledAccentButton(const ProgramRun& run, unsigned long window) {
     std::optional<QPoint> last;
+    QDeadlineTimer still;
     std::optional<QPoint> settled;
     waitUntil(
         [&] {
             const std::optional<QPoint> now = accentButton(frameOf(window));
-            if (now && last && *now == *last) settled = now;
+            if (!now || now != last) still.setRemainingTime(scaledTimeout(200));
+            else if (still.hasExpired()) settled = now;
             last = now;
             return settled.has_value() || !run.isRunning();
         },
@@ -324,6 +330,27 @@ TEST(ProgramTests, QuitInThePanelEndsTheProgramCleanly) {
     const QRect frame = frameOf(panel->id);
     click(frame.bottomRight() - QPoint(26, 21));
     EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+}
+
+TEST(ProgramTests, SettingsInThePanelClosesItAndOpensTheSettingsWindow) {
+    ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
+    run.start();
+    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
+    ASSERT_TRUE(panel) << transcript(run);
+    spin(1000);
+    // Settings is the first button of the footer, at the panel's bottom left
+    // corner; the panel goes from inside that button's click.
+    const QRect frame = frameOf(panel->id);
+    click(frame.bottomLeft() + QPoint(26, -21));
+    EXPECT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloSettingsWindow"))) << transcript(run);
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<ProgramWindow> windows = run.windows();
+        return std::none_of(windows.begin(), windows.end(), [](const ProgramWindow& window) {
+            return window.role == QStringLiteral("BramloMenuPanelWindow");
+        });
+    })) << transcript(run);
+    spin(500);
+    EXPECT_TRUE(run.isRunning()) << transcript(run);
 }
 
 TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {

@@ -6,6 +6,7 @@
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "MenuTestModel.h"
 #include "Platform/linux/StatusItemController.h"
+#include "TestSupport/TimeScale.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QApplication>
@@ -25,7 +26,8 @@ template <typename Done>
 bool waitFor(Done done) {
     QElapsedTimer guard;
     guard.start();
-    while (!done() && guard.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done() && guard.elapsed() < testing::scaledTimeout(20000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
 

@@ -14,6 +14,7 @@
 #include "BuddyCore/qt/QtFrameClock.h"
 #include "TestSupport/Reminders.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/TimeScale.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,7 @@ namespace {
 
 template <typename Predicate>
 bool waitUntil(Predicate done, int timeoutMs = 8000) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(testing::scaledTimeout(timeoutMs));
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
