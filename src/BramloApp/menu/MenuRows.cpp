@@ -4,6 +4,7 @@
 #include "BramloApp/menu/MenuPanelText.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SystemColors.h"
@@ -127,6 +128,7 @@ void ListRow::popUp(QMenu* menu, QWidget* anchor) {
 
 void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
     openMenu_ = menu;
+    styleMenu(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         if (!underMouse() && !hasKeyboardWithin()) setHovering(false);

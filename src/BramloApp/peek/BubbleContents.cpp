@@ -8,6 +8,7 @@
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SpringFade.h"
@@ -114,6 +115,7 @@ ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std
             if (onSnooze) onSnooze(option);
         });
     }
+    styleMenu(*snoozeMenu_);
     QObject::connect(snooze, &QAbstractButton::clicked, this, [this, snooze] {
         const QMargins margins = BramloPillButton::shadowMargins();
         snoozeMenu_->popup(snooze->mapToGlobal(QPoint(margins.left(), snooze->height() - margins.bottom() + 4)));
