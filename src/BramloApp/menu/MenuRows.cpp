@@ -104,7 +104,8 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         // Queued: the keyboard may only be moving to the row's next control,
         // and the controls must not go inside their own focus handling.
-        QMetaObject::invokeMethod(this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -69,8 +69,10 @@ QString moreChipAccessibleName(int more) { return QStringLiteral("%1 more remind
 QString welcomeHint(QuickAddRoute route) {
     switch (route) {
     case QuickAddRoute::hotKey: break;
-    case QuickAddRoute::trayIcon: return QStringLiteral("Click <b>my icon in the tray</b> anytime to tell me something to remember.");
-    case QuickAddRoute::relaunch: return QStringLiteral("Open <b>Bramlo</b> again anytime to tell me something to remember.");
+    case QuickAddRoute::trayIcon:
+        return QStringLiteral("Click <b>my icon in the tray</b> anytime to tell me something to remember.");
+    case QuickAddRoute::relaunch:
+        return QStringLiteral("Open <b>Bramlo</b> again anytime to tell me something to remember.");
     }
     return QStringLiteral("Press <b>Alt+Space</b> anytime to tell me something to remember.");
 }
@@ -141,7 +143,8 @@ ChoiceBubbleContent::ChoiceBubbleContent(const std::string& line, const QString&
     layout->addWidget(new PillRow({first, second}));
 }
 
-WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, QuickAddRoute route, std::function<bool()> startAtLogin,
+WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, QuickAddRoute route,
+                                           std::function<bool()> startAtLogin,
                                            std::function<void(bool)> setStartAtLogin, std::function<void()> onContinue,
                                            QWidget* parent)
     : BubbleContent(parent), startAtLogin_(std::move(startAtLogin)) {
