@@ -3,6 +3,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QFontMetricsF>
@@ -38,6 +39,8 @@ PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, A
     setFont(bramloFont(pixelSize, weight));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(text);
+    // Read as text, not as a nameless container.
+    readAsOne(this, QAccessible::StaticText);
 }
 
 void PanelText::setText(const QString& text) {

@@ -1,5 +1,7 @@
 #include "BramloApp/peek/BubbleText.h"
 
+#include "DesignSystem/DesignSystemAccessibility.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -51,6 +53,8 @@ BubbleText::BubbleText(const QString& text, QFont font, AppearanceColor color, i
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(text);
+    // Read as text, not as a nameless container.
+    readAsOne(this, QAccessible::StaticText);
 }
 
 void BubbleText::setText(const QString& text) {
