@@ -38,9 +38,10 @@ PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, A
     : QWidget(parent), text_(text), color_(std::move(color)) {
     setFont(bramloFont(pixelSize, weight));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(text);
-    // Read as text, not as a nameless container.
+    // Read as text, not as a nameless container; said before the name is,
+    // since naming it already makes its accessible interface.
     readAsOne(this, QAccessible::StaticText);
+    setAccessibleName(text);
 }
 
 void PanelText::setText(const QString& text) {

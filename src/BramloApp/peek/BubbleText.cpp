@@ -52,9 +52,10 @@ BubbleText::BubbleText(const QString& text, QFont font, AppearanceColor color, i
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(text);
-    // Read as text, not as a nameless container.
+    // Read as text, not as a nameless container; said before the name is,
+    // since naming it already makes its accessible interface.
     readAsOne(this, QAccessible::StaticText);
+    setAccessibleName(text);
 }
 
 void BubbleText::setText(const QString& text) {
