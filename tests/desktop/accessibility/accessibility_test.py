@@ -211,8 +211,10 @@ class PeekTests(unittest.TestCase):
             button = b.named(name, pyatspi.ROLE_PUSH_BUTTON)
             self.assertIn("Press", actions(button))
             self.assertIn(pyatspi.STATE_FOCUSABLE, states(button))
-        chip = b.named("1 more reminders waiting", pyatspi.ROLE_LABEL)
-        self.assertIsNotNone(chip)
+        # The chip, the buddy's line and the note read as text.
+        b.named("1 more reminders waiting", pyatspi.ROLE_LABEL)
+        b.named("The one to Quenna about Friday's launch", pyatspi.ROLE_LABEL)
+        b.find(lambda n: role(n) == pyatspi.ROLE_LABEL and "Send that email" in n.name, "the buddy's line")
         # The bubble's dots are decoration: the bubble holds its card and nothing else.
         done = b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
         pills, content = done.parent, done.parent.parent
