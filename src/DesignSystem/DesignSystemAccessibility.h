@@ -23,6 +23,7 @@ void hideFromAccessibility(QWidget* widget, bool hidden = true);
 // Combo boxes are named by their accessible name (their label) and carry the choice as their value.
 
 // A group of texts read as one element of `role`, named by its accessible name.
+// Call it before anything else about the widget reaches accessibility (even a name).
 void readAsOne(QWidget* widget, QAccessible::Role role);
 
 } // namespace bramlo

@@ -122,10 +122,10 @@ void AppController::statusItemClicked() { menuPanel_->toggle(MenuPanelController
 
 void AppController::hotKeyPressed() {
     if (peek_->isShowingQuickAdd()) return dismissPeek();
+    menuPanel_->close();
     // The only way a keyboard reaches a peek's buttons: the first press hands
     // the keyboard over, the next opens quick add as always.
     if (peek_->offersKeyboard()) return peek_->takeKeyboard();
-    menuPanel_->close();
     peek_->showQuickAdd();
 }
 

@@ -3,6 +3,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QFontMetricsF>
@@ -37,6 +38,9 @@ PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, A
     : QWidget(parent), text_(text), color_(std::move(color)) {
     setFont(bramloFont(pixelSize, weight));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Read as text, not as a nameless container; said before the name is,
+    // since naming it already makes its accessible interface.
+    readAsOne(this, QAccessible::StaticText);
     setAccessibleName(text);
 }
 

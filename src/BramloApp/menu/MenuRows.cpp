@@ -4,6 +4,7 @@
 #include "BramloApp/menu/MenuPanelText.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SystemColors.h"
@@ -103,7 +104,8 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         // Queued: the keyboard may only be moving to the row's next control,
         // and the controls must not go inside their own focus handling.
-        QMetaObject::invokeMethod(this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -127,6 +129,7 @@ void ListRow::popUp(QMenu* menu, QWidget* anchor) {
 
 void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
     openMenu_ = menu;
+    styleMenu(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         if (!underMouse() && !hasKeyboardWithin()) setHovering(false);

@@ -4,6 +4,7 @@
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
@@ -139,6 +140,7 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
 
     repeat_ = new QComboBox(this);
     repeat_->setAccessibleName(QStringLiteral("Repeat"));
+    styleComboPopup(*repeat_);
     repeat_->setFont(bramloFont(12));
     for (const RepeatRule rule : allCases<RepeatRule>) {
         const auto name = displayName(rule);

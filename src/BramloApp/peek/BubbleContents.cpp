@@ -9,6 +9,7 @@
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/FlowLayout.h"
 #include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/SpringFade.h"
@@ -69,8 +70,10 @@ QString moreChipAccessibleName(int more) { return QStringLiteral("%1 more remind
 QString welcomeHint(QuickAddRoute route) {
     switch (route) {
     case QuickAddRoute::hotKey: break;
-    case QuickAddRoute::trayIcon: return QStringLiteral("Click <b>my icon in the tray</b> anytime to tell me something to remember.");
-    case QuickAddRoute::relaunch: return QStringLiteral("Open <b>Bramlo</b> again anytime to tell me something to remember.");
+    case QuickAddRoute::trayIcon:
+        return QStringLiteral("Click <b>my icon in the tray</b> anytime to tell me something to remember.");
+    case QuickAddRoute::relaunch:
+        return QStringLiteral("Open <b>Bramlo</b> again anytime to tell me something to remember.");
     }
     return QStringLiteral("Press <b>Alt+Space</b> anytime to tell me something to remember.");
 }
@@ -115,6 +118,7 @@ ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std
             if (onSnooze) onSnooze(option);
         });
     }
+    styleMenu(*snoozeMenu_);
     QObject::connect(snooze, &QAbstractButton::clicked, this, [this, snooze] {
         const QMargins margins = BramloPillButton::shadowMargins();
         snoozeMenu_->popup(snooze->mapToGlobal(QPoint(margins.left(), snooze->height() - margins.bottom() + 4)));
@@ -140,7 +144,8 @@ ChoiceBubbleContent::ChoiceBubbleContent(const std::string& line, const QString&
     layout->addWidget(new PillRow({first, second}));
 }
 
-WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, QuickAddRoute route, std::function<bool()> startAtLogin,
+WelcomeBubbleContent::WelcomeBubbleContent(const std::string& line, QuickAddRoute route,
+                                           std::function<bool()> startAtLogin,
                                            std::function<void(bool)> setStartAtLogin, std::function<void()> onContinue,
                                            QWidget* parent)
     : BubbleContent(parent), startAtLogin_(std::move(startAtLogin)) {

@@ -1,5 +1,7 @@
 #include "BramloApp/peek/BubbleText.h"
 
+#include "DesignSystem/DesignSystemAccessibility.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -50,6 +52,9 @@ BubbleText::BubbleText(const QString& text, QFont font, AppearanceColor color, i
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Read as text, not as a nameless container; said before the name is,
+    // since naming it already makes its accessible interface.
+    readAsOne(this, QAccessible::StaticText);
     setAccessibleName(text);
 }
 

@@ -101,7 +101,8 @@ void PeekBubbleView::rebuild() {
                                            callback(model->onShowMe), callback(model->onLater));
     } else if (const auto* welcome = content.as<PeekContent::Welcome>()) {
         content_ = new WelcomeBubbleContent(
-            welcome->line, model->quickAddRoute, [model] { return *model->startAtLogin(); }, [model](bool on) { model->setStartAtLogin(on); },
+            welcome->line, model->quickAddRoute, [model] { return *model->startAtLogin(); },
+            [model](bool on) { model->setStartAtLogin(on); },
             [model] {
                 if (model->onWelcomeContinue) model->onWelcomeContinue(*model->startAtLogin());
             });

@@ -11,6 +11,7 @@
 #include "BuddyCore/VoiceContext.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloTheme.h"
 #include "Platform/linux/LaunchAtLogin.h"
@@ -167,6 +168,7 @@ QWidget* GeneralTab::buildBramloSection() {
     iconPicker_ = new QComboBox;
     iconPicker_->setObjectName(QStringLiteral("BramloAppIconPicker"));
     iconPicker_->setAccessibleName(QString::fromUtf8(Texts::appIcon));
+    styleComboPopup(*iconPicker_);
     iconPicker_->setFont(bramloFont(SettingsStyle::body));
     iconPicker_->addItems(
         {QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});

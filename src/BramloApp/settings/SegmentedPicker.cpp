@@ -52,7 +52,7 @@ public:
     }
     QAccessible::Role role() const override {
         return picker_ && picker_->kind() == SegmentedPicker::Kind::tabs ? QAccessible::PageTab
-                                                                           : QAccessible::RadioButton;
+                                                                         : QAccessible::RadioButton;
     }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -270,7 +270,8 @@ void SegmentedPicker::choose(int index) {
 
 void SegmentedPicker::updateAccessibleDescription() {
     // A tab list says which tab is chosen through its tabs alone.
-    if (count() > 0 && kind_ == Kind::choices) setAccessibleDescription(items_[static_cast<std::size_t>(current_)].title);
+    if (count() > 0 && kind_ == Kind::choices)
+        setAccessibleDescription(items_[static_cast<std::size_t>(current_)].title);
 }
 
 } // namespace bramlo

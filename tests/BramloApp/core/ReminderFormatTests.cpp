@@ -127,8 +127,8 @@ TEST(ReminderFormatTest, TheClockStyleIsTheOneTheWhenTextsUse) {
     const struct {
         const char* locale;
         bool twelveHour;
-    } cases[] = {{"en_US", true}, {"en_US_POSIX", true}, {"en_GB", false}, {"de_DE", false},
-                 {"fr_FR", false}, {"en_AU", true},      {"ko_KR", true},  {"ja_JP", false}};
+    } cases[] = {{"en_US", true},  {"en_US_POSIX", true}, {"en_GB", false}, {"de_DE", false},
+                 {"fr_FR", false}, {"en_AU", true},       {"ko_KR", true},  {"ja_JP", false}};
     for (const auto& c : cases)
         EXPECT_EQ(ReminderFormat::usesTwelveHourClock(icu::Locale(c.locale)), c.twelveHour) << c.locale;
 }

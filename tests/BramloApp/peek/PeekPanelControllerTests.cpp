@@ -195,6 +195,38 @@ TEST_F(PeekPanelControllerTest, AReactionSaysItsMessageStopsTheTimerAndTheBuddyL
     }
 }
 
+// A peek with buttons can be handed the keyboard once; one without (a message,
+// quick add, which takes it by itself) or no peek at all has nothing to offer.
+TEST_F(PeekPanelControllerTest, APeekWithButtonsTakesTheKeyboardOnlyWhenHandedIt) {
+    const struct {
+        const char* name;
+        std::function<void(PeekPanelController&)> show;
+        bool offers;
+    } cases[] = {
+        {"reminder", [this](PeekPanelController& p) { p.showReminder(testing::reminderAt(now), 0); }, true},
+        {"summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); }, true},
+        {"missed", [](PeekPanelController& p) { p.showMissed(2); }, true},
+        {"hello", [](PeekPanelController& p) { p.showHello(); }, false},
+        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        makeController(false);
+        EXPECT_FALSE(peek().offersKeyboard()) << "no peek yet";
+        c.show(peek());
+        const std::vector<bool> shown = window.orderFronts;
+        EXPECT_EQ(peek().offersKeyboard(), c.offers);
+        peek().takeKeyboard();
+        if (c.offers) {
+            EXPECT_EQ(window.orderFronts.back(), true) << "handed over";
+            EXPECT_FALSE(peek().offersKeyboard()) << "it has the keyboard now";
+        } else {
+            EXPECT_EQ(window.orderFronts, shown) << "nothing to hand over";
+        }
+    }
+}
+
 TEST_F(PeekPanelControllerTest, ReduceMotionFadesThePanelInAndTheBubbleEasesOut) {
     makeController(true);
     peek().showMissed(1);

@@ -211,18 +211,17 @@ class PeekTests(unittest.TestCase):
             button = b.named(name, pyatspi.ROLE_PUSH_BUTTON)
             self.assertIn("Press", actions(button))
             self.assertIn(pyatspi.STATE_FOCUSABLE, states(button))
-        chip = b.named("1 more reminders waiting", pyatspi.ROLE_LABEL)
-        self.assertIsNotNone(chip)
-        # The bubble's dots are decoration: nothing nameless and childless sits beside the card.
-        bubble = b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
-        window = bubble
-        while role(window) != pyatspi.ROLE_FRAME:
-            window = window.parent
-        nameless_leaves = [
-            n for n in walk(window)
-            if role(n) == pyatspi.ROLE_FILLER and not n.name and n.childCount == 0 and showing(n)
-        ]
-        self.assertLessEqual(len(nameless_leaves), 2, "only the stage's canvas and the card's grain may be bare")
+        # The chip, the buddy's line and the note read as text.
+        b.named("1 more reminders waiting", pyatspi.ROLE_LABEL)
+        b.named("The one to Quenna about Friday's launch", pyatspi.ROLE_LABEL)
+        b.find(lambda n: role(n) == pyatspi.ROLE_LABEL and "Send that email" in n.name, "the buddy's line")
+        # The bubble's dots are decoration: the bubble holds its card and nothing else.
+        done = b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        pills, content = done.parent, done.parent.parent
+        card = content.parent
+        bubble = card.parent
+        self.assertEqual([bubble.getChildAtIndex(i) for i in range(bubble.childCount)], [card])
+        self.assertIn(pills, [content.getChildAtIndex(i) for i in range(content.childCount)])
 
     def test_the_hot_key_hands_the_keyboard_to_the_peek_where_tab_moves_and_return_presses_done(self):
         self.bramlo = Bramlo("-BramloUITestPeek", "YES")

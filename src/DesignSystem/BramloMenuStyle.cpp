@@ -1,0 +1,102 @@
+#include "DesignSystem/BramloMenuStyle.h"
+
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/BramloFont.h"
+#include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/SystemColors.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
+
+namespace bramlo {
+namespace {
+
+constexpr int fontPixelSize = 13;
+constexpr int cardRadius = 10;
+constexpr int rowRadius = 6;
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'f', 3));
+}
+
+bool roundCorners() { return Appearance::shared().compositingActive(); }
+
+// A pop-up is a window of its own: round corners need it see-through and frameless.
+void letCornersShow(QWidget& popup) {
+    if (!roundCorners()) return;
+    popup.setAttribute(Qt::WA_TranslucentBackground);
+    popup.setWindowFlags(popup.windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+}
+
+} // namespace
+
+QString bramloMenuStyleSheet(bool forComboBox) {
+    const bool dark = Appearance::shared().isDark();
+    QColor card = SystemColors::windowBackground();
+    card.setAlphaF(roundCorners() ? 0.98f : 1.0f);
+    const QColor rim = dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 30);
+    const QColor text = SystemColors::primary().resolved();
+    const QColor dimmed = SystemColors::tertiary().resolved();
+    const QColor highlight = BramloTheme::teal();
+    const QString family = bramloFont(fontPixelSize).family();
+    const int radius = roundCorners() ? cardRadius : 0;
+
+    if (forComboBox) {
+        // The list drops below the box as a plain list (not the style's menu panel
+        // with its square frame), in a see-through holder so the list's corners show.
+        return QStringLiteral("QComboBox { combobox-popup: 0; }"
+                              "QComboBoxPrivateContainer { background: transparent; border: none; }"
+                              "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                              " border-radius: %4px; padding: 4px; outline: none; font-family: \"%5\";"
+                              " font-size: %6px; selection-background-color: %7; selection-color: white; }"
+                              "QComboBox QAbstractItemView::item { min-height: 24px; padding: 0 10px;"
+                              " border-radius: %8px; }"
+                              "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
+                              " background: %7; color: white; }")
+            .arg(rgba(card), rgba(text), rgba(rim))
+            .arg(radius)
+            .arg(family)
+            .arg(fontPixelSize)
+            .arg(rgba(highlight))
+            .arg(rowRadius);
+    }
+    return QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                          " padding: 5px; font-family: \"%5\"; font-size: %6px; }"
+                          "QMenu::item { padding: 5px 22px 5px 12px; border-radius: %7px; background: transparent; }"
+                          "QMenu::item:selected { background: %8; color: white; }"
+                          "QMenu::item:disabled { color: %9; }"
+                          "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
+                          "QMenu::right-arrow { width: 8px; height: 8px; margin-right: 6px; }")
+        .arg(rgba(card), rgba(text), rgba(rim))
+        .arg(radius)
+        .arg(family)
+        .arg(fontPixelSize)
+        .arg(rowRadius)
+        .arg(rgba(highlight), rgba(dimmed));
+}
+
+void styleMenu(QMenu& menu) {
+    letCornersShow(menu);
+    menu.setStyleSheet(bramloMenuStyleSheet());
+    for (QMenu* submenu : menu.findChildren<QMenu*>()) letCornersShow(*submenu);
+}
+
+void styleComboPopup(QComboBox& box) {
+    letCornersShow(*box.view()->window());
+    auto apply = [&box] {
+        // Kept apart from the box's own look, which its owner may style.
+        QString sheet = box.styleSheet();
+        const QString marker = QStringLiteral("/*bramlo-list*/");
+        if (const qsizetype at = sheet.indexOf(marker); at >= 0) sheet.truncate(at);
+        box.setStyleSheet(sheet + marker + bramloMenuStyleSheet(true));
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, &box, apply);
+}
+
+} // namespace bramlo
