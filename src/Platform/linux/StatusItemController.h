@@ -50,6 +50,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::function<void()> onClick_;
     int overdue_ = 0;
+    bool themeLooked_ = false; // the icon theme is read after the tray first shows
     QString accessibleValue_;
     ChangeObservers::Id observation_ = 0;
 };
