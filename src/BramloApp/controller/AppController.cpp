@@ -82,7 +82,7 @@ AppController::AppController(Environment environment)
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
       updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
-      monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)), hotKey_(std::make_unique<HotKey>()),
+      hotKey_(std::make_unique<HotKey>()),
       settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
@@ -106,6 +106,9 @@ void AppController::applicationDidFinishLaunching() {
     // The tray icon first: it is all the user sees of a launch, and nothing
     // below needs it until the panel is wired to its click.
     statusItem_ = std::make_unique<StatusItemController>(*darkPreference_);
+    // Right after it the system monitor, which waits on the session manager's
+    // answers before it can watch anything.
+    monitor_ = std::make_unique<SystemMonitor>(*desktopAppearance_);
     applyDeveloperSettings();
     iconSwitcher_->apply(*settings_.appIcon());
 
