@@ -48,6 +48,10 @@
 
 #include <random>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace bramlo {
 namespace {
 
@@ -160,6 +164,16 @@ void AppController::applicationDidFinishLaunching() {
 
     Log::app().info("Launched: %ld reminders, %ld todos, waiting %ld", engine_->reminders().size(),
                     model_->todos()->size(), waiting.size());
+    releaseLaunchMemory();
+}
+
+// Launch reads the whole data file and parses it into a tree, then frees both;
+// glibc keeps freed memory for later use, so a large file would stay resident
+// for the life of the program. Given back once the launch's first turn is over.
+void AppController::releaseLaunchMemory() {
+#ifdef __GLIBC__
+    after(0, [] { malloc_trim(0); });
+#endif
 }
 
 void AppController::applyAppearance() {
