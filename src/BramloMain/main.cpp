@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Bramlo"));
     QApplication::setDesktopFileName(QStringLiteral("bramlo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's image code borrows pooled threads for large conversions and scaling,
+    // as when the buddy's artwork is first drawn. They leave soon after rather
+    // than half a minute later, in the middle of a quiet stretch.
+    QThreadPool::globalInstance()->setExpiryTimeout(5000);
 
     // Before the data file is opened: two copies must never write one file.
     SingleInstance instance(QDBusConnection::sessionBus(),

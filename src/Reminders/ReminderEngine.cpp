@@ -138,7 +138,10 @@ std::optional<Date> ReminderEngine::nextAlarmDate(const std::vector<Reminder>& l
 void ReminderEngine::reschedule() {
     if (isAsleep_) return;
     const Date now = now_();
-    const auto next = nextAlarmDate(schedulable(), now);
+    // One copy of the list for the alarm and the plan: with many thousands of
+    // reminders the copy costs more than either.
+    const std::vector<Reminder> list = schedulable();
+    const auto next = nextAlarmDate(list, now);
     if (!next) {
         alarm_->setAlarm(std::nullopt, [] {});
     } else {
@@ -147,16 +150,16 @@ void ReminderEngine::reschedule() {
             if (const auto engine = weak.lock()) (*engine)->alarmFired();
         });
     }
-    replaceSafetyNetPlan();
+    replaceSafetyNetPlan(list);
 }
 
-void ReminderEngine::replaceSafetyNetPlan() {
+void ReminderEngine::replaceSafetyNetPlan(const std::vector<Reminder>& list) {
     if (isAsleep_) return;
     safetyNet_->replacePending(
-        SafetyNetPlan::requests(schedulable(), now_(), focusModeEnabled, safetyNetDelay, safetyNetLimit));
+        SafetyNetPlan::requests(list, now_(), focusModeEnabled, safetyNetDelay, safetyNetLimit));
 }
 
-void ReminderEngine::refreshSafetyNet() { replaceSafetyNetPlan(); }
+void ReminderEngine::refreshSafetyNet() { replaceSafetyNetPlan(schedulable()); }
 
 std::vector<Reminder> ReminderEngine::handOff(std::vector<Reminder> due) {
     for (const Reminder& r : due) handedOff_.insert(r.id);

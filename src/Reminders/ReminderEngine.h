@@ -78,7 +78,7 @@ private:
     std::optional<Date> nextAlarmDate(const std::vector<Reminder>& list, Date now) const;
     void reschedule();
     std::vector<Reminder> handOff(std::vector<Reminder> due);
-    void replaceSafetyNetPlan();
+    void replaceSafetyNetPlan(const std::vector<Reminder>& schedulable);
     void notifyChange();
     // Presented copies of the reminders with these ids, in the order given.
     std::vector<Reminder> presentedCopies(const std::vector<Uuid>& ids, Date now) const;

@@ -566,22 +566,29 @@ INSTANTIATE_TEST_SUITE_P(ProgramTests, SnoozeFromAPeek, ::testing::ValuesIn(allC
 // summary, the machine sleeps past their time and wakes.
 class SleepAndWake : public ::testing::Test {
 protected:
-    void sleepThrough(int reminders) {
+    // With the Focus-mode setting on nothing greets at launch; otherwise the
+    // launch summary is answered first.
+    void sleepThrough(int reminders, bool focusMode = false) {
         touchInput();
-        answeredWelcome(run, false);
+        answeredWelcome(run, focusMode);
         const double dueIn = 12;
         {
             JSONFileStore store(dataFile(run));
-            for (int i = 0; i < reminders; ++i) store.upsert(reminderDueIn(dueIn, "Missed " + std::to_string(i)));
+            for (int i = 0; i < reminders; ++i)
+                store.upsert(reminderDueIn(dueIn + i * 0.01, "Missed " + std::to_string(i)));
         }
-        const Date due = Date::now() + dueIn;
+        const Date due = Date::now() + dueIn + 1;
         run.start();
-        ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(run);
-        answerPeek();
-        // "Show me" opened the menu panel; a click elsewhere closes it, as it would for anyone.
-        ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow")));
-        shell(QStringLiteral("xdotool mousemove 1 1 click 1"));
-        ASSERT_TRUE(waitUntil([&] { return !panelIsOpen(); }));
+        if (focusMode) {
+            ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(run);
+        } else {
+            ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(run);
+            answerPeek();
+            // "Show me" opened the menu panel; a click elsewhere closes it, as it would for anyone.
+            ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow")));
+            shell(QStringLiteral("xdotool mousemove 1 1 click 1"));
+            ASSERT_TRUE(waitUntil([&] { return !panelIsOpen(); }));
+        }
         logindSleeps(true);
         ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 20000));
         ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0) << "came due before the machine slept";
@@ -628,6 +635,30 @@ TEST_F(SleepAndWake, TwoMissedRemindersPeekOneAfterTheOther) {
     EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; }, 10000))
         << transcript(run);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: missed")), 0);
+}
+
+// Under the Focus-mode setting (do-not-disturb off), reminders missed during a
+// sleep all go out as notifications at once, in the order they came due, and
+// are recorded as presented; none of them peeks.
+TEST_F(SleepAndWake, UnderTheFocusModeSettingMissedRemindersAreAllNotifiedInOrder) {
+    constexpr int missed = 8;
+    const auto titles = [] {
+        QStringList posted;
+        for (const QJsonValue& call : notificationCalls()) {
+            const QJsonObject object = call.toObject();
+            if (object["method"] == "Notify" && object["summary"].toString().startsWith("Missed "))
+                posted.append(object["summary"].toString());
+        }
+        return posted;
+    };
+    sleepThrough(missed, true);
+    ASSERT_TRUE(waitUntil([&] { return titles().size() >= missed; })) << transcript(run);
+    spin(1000);
+    QStringList expected;
+    for (int i = 0; i < missed; ++i) expected.append(QStringLiteral("Missed %1").arg(i));
+    EXPECT_EQ(titles(), expected);
+    for (const Reminder& reminder : remindersIn(run)) EXPECT_TRUE(reminder.isPresented()) << reminder.title;
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: ")), 0) << transcript(run);
 }
 
 } // namespace

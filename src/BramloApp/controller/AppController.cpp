@@ -48,6 +48,10 @@
 
 #include <random>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace bramlo {
 namespace {
 
@@ -82,7 +86,7 @@ AppController::AppController(Environment environment)
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
       updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
-      monitor_(std::make_unique<SystemMonitor>(*desktopAppearance_)), hotKey_(std::make_unique<HotKey>()),
+      hotKey_(std::make_unique<HotKey>()),
       settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
@@ -106,6 +110,9 @@ void AppController::applicationDidFinishLaunching() {
     // The tray icon first: it is all the user sees of a launch, and nothing
     // below needs it until the panel is wired to its click.
     statusItem_ = std::make_unique<StatusItemController>(*darkPreference_);
+    // Right after it the system monitor, which waits on the session manager's
+    // answers before it can watch anything.
+    monitor_ = std::make_unique<SystemMonitor>(*desktopAppearance_);
     applyDeveloperSettings();
     iconSwitcher_->apply(*settings_.appIcon());
 
@@ -157,6 +164,16 @@ void AppController::applicationDidFinishLaunching() {
 
     Log::app().info("Launched: %ld reminders, %ld todos, waiting %ld", engine_->reminders().size(),
                     model_->todos()->size(), waiting.size());
+    releaseLaunchMemory();
+}
+
+// Launch reads the whole data file and parses it into a tree, then frees both;
+// glibc keeps freed memory for later use, so a large file would stay resident
+// for the life of the program. Given back once the launch's first turn is over.
+void AppController::releaseLaunchMemory() {
+#ifdef __GLIBC__
+    after(0, [] { malloc_trim(0); });
+#endif
 }
 
 void AppController::applyAppearance() {

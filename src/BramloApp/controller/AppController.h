@@ -124,6 +124,8 @@ private:
     void scheduleDemoReminder();
     void showGallery();
 
+    void releaseLaunchMemory();
+
     // Runs `action` on the main thread `seconds` from now, unless the controller is gone.
     void after(double seconds, std::function<void()> action);
     bool enabled() const { return !options_.isDemo(); }

@@ -12,7 +12,10 @@ namespace bramlo {
 
 SharedArtworkImage QtArtworkDecoder::decode(const std::filesystem::path& file) const {
     // Paths are bytes on Linux; let Qt turn them into its strings its own way.
-    QImageReader reader(QFile::decodeName(file.c_str()), "png");
+    QFile input(QFile::decodeName(file.c_str()));
+    // Missing is the usual case for the download folder: no reader for it.
+    if (!input.open(QIODevice::ReadOnly)) return nullptr;
+    QImageReader reader(&input, "png");
     // Artwork is PNG and nothing else; a file that holds something else is
     // refused by the PNG reader's own check, whatever its name. Only Qt's
     // built-in reader is asked: finding one loads every image plugin.

@@ -15,9 +15,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace bramlo {
 
@@ -154,6 +154,7 @@ void NotificationService::notify(const Reminder& reminder, bool passive) {
     const std::string body = reminder.note && !reminder.note->empty() ? *reminder.note
                                                                       : std::string(SafetyNetPlan::defaultBody);
     // The notification takes the place of its pending request, as one with the same identifier.
+    requests_.erase(identifier);
     cancel(identifier);
     post(identifier, reminder.title, body, reminder.id, passive);
 }

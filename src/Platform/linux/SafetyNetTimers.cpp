@@ -293,8 +293,8 @@ void SafetyNetTimers::refused(const std::string& identifier, const std::string& 
 
 void SafetyNetTimers::stopUnit(const std::string& unit) { send("StopUnit", {QString::fromStdString(unit), "replace"}); }
 
-// Every timer of the identifier's still pending was started by this run: an
-// earlier run's were stopped when this one began.
+// Every pending timer of the identifier was started by this run: an earlier
+// run's were all stopped when this one began.
 void SafetyNetTimers::cancel(const std::string& identifier) {
     const auto known = stems_.find(identifier);
     if (known == stems_.end()) return;

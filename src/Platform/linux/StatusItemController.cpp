@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QToolTip>
+#include <QTimer>
 
 namespace bramlo {
 
@@ -24,6 +25,13 @@ StatusItemController::StatusItemController(DarkPreference& preference)
     panel_->onChange = [this] { showIcon(); };
     update(0, 0);
     tray_->show();
+    // The icon theme is looked at on the next turn of the event loop: reading
+    // it costs more than all the rest of the tray, and the drawn glyph stands
+    // in until then.
+    QTimer::singleShot(0, tray_.get(), [this] {
+        themeLooked_ = true;
+        if (overdue_ < 1 && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) showIcon();
+    });
 }
 
 StatusItemController::~StatusItemController() { preference_.observers().remove(observation_); }
@@ -48,7 +56,7 @@ QString StatusItemController::toolTip() const { return QStringLiteral("Bramlo â€
 QIcon StatusItemController::icon() const { return tray_->icon(); }
 
 void StatusItemController::showIcon() {
-    if (overdue_ < 1 && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {
+    if (overdue_ < 1 && themeLooked_ && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {
         tray_->setIcon(QIcon::fromTheme(QString::fromLatin1(symbolicIconName)));
         return;
     }

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<PanelShade> panel_;
     std::function<void()> onClick_;
     int overdue_ = 0;
+    bool themeLooked_ = false; // the icon theme is read after the tray first shows
     QString accessibleValue_;
     bool toolTipShown_ = true;
     ChangeObservers::Id observation_ = 0;
