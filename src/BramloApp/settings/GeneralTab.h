@@ -35,7 +35,8 @@ public:
     };
 
     GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-               HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, Callbacks callbacks,
+               HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
+               Callbacks callbacks,
                QWidget* parent = nullptr);
 
     // What `character` says for three waiting reminders, none overdue.
@@ -48,7 +49,7 @@ public:
 private:
     QWidget* buildBramloSection();
     QWidget* buildFocusSection();
-    QWidget* buildSystemSection(HotKeyStatus hotKeyStatus);
+    QWidget* buildSystemSection(HotKeyStatus hotKeyStatus, const std::string& hotKeyTrigger);
     void showPersonality();
     void showLaunchAtLogin();
 
