@@ -202,10 +202,10 @@ TEST(StatusItemBadgeTest, EveryPictureReadsOnDarkAndLightPanels) {
                                 for (int dx = -1; dx <= 1 && !traced; ++dx) traced = stands(p.x() + dx, p.y() + dy);
                             if (!traced) ++faint;
                         }
-                        EXPECT_EQ(faint, 0) << "drawn for a " << (dark ? "dark" : "light") << " panel, " << overdue
-                                            << " overdue, " << side << " px at " << ratio << "x, on "
-                                            << panel.name().toStdString() << ": " << faint << " of " << edge.size()
-                                            << " edge pixels fade into the panel";
+                        EXPECT_EQ(faint, 0)
+                            << "drawn for a " << (dark ? "dark" : "light") << " panel, " << overdue << " overdue, "
+                            << side << " px at " << ratio << "x, on " << panel.name().toStdString() << ": " << faint
+                            << " of " << edge.size() << " edge pixels fade into the panel";
                     }
                 }
             }
@@ -231,8 +231,7 @@ TEST(StatusItemBadgeTest, SheetToLookAt) {
                     const QRect cell(column * scale * 28, row * scale * 28, scale * 28, scale * 28);
                     painter.fillRect(cell, panel);
                     const QImage icon = StatusItemBadge::image(side, 1, dark, counts[column]);
-                    painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale),
-                                      icon);
+                    painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale), icon);
                 }
                 ++row;
             }

@@ -36,8 +36,7 @@ public:
 
     GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
                HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
-               Callbacks callbacks,
-               QWidget* parent = nullptr);
+               Callbacks callbacks, QWidget* parent = nullptr);
 
     // What `character` says for three waiting reminders, none overdue.
     static QString sampleLine(const BuddyCharacter& character, Personality personality);

@@ -82,8 +82,8 @@ protected:
         callbacks.onCheckUpdates = [this] { ++updateChecks; };
         callbacks.onPreviewPeek = [this] { ++previews; };
         const auto character = BuddyRoster::registry().resolve(*settings.selectedBuddyID());
-        return std::make_unique<SettingsView>(settings, *launchAtLogin, *permissions, hotKey, trigger, character, buddies,
-                                              callbacks, tab, [this](const QUrl& url) {
+        return std::make_unique<SettingsView>(settings, *launchAtLogin, *permissions, hotKey, trigger, character,
+                                              buddies, callbacks, tab, [this](const QUrl& url) {
                                                   openedLinks.push_back(url);
                                                   return true;
                                               });

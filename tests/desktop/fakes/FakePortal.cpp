@@ -149,8 +149,8 @@ private:
     }
 
     void respond(const QString& request, uint code, const QVariantMap& results) {
-        QDBusMessage response =
-            QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"), "Response");
+        QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
+                                                           "Response");
         response.setArguments({code, results});
         connection_.send(response);
     }
