@@ -1,5 +1,6 @@
 #include "Platform/linux/StatusItemBadge.h"
 #include "Platform/linux/StatusItemController.h"
+#include "Platform/linux/PanelShade.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
 #include "characters/BramloCharacter/BramloCharacter.h"
@@ -59,6 +60,19 @@ TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     EXPECT_TRUE(item.drawsForDarkPanel());
     const QImage darkShown = item.icon().pixmap(24, 24).toImage();
     EXPECT_EQ(darkShown, StatusItemBadge::image(24, 1, true, 12).convertToFormat(darkShown.format()));
+}
+
+// GNOME Shell's top bar is dark whatever the theme; GNOME Classic's follows
+// the theme, and other desktops (Xfce aside, which says so in xfconf) don't tell.
+TEST(PanelShadeTest, OnlyDesktopsThatTellGiveThePanelsColour) {
+    struct Case {
+        const char* desktop;
+        std::optional<bool> dark;
+    };
+    for (const Case& c : {Case{"GNOME", true}, Case{"ubuntu:GNOME", true}, Case{"GNOME-Classic:GNOME", std::nullopt},
+                          Case{"KDE", std::nullopt}, Case{"LXQt", std::nullopt}, Case{"", std::nullopt}}) {
+        EXPECT_EQ(PanelShade(QString::fromLatin1(c.desktop)).isDark(), c.dark) << c.desktop;
+    }
 }
 
 TEST(StatusItemTest, ClicksCallOnClickAndAnItemNoTrayShowsHasNoFrame) {
