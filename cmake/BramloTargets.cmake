@@ -64,7 +64,8 @@ endfunction()
 # bramlo_desktop_test(Name SOURCES ... LIBS ... [RESOURCE_LOCK name] [WITH programs...] [ONLY fakes...])
 # A test program that needs a display and the buses: every test runs inside its own
 # scripts/with-desktop (Xvfb, private session and system buses, the fake services).
-# WITH starts real programs too (openbox xcompmgr dunst trayer at-spi); ONLY limits
+# WITH starts real programs too (openbox xcompmgr dunst trayer at-spi, and
+# Debian's xfconfd xfwm4 xfce4-panel xfce4-notifyd, dconf); ONLY limits
 # the fakes. Tests that move the pointer or press keys take RESOURCE_LOCK desktop-input.
 function(bramlo_desktop_test name)
   cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;WITH;ONLY" ${ARGN})

@@ -34,10 +34,17 @@ TEST(HotKeyTest, WithoutAnX11DisplayRegistrationFails) {
 TEST(HotKeyTest, AWaylandSessionIsNotClaimedAsAGlobalShortcut) {
     const char* before = std::getenv("WAYLAND_DISPLAY");
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    // The key is then asked of the desktop portal: never of the real desktop
+    // this test may run on (the desktop tests bring a fake portal).
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     HotKey hotKey;
     EXPECT_EQ(hotKey.registerKey(), Status::failed(HotKey::waylandSession));
+    hotKey.unregisterKey();
     if (before) ::setenv("WAYLAND_DISPLAY", before, 1);
     else ::unsetenv("WAYLAND_DISPLAY");
+    if (bus.isNull()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 } // namespace

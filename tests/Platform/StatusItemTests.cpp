@@ -1,5 +1,6 @@
 #include "Platform/linux/StatusItemBadge.h"
 #include "Platform/linux/StatusItemController.h"
+#include "Platform/linux/PanelShade.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
 #include "characters/BramloCharacter/BramloCharacter.h"
@@ -73,6 +74,19 @@ TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     EXPECT_TRUE(item.drawsForDarkPanel());
     const QImage darkShown = item.icon().pixmap(24, 24).toImage();
     EXPECT_EQ(darkShown, StatusItemBadge::image(24, 1, true, 12).convertToFormat(darkShown.format()));
+}
+
+// GNOME Shell's top bar is dark whatever the theme; GNOME Classic's follows
+// the theme, and other desktops (Xfce aside, which says so in xfconf) don't tell.
+TEST(PanelShadeTest, OnlyDesktopsThatTellGiveThePanelsColour) {
+    struct Case {
+        const char* desktop;
+        std::optional<bool> dark;
+    };
+    for (const Case& c : {Case{"GNOME", true}, Case{"ubuntu:GNOME", true}, Case{"GNOME-Classic:GNOME", std::nullopt},
+                          Case{"KDE", std::nullopt}, Case{"LXQt", std::nullopt}, Case{"", std::nullopt}}) {
+        EXPECT_EQ(PanelShade(QString::fromLatin1(c.desktop)).isDark(), c.dark) << c.desktop;
+    }
 }
 
 TEST(StatusItemTest, ClicksCallOnClickAndAnItemNoTrayShowsHasNoFrame) {
@@ -216,10 +230,10 @@ TEST(StatusItemBadgeTest, EveryPictureReadsOnDarkAndLightPanels) {
                                 for (int dx = -1; dx <= 1 && !traced; ++dx) traced = stands(p.x() + dx, p.y() + dy);
                             if (!traced) ++faint;
                         }
-                        EXPECT_EQ(faint, 0) << "drawn for a " << (dark ? "dark" : "light") << " panel, " << overdue
-                                            << " overdue, " << side << " px at " << ratio << "x, on "
-                                            << panel.name().toStdString() << ": " << faint << " of " << edge.size()
-                                            << " edge pixels fade into the panel";
+                        EXPECT_EQ(faint, 0)
+                            << "drawn for a " << (dark ? "dark" : "light") << " panel, " << overdue << " overdue, "
+                            << side << " px at " << ratio << "x, on " << panel.name().toStdString() << ": " << faint
+                            << " of " << edge.size() << " edge pixels fade into the panel";
                     }
                 }
             }
@@ -245,8 +259,7 @@ TEST(StatusItemBadgeTest, SheetToLookAt) {
                     const QRect cell(column * scale * 28, row * scale * 28, scale * 28, scale * 28);
                     painter.fillRect(cell, panel);
                     const QImage icon = StatusItemBadge::image(side, 1, dark, counts[column]);
-                    painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale),
-                                      icon);
+                    painter.drawImage(QRect(cell.topLeft() + QPoint(2 * scale, 2 * scale), icon.size() * scale), icon);
                 }
                 ++row;
             }

@@ -16,9 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace bramlo {
@@ -98,17 +103,27 @@ QImage closeUp(const PanelShot& shot) {
 TEST(TrayXfceTest, TheIconStandsOutOnTheDarkAndTheLightPanel) {
     ASSERT_EQ(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), "XFCE");
     DarkPreference preference([] { return false; });
-    StatusItemController item(preference);
+    std::optional<StatusItemController> item;
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // Qt's tray icon reads the introspection of xfce4-panel's watcher and
+        // loses part of the parse inside QtDBus, once per process. The fast
+        // unwinder stops inside the library, so no suppression can name it;
+        // our own constructor is checked by the other tray tests.
+        __lsan::ScopedDisabler qtKeepsThis;
+#endif
+        item.emplace(preference);
+    }
     const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
     QDir().mkpath(BRAMLO_PLATFORM_OUTPUT_DIR);
 
     for (const bool dark : {true, false}) {
         setPanelDark(dark);
-        ASSERT_TRUE(processEventsUntil([&] { return item.drawsForDarkPanel() == dark; }))
+        ASSERT_TRUE(processEventsUntil([&] { return item->drawsForDarkPanel() == dark; }))
             << "the item never learnt the panel's colour from xfconf";
         std::vector<QImage> closeUps;
         for (const int overdue : {0, 3}) {
-            item.update(overdue, 5);
+            item->update(overdue, 5);
             PanelShot shot;
             // The panel redraws on its own time: wait for a stable, nonempty
             // picture in the panel's new colour.

@@ -113,7 +113,6 @@ TEST_F(DoNotDisturbTest, ElsewhereAndWithoutXfconfdDoNotDisturbIsUnknown) {
         EXPECT_FALSE(monitor->focusStatusKnown()) << desktop;
         EXPECT_EQ(normalReminder(*monitor), DeliveryDecision::Kind::peek) << desktop;
     }
-    run("gsettings reset org.gnome.desktop.notifications show-banners");
 }
 
 #endif

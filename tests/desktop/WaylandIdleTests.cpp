@@ -42,8 +42,8 @@ protected:
 #ifndef BRAMLO_IDLE_SCREEN_SAVER_ONLY
 
 void setMutterIdle(qulonglong milliseconds) {
-    control(QDBusConnection::sessionBus(), "org.gnome.Mutter.IdleMonitor", "org.bramlo.FakeMutterIdle",
-            "SetIdletime", {QVariant::fromValue(milliseconds)});
+    control(QDBusConnection::sessionBus(), "org.gnome.Mutter.IdleMonitor", "org.bramlo.FakeMutterIdle", "SetIdletime",
+            {QVariant::fromValue(milliseconds)});
 }
 
 TEST_F(WaylandIdleTest, GnomesIdleMonitorIsAskedFirstAndTheRuleAndTheAwayPollFollowIt) {

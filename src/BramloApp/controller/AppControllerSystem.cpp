@@ -84,8 +84,9 @@ void AppController::openSettings(SettingsView::Tab tab) {
     callbacks.onSelectBuddy = [this](const std::string& id) { selectBuddy(id); };
     callbacks.onCheckUpdates = [this] { updates_->check(true); };
     callbacks.onPreviewPeek = [this] { previewPeek(); };
-    auto* view = new SettingsView(settings_, *launchAtLogin_, *permissions_, hotKey_->status(), selectedCharacter(),
-                                  registry_.characters(), std::move(callbacks), tab);
+    auto* view = new SettingsView(settings_, *launchAtLogin_, *permissions_, hotKey_->status(),
+                                  hotKey_->displayTrigger(), selectedCharacter(), registry_.characters(),
+                                  std::move(callbacks), tab);
 
     // Changes made in this view, not its initial values: the icon shows at once,
     // and the pending notifications are planned again under the new Focus rule.

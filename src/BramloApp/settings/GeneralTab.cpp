@@ -81,7 +81,8 @@ QWidget* leadingRow(QWidget* content) {
 } // namespace
 
 GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-                       HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, Callbacks callbacks, QWidget* parent)
+                       HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
+                       Callbacks callbacks, QWidget* parent)
     : QScrollArea(parent), settings_(settings), launchAtLogin_(launchAtLogin), character_(std::move(character)),
       callbacks_(std::move(callbacks)) {
     setFrameShape(QFrame::NoFrame);
@@ -99,7 +100,7 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     layout->setSpacing(18);
     layout->addWidget(buildBramloSection());
     layout->addWidget(buildFocusSection());
-    layout->addWidget(buildSystemSection(hotKeyStatus));
+    layout->addWidget(buildSystemSection(hotKeyStatus, hotKeyTrigger));
     permissions_ = new PermissionsView(permissions, launchAtLogin);
     layout->addWidget(permissions_);
     layout->addStretch(1);
@@ -200,7 +201,7 @@ QWidget* GeneralTab::buildFocusSection() {
     return section;
 }
 
-QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus) {
+QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus, const std::string& hotKeyTrigger) {
     auto* section = new FormSection(QString::fromUtf8(Texts::systemSection));
 
     loginSwitch_ = new SettingsSwitch(QString::fromUtf8(Texts::startAtLogin), launchAtLogin_.isOn());
@@ -229,9 +230,10 @@ QWidget* GeneralTab::buildSystemSection(HotKeyStatus hotKeyStatus) {
     auto* shortcutLayout = new QHBoxLayout(shortcut);
     shortcutLayout->setContentsMargins(0, 0, 0, 0);
     shortcutLayout->setSpacing(6);
-    shortcutLayout->addWidget(new SettingsLabel(QString::fromUtf8(HotKeyRegistering::displayString.data(),
-                                                                  HotKeyRegistering::displayString.size()),
-                                                SettingsStyle::body, QFont::DemiBold));
+    // The desktop may have bound another trigger than the one asked for.
+    auto* trigger = new SettingsLabel(QString::fromStdString(hotKeyTrigger), SettingsStyle::body, QFont::DemiBold);
+    trigger->setObjectName(QStringLiteral("BramloShortcutTrigger"));
+    shortcutLayout->addWidget(trigger);
     shortcutLayout->addWidget(new StatusDot(active), 0, Qt::AlignVCenter);
     section->addRow(labeledRow(QString::fromUtf8(Texts::quickAddShortcut), shortcut));
 

@@ -35,8 +35,8 @@ public:
     };
 
     GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-               HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, Callbacks callbacks,
-               QWidget* parent = nullptr);
+               HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
+               Callbacks callbacks, QWidget* parent = nullptr);
 
     // What `character` says for three waiting reminders, none overdue.
     static QString sampleLine(const BuddyCharacter& character, Personality personality);
@@ -48,7 +48,7 @@ public:
 private:
     QWidget* buildBramloSection();
     QWidget* buildFocusSection();
-    QWidget* buildSystemSection(HotKeyStatus hotKeyStatus);
+    QWidget* buildSystemSection(HotKeyStatus hotKeyStatus, const std::string& hotKeyTrigger);
     void showPersonality();
     void showLaunchAtLogin();
 

@@ -13,7 +13,7 @@
 namespace bramlo {
 
 SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-                           HotKeyStatus hotKeyStatus, SharedBuddyCharacter character,
+                           HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
                            std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
                            UrlOpener mailOpener, QWidget* parent)
     : QWidget(parent), settings_(settings), buddies_(std::move(buddies)), tab_(tab),
@@ -27,7 +27,7 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
     tabBar_->setObjectName(QStringLiteral("BramloSettingsTabs"));
     tabBar_->setKind(SegmentedPicker::Kind::tabs);
 
-    general_ = new GeneralTab(settings, launchAtLogin, permissions, hotKeyStatus, character,
+    general_ = new GeneralTab(settings, launchAtLogin, permissions, hotKeyStatus, std::move(hotKeyTrigger), character,
                               {callbacks.onCheckUpdates, callbacks.onPreviewPeek});
     buddiesTab_ = new MoreBuddiesView(selectedBuddyID(*settings.selectedBuddyID(), buddies_), buddies_,
                                       *settings.personality(), callbacks.onSelectBuddy, std::move(mailOpener));

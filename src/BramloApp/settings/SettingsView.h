@@ -44,12 +44,14 @@ public:
         std::function<void()> onPreviewPeek;
     };
 
-    // `hotKeyStatus` and `character` are taken as they stand now; `settings`,
+    // `hotKeyStatus`, `hotKeyTrigger` (the shortcut as the desktop names it) and
+    // `character` are taken as they stand now; `settings`,
     // `launchAtLogin` and `permissions` are followed while the view lives and
     // must outlive it. `mailOpener` receives the custom-buddy request's draft.
     SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
-                 HotKeyStatus hotKeyStatus, SharedBuddyCharacter character, std::vector<SharedBuddyCharacter> buddies,
-                 Callbacks callbacks, Tab tab, UrlOpener mailOpener = desktopUrlOpener(), QWidget* parent = nullptr);
+                 HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
+                 std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
+                 UrlOpener mailOpener = desktopUrlOpener(), QWidget* parent = nullptr);
 
     Tab tab() const { return tab_; }
     void setTab(Tab tab);

@@ -8,9 +8,6 @@
 #include <QDBusPendingReply>
 #include <QTimer>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace bramlo {
 
 namespace {
@@ -24,12 +21,6 @@ QDBusMessage callFor(DesktopIdleTime::Source source) {
 }
 
 } // namespace
-
-bool isWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return (type && std::strcmp(type, "wayland") == 0) || (display && *display);
-}
 
 DesktopIdleTime::DesktopIdleTime(Timing timing, QObject* parent) : QObject(parent), timing_(timing) {
     if (!QDBusConnection::sessionBus().isConnected()) return;

@@ -50,7 +50,4 @@ private:
     QElapsedTimer readingAge_;
 };
 
-// A Wayland session, as the session's environment tells it.
-bool isWaylandSession();
-
 } // namespace bramlo

@@ -1,5 +1,8 @@
 #include "Platform/linux/HotKey.h"
 
+#include "Platform/linux/PortalShortcut.h"
+#include "Platform/linux/SessionType.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -8,7 +11,6 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,12 +27,6 @@ xcb_connection_t* qtConnection() {
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     // Under the offscreen platform the interface exists without a connection.
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-bool isWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return (type != nullptr && std::strcmp(type, "wayland") == 0) || (display != nullptr && *display != '\0');
 }
 
 using KeySymbols = std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)>;
@@ -81,8 +77,8 @@ HotKey::HotKey() = default;
 HotKey::~HotKey() { unregisterKey(); }
 
 HotKey::Status HotKey::registerKey(std::uint32_t keySym, std::uint16_t modifiers) {
+    if (isWaylandSession()) return registerThroughPortal();
     unregisterKey();
-    if (isWaylandSession()) return status_ = Status::failed(waylandSession);
     xcb_connection_t* connection = qtConnection();
     if (connection == nullptr || xcb_connection_has_error(connection)) return status_ = Status::failed(noX11Display);
 
@@ -139,7 +135,39 @@ HotKey::Status HotKey::registerKey(std::uint32_t keySym, std::uint16_t modifiers
     return status_ = Status::active();
 }
 
+HotKey::Status HotKey::registerThroughPortal() {
+    // The desktop decides the trigger (Alt+Space is only asked for) and may
+    // ask the user first: the status turns active once the portal has bound it.
+    if (!portal_) {
+        portal_ = std::make_unique<PortalShortcut>(QStringLiteral("quick-add"),
+                                                   QStringLiteral("Open Bramlo's quick add"),
+                                                   QStringLiteral("ALT+space"));
+        portal_->onActivated = [this] { pressed(); };
+        portal_->onChange = [this] { status_ = portalStatus(); };
+        portal_->bind();
+    }
+    return status_ = portalStatus();
+}
+
+HotKey::Status HotKey::portalStatus() const {
+    switch (portal_->state()) {
+    case PortalShortcut::State::bound: return Status::active();
+    case PortalShortcut::State::refused: return Status::failed(portalRefused);
+    case PortalShortcut::State::idle:
+    case PortalShortcut::State::binding:
+    case PortalShortcut::State::unavailable: break;
+    }
+    return Status::failed(waylandSession);
+}
+
+std::string HotKey::displayTrigger() const {
+    if (portal_ && portal_->state() == PortalShortcut::State::bound && !portal_->trigger().isEmpty())
+        return portal_->trigger().toStdString();
+    return std::string(displayString);
+}
+
 void HotKey::unregisterKey() {
+    portal_.reset();
     if (filter_ && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
     filter_.reset();
     ungrab();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace bramlo {
@@ -46,6 +47,9 @@ public:
     virtual Status registerKey() = 0;
     virtual void unregisterKey() = 0;
     virtual Status status() const = 0;
+    // The shortcut as the settings window shows it: displayString, unless the
+    // desktop chose and named another.
+    virtual std::string displayTrigger() const { return std::string(displayString); }
     // Called on the main thread for every press.
     virtual void setOnPress(std::function<void()> onPress) = 0;
 };

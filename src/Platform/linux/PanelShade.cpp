@@ -8,7 +8,8 @@
 
 namespace bramlo {
 
-PanelShade::PanelShade(QObject* parent) : PanelShade(QString::fromLocal8Bit(std::getenv("XDG_CURRENT_DESKTOP")), parent) {}
+PanelShade::PanelShade(QObject* parent)
+    : PanelShade(QString::fromLocal8Bit(std::getenv("XDG_CURRENT_DESKTOP")), parent) {}
 
 PanelShade::PanelShade(const QString& currentDesktop, QObject* parent) : QObject(parent) {
     const QStringList desktops = currentDesktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);

@@ -5,6 +5,7 @@
 #include "Platform/linux/FocusStatus.h"
 #include "Platform/linux/LoginSession.h"
 #include "Platform/linux/PlatformLog.h"
+#include "Platform/linux/SessionType.h"
 #include "Platform/linux/TimeZoneWatch.h"
 #include "Platform/linux/WallClockWatch.h"
 

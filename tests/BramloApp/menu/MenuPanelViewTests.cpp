@@ -333,10 +333,10 @@ TEST_F(MenuPanelViewTest, PreviewChipsShowWholeWithTheLongestDates) {
     field->setText("x");
     const int oneLineResizes = resizes;
     int widestTime = 0;
-    for (const char* typed : {"pay the rent tomorrow at 10:58am every month !",
-                              "pay the rent on wednesday at 10:58pm every weekday !",
-                              "pay the rent on september 28 at 10:58pm every month !",
-                              "pay the rent on december 28 at 12:58pm every week !"}) {
+    for (const char* typed :
+         {"pay the rent tomorrow at 10:58am every month !", "pay the rent on wednesday at 10:58pm every weekday !",
+          "pay the rent on september 28 at 10:58pm every month !",
+          "pay the rent on december 28 at 12:58pm every week !"}) {
         SCOPED_TRACE(typed);
         field->setText(QString::fromUtf8(typed));
         QCoreApplication::processEvents();
@@ -361,8 +361,8 @@ TEST_F(MenuPanelViewTest, PreviewChipsShowWholeWithTheLongestDates) {
         for (const int hour : {10, 12, 22}) {
             const Date due = *clock.calendar.date(c.year, c.month, c.day, hour, 58, 0);
             const BramloChip chip(QString::fromUtf8("Reminder \u00B7 ") +
-                                      QString::fromStdString(ReminderFormat::when(due, clock.now(), clock.calendar,
-                                                                                   clock.locale)),
+                                      QString::fromStdString(
+                                          ReminderFormat::when(due, clock.now(), clock.calendar, clock.locale)),
                                   QStringLiteral("alarm"), BramloTheme::tealInk());
             widestPossible = std::max(widestPossible, chip.sizeHint().width());
         }

@@ -117,10 +117,10 @@ TEST_F(QuickAddBubbleTest, ChipsShowWholeWithTheLongestDateAndTheBubbleGrowsForT
     for (const RepeatRule rule : {RepeatRule::daily, RepeatRule::weekdays, RepeatRule::weekly, RepeatRule::monthly}) {
         if (BramloChip(BubbleTexts::repeatChip(rule), QStringLiteral("repeat"), BramloTheme::tealInk())
                 .sizeHint()
-                .width() > BramloChip(BubbleTexts::repeatChip(longest.repeatRule), QStringLiteral("repeat"),
-                                      BramloTheme::tealInk())
-                               .sizeHint()
-                               .width())
+                .width() >
+            BramloChip(BubbleTexts::repeatChip(longest.repeatRule), QStringLiteral("repeat"), BramloTheme::tealInk())
+                .sizeHint()
+                .width())
             longest.repeatRule = rule;
     }
     std::string text;

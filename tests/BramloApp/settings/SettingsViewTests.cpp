@@ -161,6 +161,9 @@ TEST_F(SettingsWindowTest, ShortcutRowShowsTheHotKeyStatus) {
             EXPECT_TRUE(warning->text().contains("window menu"));
         }
     }
+    // A trigger the desktop chose through its portal is the one shown.
+    auto view = makeView(SettingsView::Tab::general, HotKeyStatus::active(), "Ctrl+Alt+B");
+    EXPECT_EQ(child<QLabel>(*view, "BramloShortcutTrigger")->text(), "Ctrl+Alt+B");
 }
 
 TEST_F(SettingsWindowTest, TabsSwitchByTheBarAndStartWhereAsked) {

@@ -72,7 +72,8 @@ protected:
 
     // The view as the program builds it; the stored buddy speaks and waves.
     std::unique_ptr<SettingsView> makeView(SettingsView::Tab tab = SettingsView::Tab::general,
-                                           HotKeyStatus hotKey = HotKeyStatus::active()) {
+                                           HotKeyStatus hotKey = HotKeyStatus::active(),
+                                           std::string trigger = "Alt+Space") {
         SettingsView::Callbacks callbacks;
         callbacks.onSelectBuddy = [this](const std::string& id) {
             selectedBuddies.push_back(id);
@@ -81,8 +82,8 @@ protected:
         callbacks.onCheckUpdates = [this] { ++updateChecks; };
         callbacks.onPreviewPeek = [this] { ++previews; };
         const auto character = BuddyRoster::registry().resolve(*settings.selectedBuddyID());
-        return std::make_unique<SettingsView>(settings, *launchAtLogin, *permissions, hotKey, character, buddies,
-                                              callbacks, tab, [this](const QUrl& url) {
+        return std::make_unique<SettingsView>(settings, *launchAtLogin, *permissions, hotKey, trigger, character,
+                                              buddies, callbacks, tab, [this](const QUrl& url) {
                                                   openedLinks.push_back(url);
                                                   return true;
                                               });

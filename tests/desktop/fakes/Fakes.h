@@ -29,8 +29,13 @@ void startWatcher();
 // (Run a test without this fake to see the program with no user manager.)
 void startSystemd();
 
-// org.freedesktop.portal.Desktop Settings; control org.bramlo.FakePortal:
+// org.freedesktop.portal.Desktop Settings and GlobalShortcuts; control org.bramlo.FakePortal:
 //   Set(s namespace, s key, v value)   stores and emits SettingChanged
+//   RefuseShortcuts(b)       BindShortcuts answers as if the user cancelled
+//   SetTrigger(s)            the trigger_description bound shortcuts get ("Alt+Space")
+//   Activate(s id)           emits Activated for that shortcut in every session
+//   Shortcuts() -> s         JSON list of bound shortcuts {id, description, preferred_trigger}
+//   Sessions() -> as         the session handles made
 void startPortal();
 
 // org.freedesktop.ScreenSaver on the session bus (the lock where logind gives
