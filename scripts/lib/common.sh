@@ -11,7 +11,7 @@ BRAMLO_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
   libx11-dev libxext-dev libxss-dev libxcb1-dev libxcb-screensaver0-dev
   libxcb-keysyms1-dev libxcb-shape0-dev libsystemd-dev
-  fonts-inter fonts-noto-color-emoji
+  fonts-inter fonts-noto-color-emoji dpkg-dev
 )
 
 # Extra packages for the tests: a headless X server, D-Bus, input simulation,
@@ -21,6 +21,19 @@ BRAMLO_TEST_PACKAGES=(
   openbox xcompmgr dunst trayer at-spi2-core imagemagick
   libglib2.0-bin desktop-file-utils
 )
+
+# debian_flags: sets BRAMLO_DEBIAN_FLAGS to Debian's packaging flags (hardening,
+# fortify, format checks) as CMake options. Asked from the source folder, since
+# one of them maps that folder's path; needs dpkg-dev.
+debian_flags() {
+  flag() { (cd "$BRAMLO_ROOT" && dpkg-buildflags --get "$1"); }
+  BRAMLO_DEBIAN_FLAGS=(
+    "-DCMAKE_C_FLAGS=$(flag CFLAGS) $(flag CPPFLAGS)"
+    "-DCMAKE_CXX_FLAGS=$(flag CXXFLAGS) $(flag CPPFLAGS)"
+    "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)"
+    "-DCMAKE_SHARED_LINKER_FLAGS=$(flag LDFLAGS)"
+  )
+}
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
@@ -41,10 +54,12 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# configure_build DIR [cmake options...]: configures once, then only builds.
+# configure_build DIR [cmake options...]: configures once, then only builds;
+# configures again when a -DNAME=VALUE given here is not what the folder holds
+# (an older folder made without an option would otherwise keep going without it).
 configure_build() {
   local dir="$1"; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  if [ ! -f "$dir/build.ninja" ] || ! cache_holds "$dir/CMakeCache.txt" "$@"; then
     # ccache, where installed, makes rebuilds in a second checkout cheap.
     local launcher=()
     if command -v ccache >/dev/null; then
@@ -52,6 +67,18 @@ configure_build() {
     fi
     cmake -S "$BRAMLO_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
+}
+
+# cache_holds CACHE [cmake options...]: whether every -DNAME=VALUE is in the cache.
+cache_holds() {
+  local cache="$1"; shift
+  local option name held
+  for option in "$@"; do
+    [[ "$option" == -D*=* ]] || continue
+    name="${option#-D}"; name="${name%%=*}"; name="${name%%:*}"
+    held="$(sed -n "s/^${name}\(:[A-Z]*\)\?=//p" "$cache")"
+    [ "$held" = "${option#*=}" ] || return 1
+  done
 }
 
 build() {
