@@ -40,6 +40,8 @@ foreach(size 16 22 24 32 48 64 128 256 512)
   expect(share/icons/hicolor/${size}x${size}/apps/bramlo.png)
 endforeach()
 expect(share/icons/hicolor/symbolic/apps/bramlo-symbolic.svg)
+expect(share/doc/bramlo/copyright)
+expect(share/doc/bramlo/changelog.gz)
 
 # The desktop entry: the keys a launcher and the notification settings read.
 set(entry ${root}/share/applications/bramlo.desktop)
@@ -63,7 +65,7 @@ endif()
 # Nothing of the build tree's own test programs or fakes goes into a package.
 file(GLOB_RECURSE installed RELATIVE ${root} ${root}/*)
 foreach(path ${installed})
-  if(NOT path MATCHES "^(bin/bramlo(-notify)?|share/bramlo/|share/applications/bramlo\\.desktop$|share/icons/hicolor/)")
+  if(NOT path MATCHES "^(bin/bramlo(-notify)?|share/bramlo/|share/applications/bramlo\\.desktop$|share/icons/hicolor/|share/doc/bramlo/)")
     message(FATAL_ERROR "the install holds an unexpected file: ${path}")
   endif()
 endforeach()

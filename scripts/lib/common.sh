@@ -15,11 +15,11 @@ BRAMLO_BUILD_PACKAGES=(
 )
 
 # Extra packages for the tests: a headless X server, D-Bus, input simulation,
-# and clang for the fuzz targets.
+# clang for the fuzz targets, lintian for the package.
 BRAMLO_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 clang libclang-rt-14-dev
   openbox xcompmgr dunst trayer at-spi2-core imagemagick
-  libglib2.0-bin desktop-file-utils
+  libglib2.0-bin desktop-file-utils lintian
 )
 
 # debian_flags: sets BRAMLO_DEBIAN_FLAGS to Debian's packaging flags (hardening,
