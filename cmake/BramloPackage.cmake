@@ -8,6 +8,7 @@ set(BRAMLO_PACKAGE_MAINTAINER "Bramlo maintainers <maintainers@bramlo.invalid>"
 
 # The files Debian asks of every package: who holds the rights, and a changelog
 # (gzip -9n: no name or time stamp inside, so the package is reproducible).
+# Made when the build is configured.
 set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/package-doc)
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${doc_dir}/changelog @ONLY)
@@ -17,6 +18,15 @@ if(gzip_failed)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${doc_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bramlo)
+# The two programs' manual pages, compressed the same way.
+foreach(page bramlo.1 bramlo-notify.1)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page} ${doc_dir}/${page} @ONLY)
+  execute_process(COMMAND gzip -9nfk ${doc_dir}/${page} RESULT_VARIABLE gzip_failed)
+  if(gzip_failed)
+    message(FATAL_ERROR "gzip could not compress the manual page ${page}")
+  endif()
+  install(FILES ${doc_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bramlo)

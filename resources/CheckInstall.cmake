@@ -42,6 +42,8 @@ endforeach()
 expect(share/icons/hicolor/symbolic/apps/bramlo-symbolic.svg)
 expect(share/doc/bramlo/copyright)
 expect(share/doc/bramlo/changelog.gz)
+expect(share/man/man1/bramlo.1.gz)
+expect(share/man/man1/bramlo-notify.1.gz)
 
 # The desktop entry: the keys a launcher and the notification settings read.
 set(entry ${root}/share/applications/bramlo.desktop)
@@ -65,7 +67,7 @@ endif()
 # Nothing of the build tree's own test programs or fakes goes into a package.
 file(GLOB_RECURSE installed RELATIVE ${root} ${root}/*)
 foreach(path ${installed})
-  if(NOT path MATCHES "^(bin/bramlo(-notify)?|share/bramlo/|share/applications/bramlo\\.desktop$|share/icons/hicolor/|share/doc/bramlo/)")
+  if(NOT path MATCHES "^(bin/bramlo(-notify)?|share/bramlo/|share/applications/bramlo\\.desktop$|share/icons/hicolor/|share/doc/bramlo/|share/man/man1/bramlo(-notify)?\\.1\\.gz$)")
     message(FATAL_ERROR "the install holds an unexpected file: ${path}")
   endif()
 endforeach()
