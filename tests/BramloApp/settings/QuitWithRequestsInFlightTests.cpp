@@ -16,11 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <variant>
+#include <thread>
 
 namespace bramlo {
 namespace {
@@ -46,6 +47,19 @@ std::set<std::string> added(const std::set<std::string>& before, const std::set<
         if (!before.count(id)) result.insert(id);
     }
     return result;
+}
+
+// Whether every network thread started since `before` has ended. Qt has
+// finished with a thread when its deletion returns, but the system takes a
+// moment more to take it away; so this waits a while for that, running no
+// events (as after the program's event loop ended). A thread that was never
+// told to stop stays, and the wait gives up.
+bool networkThreadsEnded(const std::set<std::string>& before) {
+    for (int i = 0; i < 1000; ++i) {
+        if (added(before, networkThreads()).empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 // Quits the application the way the program does, by ending its event loop.
@@ -94,8 +108,7 @@ TEST_F(QuitWithRequestsInFlightTest, TheUpdateCheckerEndsItsChecksWithIt) {
         if (heard) waitForRequests(requestsBefore + 2);
 
         checker.reset();
-        // No event runs from here on, as after the program's event loop ended.
-        EXPECT_TRUE(added(threadsBefore, networkThreads()).empty());
+        EXPECT_TRUE(networkThreadsEnded(threadsBefore));
         EXPECT_TRUE(presenter.shown.empty());
     }
 }
@@ -112,7 +125,7 @@ TEST_F(QuitWithRequestsInFlightTest, TheArtworkStoreEndsItsSyncWithIt) {
     waitForRequests(1);
 
     store.reset();
-    EXPECT_TRUE(added(threadsBefore, networkThreads()).empty());
+    EXPECT_TRUE(networkThreadsEnded(threadsBefore));
     EXPECT_EQ(invalidations, 0);
     EXPECT_TRUE(std::filesystem::is_empty(data / "Buddies"));
     BuddyArtwork::setSearchDirectories(searchFolders);
@@ -138,7 +151,7 @@ TEST_F(QuitWithRequestsInFlightTest, AnUpdateDownloadEndsWhenTheApplicationQuits
     waitForRequests(1);
 
     quitApplication();
-    EXPECT_TRUE(added(threadsBefore, networkThreads()).empty());
+    EXPECT_TRUE(networkThreadsEnded(threadsBefore));
     // The download let go of the model without a word, and left no file.
     EXPECT_TRUE(held.expired());
     EXPECT_EQ(opened, 0);
