@@ -43,8 +43,10 @@ remove() {
   rm -rf "$scratch"
 }
 trap remove EXIT
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
-  "$package" >/dev/null
+# Every dependency came with the build's packages; the recommended ones are
+# left out, so the install needs no package lists.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  -o DPkg::Lock::Timeout=300 "$package" >/dev/null
 
 say "The installed bramlo starts and shows its tray item"
 fakes="$build_dir/tests/desktop/fakes/bramlo-fake-desktop"
