@@ -23,6 +23,10 @@ public:
     // that look up host names); left to the end of the process, a lookup
     // still running reads what the exit has already freed.
     void TearDown() override {
+        // What a test left to be deleted later (a finished download's network
+        // connection, with its thread) goes first, as the event loop would
+        // have done it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete application_;
         application_ = nullptr;
     }
