@@ -1,8 +1,14 @@
 # Helpers that give every target of ours the same warnings, include root and test wiring.
 
-# Warnings are errors on our own code only; third-party headers come in as system includes.
+# Warnings on our own code only; third-party headers come in as system includes.
+# They become errors only when asked for (scripts/test and CI do): a packager's
+# or a newer compiler's flags bring warnings of their own, and those must not
+# stop an ordinary build.
 function(bramlo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BRAMLO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Animation and date arithmetic must give the same bits on every machine:

@@ -111,7 +111,14 @@ TEST(NotificationAnswersTest, ADamagedFileIsSetAsideAndOtherFilesAreLeftAlone) {
 TEST(NotificationAnswersTest, RequestFilesAreReadStrictly) {
     TemporaryFolder folder;
     const std::string path = (folder / "request.json").string();
-    const PendingRequest request{{"Dentist <3pm> & \"more\"", "a body", someReminder.string(), true}, "/some/answers"};
+    // Filled field by field: g++ 12 at -O3 takes the nested brace form for a
+    // string read before it is written (-Wmaybe-uninitialized).
+    PendingRequest request;
+    request.content.title = "Dentist <3pm> & \"more\"";
+    request.content.body = "a body";
+    request.content.reminderID = someReminder.string();
+    request.content.passive = true;
+    request.answerFolder = "/some/answers";
     ASSERT_TRUE(writeRequestFile(path, request));
     EXPECT_EQ(modeOf(path), 0600u);
     const auto read = readRequestFile(path);

@@ -441,8 +441,14 @@ TEST(NotificationServiceTest, TheNotifyProgramEndsOnItsOwnAndRefusesWhatIsNotARe
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
     };
     const std::string path = (folder / "request.json").string();
-    const Uuid reminder = Uuid::random();
-    ASSERT_TRUE(writeRequestFile(path, {{"Unanswered", "b", reminder.string(), false}, answerFolder().string()}));
+    // Filled field by field: g++ 12 at -O3 takes the nested brace form for a
+    // string read before it is written (-Wmaybe-uninitialized).
+    PendingRequest request;
+    request.content.title = "Unanswered";
+    request.content.body = "b";
+    request.content.reminderID = Uuid::random().string();
+    request.answerFolder = answerFolder().string();
+    ASSERT_TRUE(writeRequestFile(path, request));
     // Nobody answers: the wait ends at its limit, the request is used up and nothing is recorded.
     EXPECT_EQ(run({"--notify", QString::fromStdString(path), "--answer-within", "0"}), 0);
     EXPECT_EQ(calls().size(), 1);

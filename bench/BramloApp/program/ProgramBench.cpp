@@ -416,7 +416,11 @@ void BM_DueToPeekMapped(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> latencies;
         for (int i = 0; i < launches; ++i) {
-            std::system("xdotool mousemove 7 7 mousemove 9 9");
+            // Fresh input, so the buddy doesn't wait for an away user to come back.
+            if (std::system("xdotool mousemove 7 7 mousemove 9 9") != 0) {
+                state.SkipWithError("xdotool could not move the pointer");
+                break;
+            }
             ProgramRun run(bramlo);
             quietLaunch(run);
             const Date due = Date::now() + 3;

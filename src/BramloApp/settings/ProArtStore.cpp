@@ -19,10 +19,6 @@
 namespace bramlo {
 namespace {
 
-void deleteLater(QNetworkAccessManager* manager) {
-    if (manager != nullptr) manager->deleteLater();
-}
-
 // Larger than any buddy image needs; a small file that unpacks to a giant
 // bitmap is refused.
 constexpr int largestImageMegabytes = 64;
@@ -59,7 +55,7 @@ std::filesystem::path ProArtStore::defaultDirectory() {
 
 ProArtStore::ProArtStore(Environment environment, std::optional<std::filesystem::path> directory)
     : environment_(std::move(environment)), directory_(directory ? std::move(*directory) : defaultDirectory()),
-      context_(std::make_unique<QObject>()), network_(nullptr, &deleteLater) {
+      context_(std::make_unique<QObject>()), network_() {
     if (!environment_.invalidateArtwork) environment_.invalidateArtwork = [] { BuddyArtwork::invalidate(); };
     BuddyArtwork::insertSearchDirectoryAtFront(directory_);
 }

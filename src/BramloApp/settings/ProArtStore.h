@@ -93,7 +93,10 @@ private:
     bool launchSyncStarted_ = false;
     // Handlers of running requests check it, so none outlives the store.
     std::unique_ptr<QObject> context_;
-    std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager*)> network_;
+    // Deleted with the store, never later, like the update checker's: a sync
+    // in flight ends with it. So the store is never destroyed from one of its
+    // own requests' handlers.
+    std::unique_ptr<QNetworkAccessManager> network_;
 };
 
 } // namespace bramlo

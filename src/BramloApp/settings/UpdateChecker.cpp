@@ -11,17 +11,10 @@
 #include <QTimer>
 
 namespace bramlo {
-namespace {
-
-void deleteLater(QNetworkAccessManager* manager) {
-    if (manager != nullptr) manager->deleteLater();
-}
-
-} // namespace
 
 UpdateChecker::UpdateChecker(std::shared_ptr<SettingsStore> defaults, Environment environment)
     : defaults_(std::move(defaults)), environment_(std::move(environment)), context_(std::make_unique<QObject>()),
-      network_(nullptr, &deleteLater) {
+      network_() {
     environment_.downloads.server = environment_.server;
     if (!environment_.systemVersion) environment_.systemVersion = [] { return SystemVersion::versionID(); };
 }

@@ -101,7 +101,12 @@ private:
     // Parent of the timers: they stop when the checker goes.
     std::unique_ptr<QObject> context_;
     QTimer* timer_ = nullptr;
-    std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager*)> network_;
+    // Deleted with the checker, never later: its requests in flight go without
+    // their handlers being called, and Qt's network thread has stopped before
+    // the application can end (a later deletion would not come after quitting,
+    // and the thread would still be reading while the process exits). So the
+    // checker is never destroyed from one of its own requests' handlers.
+    std::unique_ptr<QNetworkAccessManager> network_;
 };
 
 } // namespace bramlo

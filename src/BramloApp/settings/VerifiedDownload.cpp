@@ -2,6 +2,7 @@
 
 #include "BramloApp/core/Log.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -21,7 +22,6 @@ std::string lowerCased(std::string text) {
 
 // What one download holds on to until it ends.
 struct Download {
-    std::shared_ptr<QNetworkAccessManager> network;
     QSaveFile file;
     QCryptographicHash hash{QCryptographicHash::Sha256};
     std::string expected;
@@ -54,11 +54,17 @@ Result finish(Download& download, const TrustedFetch::Result& fetched) {
 
 void start(const BramloServer& server, Request request, TrustedFetch::Limits limits,
            std::function<void(const Result&)> completion) {
-    // Deleted later, not inside its own reply's signal.
-    std::shared_ptr<QNetworkAccessManager> network(new QNetworkAccessManager,
-                                                   [](QNetworkAccessManager* manager) { manager->deleteLater(); });
+    // The download's own network connection. A download goes on when its
+    // window closes, but not past the program: when the application quits,
+    // the connection is deleted at once (its reply with it, so the completion
+    // is never called), and Qt's network thread stops while the application
+    // still exists. A download that ended deletes it later, not inside its own
+    // reply's signal.
+    auto* network = new QNetworkAccessManager;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, network, [network] { delete network; });
+    }
     auto download = std::make_shared<Download>();
-    download->network = network;
     download->expected = std::move(request.expectedSha256);
     download->destination = std::move(request.destination);
     download->completion = std::move(completion);
@@ -68,7 +74,12 @@ void start(const BramloServer& server, Request request, TrustedFetch::Limits lim
     if (!QDir().mkpath(folder) || !download->file.open(QIODevice::WriteOnly)) {
         Log::app().error("Update download has nowhere to go: %{public}s", download->file.errorString().toStdString());
         QMetaObject::invokeMethod(
-            network.get(), [download] { download->completion(failure(Failure::transfer)); }, Qt::QueuedConnection);
+            network,
+            [network, download] {
+                network->deleteLater();
+                download->completion(failure(Failure::transfer));
+            },
+            Qt::QueuedConnection);
         return;
     }
 
@@ -78,7 +89,8 @@ void start(const BramloServer& server, Request request, TrustedFetch::Limits lim
             download->hash.addData(chunk);
             return download->file.write(chunk.data(), chunk.size()) == chunk.size();
         },
-        [download](const TrustedFetch::Result& fetched) {
+        [network, download](const TrustedFetch::Result& fetched) {
+            network->deleteLater();
             const Result result = finish(*download, fetched);
             // Without a commit the temporary file goes; nothing is left under the final name.
             if (!result.file) download->file.cancelWriting();

@@ -49,7 +49,8 @@ struct Result {
 };
 
 // Starts the download with its own network connection; `completion` is called
-// once, later, from the event loop.
+// once, later, from the event loop. When the application quits first, the
+// download ends there, without a call and without a file.
 void start(const BramloServer& server, Request request, TrustedFetch::Limits limits,
            std::function<void(const Result&)> completion);
 

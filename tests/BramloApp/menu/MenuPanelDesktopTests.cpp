@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <typeinfo>
 
 namespace bramlo {
 namespace {
@@ -32,6 +34,34 @@ bool waitFor(Done done) {
 }
 
 void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// Qt's own window for the tray icon, the one trayer embeds.
+QWidget* trayIconWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (std::string(typeid(*widget).name()).find("QSystemTrayIconSys") != std::string::npos) return widget;
+    }
+    return nullptr;
+}
+
+// Puts the pointer on the middle of the embedded icon and waits until the icon
+// has it. trayer may still move the icon after embedding it, so the pointer
+// follows the icon's latest place; a click sent before the icon has the pointer
+// goes to trayer.
+bool pointAtTrayIcon(const StatusItemController& item) {
+    std::optional<Rect> pointedAt;
+    return waitFor([&] {
+        const auto frame = item.buttonScreenFrame();
+        if (!frame || frame->x <= 0) return false;
+        if (pointedAt != frame) {
+            pointedAt = frame;
+            const std::string move = "xdotool mousemove " + std::to_string(int(frame->midX())) + " " +
+                                     std::to_string(int(frame->midY()));
+            if (std::system(move.c_str()) != 0) return false;
+        }
+        const QWidget* icon = trayIconWindow();
+        return icon != nullptr && icon->underMouse();
+    });
+}
 
 TEST(MenuPanelDesktopTest, TrayClickOpensTypingAddsEscapeCloses) {
     installQtArtworkDecoder();
@@ -61,12 +91,9 @@ TEST(MenuPanelDesktopTest, TrayClickOpensTypingAddsEscapeCloses) {
     });
     data.model.todos().observe([&] { panel.refit(); });
 
-    ASSERT_TRUE(waitFor([&] {
-        const auto frame = item.buttonScreenFrame();
-        return frame && frame->x > 0;
-    })) << "trayer never embedded the icon";
+    ASSERT_TRUE(pointAtTrayIcon(item)) << "trayer never embedded the icon, or it never got the pointer";
     const Rect icon = *item.buttonScreenFrame();
-    run("xdotool mousemove " + std::to_string(int(icon.midX())) + " " + std::to_string(int(icon.midY())) + " click 1");
+    run("xdotool click 1");
     ASSERT_TRUE(waitFor([&] { return panel.isOpen(); }));
     const Rect frame = panel.panel().contentFrame();
     EXPECT_EQ(frame.y, icon.maxY() + 6) << "hangs under the icon of trayer's top bar";

@@ -169,7 +169,9 @@ TEST_F(ProArtStoreTest, ALaunchSyncsOnce) {
 
 TEST_F(ProArtStoreTest, AStalledRequestTimesOutAndTheRestGoOn) {
     server.route("/service/api/v1/bramlo/buddies/veda/idle", HttpResponse{200, {}, {}, true, {}});
-    auto store = makeStore(4LL * 1024 * 1024, std::chrono::milliseconds(200));
+    // Long enough that no other request, however loaded the machine, stalls
+    // that long between two pieces: only the silent one times out.
+    auto store = makeStore(4LL * 1024 * 1024, std::chrono::seconds(5));
     syncAndWait(*store);
     EXPECT_TRUE(*store->failed());
     EXPECT_EQ(server.requests().size(), 15u);

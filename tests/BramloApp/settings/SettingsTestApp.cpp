@@ -1,5 +1,5 @@
 // Every settings test runs inside one offscreen GUI application, created
-// before the first test and kept to the end; no display is needed.
+// before the first test and deleted after the last; no display is needed.
 
 #include <QGuiApplication>
 
@@ -15,8 +15,24 @@ public:
         static int argc = 1;
         static char name[] = "BramloSettingsTests";
         static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        application_ = new QGuiApplication(argc, argv);
     }
+
+    // The application goes before the process exits, as the program's does.
+    // Qt stops the helpers that outlive every request with it (the threads
+    // that look up host names); left to the end of the process, a lookup
+    // still running reads what the exit has already freed.
+    void TearDown() override {
+        // What a test left to be deleted later (a finished download's network
+        // connection, with its thread) goes first, as the event loop would
+        // have done it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete application_;
+        application_ = nullptr;
+    }
+
+private:
+    QGuiApplication* application_ = nullptr;
 };
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new SettingsTestEnvironment);

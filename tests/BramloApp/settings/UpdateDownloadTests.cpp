@@ -135,7 +135,8 @@ TEST_F(UpdateDownloadTest, FailuresLeaveNoFileBehind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url + " " + c.sha256);
-        auto model = offer(c.url, c.sha256, environment(c.maximumBytes, std::chrono::milliseconds(300)));
+        // Only the silent server stalls this long, however loaded the machine.
+        auto model = offer(c.url, c.sha256, environment(c.maximumBytes, std::chrono::seconds(5)));
         model->download();
         waitForEnd(*model);
         EXPECT_EQ(model->phase().value(), UpdateModel::Phase(UpdateModel::Error{c.message}));
