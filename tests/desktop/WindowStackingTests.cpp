@@ -66,7 +66,37 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-TEST(WindowStackingTests, AReminderThatComesDueWhileTheMenuPanelIsOpenPeeksAboveIt) {
+// Whether a mapped window of the program has this role now.
+bool shows(const ProgramRun& run, const QString& role) {
+    for (const ProgramWindow& window : run.windows()) {
+        if (window.role == role) return true;
+    }
+    return false;
+}
+
+// The highest place any of the program's mapped windows takes in the stack.
+std::optional<int> highestPlace(const ProgramRun& run) {
+    std::optional<int> highest;
+    for (const ProgramWindow& window : run.windows()) {
+        const std::optional<int> place = stackingPlace(window.id);
+        if (place && (!highest || *place > *highest)) highest = place;
+    }
+    return highest;
+}
+
+// How the user puts the menu panel away.
+struct Closing {
+    std::string name;
+    QStringList xdotool;
+};
+
+void PrintTo(const Closing& closing, std::ostream* os) { *os << closing.name; }
+
+class WindowStackingTest : public ::testing::TestWithParam<Closing> {};
+
+// A reminder never takes the panel away from the user: it waits while the
+// panel is open, and peeks once the user has closed it.
+TEST_P(WindowStackingTest, AReminderThatComesDueWhileTheMenuPanelIsOpenWaitsForItToClose) {
     // Do-not-disturb unknown and the Focus-mode setting on: no launch greeting,
     // and the reminder peeks rather than going out as a notification.
     control(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.Notifications"),
@@ -85,27 +115,35 @@ TEST(WindowStackingTests, AReminderThatComesDueWhileTheMenuPanelIsOpenPeeksAbove
     ASSERT_EQ(second.waitForExit(20000), 0) << second.transcript().toStdString();
     const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
     ASSERT_TRUE(panel) << run.transcript().toStdString();
-    ASSERT_TRUE(run.errorLines().filter(QStringLiteral("Peek: ")).isEmpty())
+    ASSERT_TRUE(run.errorLines().filter(QStringLiteral("Due now: ")).isEmpty())
         << "the reminder came due before the panel was open\n"
         << run.transcript().toStdString();
 
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Due now: 1 reminder"), 20000)) << run.transcript().toStdString();
+    spin(1500); // time enough for a peek to have started, had it not waited
+    EXPECT_TRUE(run.errorLines().filter(QStringLiteral("Peek: ")).isEmpty()) << run.transcript().toStdString();
+    EXPECT_FALSE(shows(run, QStringLiteral("BramloPeekPanel"))) << "a peek window while the panel is open";
+    ASSERT_TRUE(shows(run, QStringLiteral("BramloMenuPanelWindow"))) << "the reminder closed the panel\n"
+                                                                     << run.transcript().toStdString();
+    const std::optional<int> panelPlace = stackingPlace(panel->id);
+    ASSERT_TRUE(panelPlace);
+    EXPECT_EQ(panelPlace, highestPlace(run)) << "a window of the program stands above the panel";
+
+    output(QStringLiteral("xdotool"), GetParam().xdotool);
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"), 20000))
         << run.transcript().toStdString();
     EXPECT_EQ(run.errorLines().filter(QStringLiteral("Peek: ")).size(), 1) << run.transcript().toStdString();
     const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
     ASSERT_TRUE(peek) << run.transcript().toStdString();
-    spin(1000); // the window manager has framed and stacked the peek
-
-    const std::optional<int> peekPlace = stackingPlace(peek->id);
-    ASSERT_TRUE(peekPlace);
-    bool panelShows = false;
-    for (const ProgramWindow& window : run.windows()) panelShows |= window.id == panel->id;
-    if (panelShows) {
-        const std::optional<int> panelPlace = stackingPlace(panel->id);
-        ASSERT_TRUE(panelPlace);
-        EXPECT_LT(*panelPlace, *peekPlace) << "the menu panel covers the peek";
-    }
+    EXPECT_TRUE(waitUntil([&] { return !shows(run, QStringLiteral("BramloMenuPanelWindow")); }))
+        << "the panel stayed or came back with the peek";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowStackingTests, WindowStackingTest,
+                         ::testing::Values(Closing{"Escape", {"key", "Escape"}},
+                                           // Far from the panel at the top right and from the peek's right edge.
+                                           Closing{"AClickOutside", {"mousemove", "300", "700", "click", "1"}}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace bramlo::testing

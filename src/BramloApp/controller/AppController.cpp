@@ -6,6 +6,7 @@
 #include "BramloApp/core/DeliveryCoordinator.h"
 #include "BramloApp/core/DemoData.h"
 #include "BramloApp/core/DeveloperSettings.h"
+#include "BramloApp/core/HoldablePresenter.h"
 #include "BramloApp/core/Log.h"
 #include "BramloApp/core/SettingsStore.h"
 #include "BramloApp/gallery/GalleryWindow.h"
@@ -272,7 +273,10 @@ void AppController::makeCoordinator() {
             // Not recorded: the reminder may come again on a later alarm, which is better than losing it.
         }
     };
-    coordinator_ = std::make_unique<DeliveryCoordinator>(peek_, notifications_, context, markPresented);
+    // While the menu panel is open, reminders wait: a peek would take it away
+    // with whatever the user was typing. Its closing lets them out.
+    auto presenter = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
+    coordinator_ = std::make_unique<DeliveryCoordinator>(presenter, notifications_, context, markPresented);
 }
 
 void AppController::makeStatusItemAndPanel() {
@@ -282,6 +286,7 @@ void AppController::makeStatusItemAndPanel() {
     statusItem_->setOnClick([this] { statusItemClicked(); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::shown, [this] { statusItem_->setToolTipShown(false); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, [this] { statusItem_->setToolTipShown(true); });
+    QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, context_.get(), [this] { menuPanelHidden(); });
 }
 
 void AppController::syncProArt() {

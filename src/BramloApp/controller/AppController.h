@@ -107,6 +107,9 @@ private:
     void statusItemClicked();
     void hotKeyPressed();
     void waitForUserIfQueued();
+    // A peek ended or the menu panel closed: the next waiting reminder may show.
+    void presenterIsFree();
+    void menuPanelHidden();
 
     // System events, notification answers, settings (AppControllerSystem.cpp).
     void wireMonitor();

@@ -87,14 +87,26 @@ void AppController::wireEngine() {
     engine_->onChange = [this] { refreshUI(); };
     model_->onReminderHandled = [this](const Uuid& id) { coordinator_->forget(id); };
     // The menu panel stands at the pop-up level, above the peek's floating
-    // window: a peek would show underneath it, so the panel goes first.
+    // window: a peek would show underneath it, so the panel goes first. No
+    // reminder gets here while the panel is open (they wait for it to close);
+    // what does are the peeks nobody queues: the launch greeting, the summary
+    // of what was missed during sleep, a demo launch's peeks.
     peek_->onWillPresent = [this] {
         if (menuPanel_) menuPanel_->close();
     };
-    peek_->onFinished = [this] {
-        coordinator_->presenterDidFinish();
-        waitForUserIfQueued();
-    };
+    peek_->onFinished = [this] { presenterIsFree(); };
+}
+
+void AppController::presenterIsFree() {
+    coordinator_->presenterDidFinish();
+    waitForUserIfQueued();
+}
+
+// The reminders that waited for the panel come out now. Not from inside its
+// hiding, which may run in the panel's own key or mouse handling: a peek that
+// shows closes the panel, and would do so again from within.
+void AppController::menuPanelHidden() {
+    after(0, [this] { presenterIsFree(); });
 }
 
 void AppController::refreshUI() {

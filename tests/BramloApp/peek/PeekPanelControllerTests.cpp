@@ -3,7 +3,10 @@
 // clicks land, and how a peek ends.
 #include "BramloApp/peek/PeekPanelController.h"
 
+#include "BramloApp/core/DeliveryCoordinator.h"
+#include "BramloApp/core/HoldablePresenter.h"
 #include "PeekDoubles.h"
+#include "TestSupport/DeliveryDoubles.h"
 #include "TestSupport/FakeFrameClock.h"
 #include "TestSupport/RecordingLogSink.h"
 #include "TestSupport/Reminders.h"
@@ -383,6 +386,61 @@ TEST_F(PeekPanelControllerTest, ATapOnTheBuddyReachesTheModelsCallback) {
     peek().showMissed(1);
     window.onCharacterTap();
     EXPECT_EQ(taps, 1);
+}
+
+// Open on a reminder peek that says "+1 more", with the peek, the coordinator
+// and the menu panel's hold wired as the program wires them: the panel opens
+// as the buddy leaves, and the next reminder waits for the user to close the
+// panel instead of closing it, then peeks.
+TEST_F(PeekPanelControllerTest, OpenOnAPeekWithMoreWaitingKeepsTheNextUntilThePanelCloses) {
+    bool panelOpen = false;
+    int panelClosedByAPeek = 0;
+    std::vector<Uuid> presented;
+    // The fixture owns the controller; the coordinator only borrows it.
+    std::shared_ptr<PeekPresenting> borrowed(controller.get(), [](PeekPresenting*) {});
+    DeliveryCoordinator coordinator(
+        std::make_shared<HoldablePresenter>(borrowed, [&] { return panelOpen; }),
+        std::make_shared<testing::RecordingNotifier>(std::make_shared<testing::CallLog>()),
+        [] { return DeliveryContext{}; },
+        [&](const std::vector<Uuid>& ids) { presented.insert(presented.end(), ids.begin(), ids.end()); });
+    peek().onWillPresent = [&] {
+        if (panelOpen) ++panelClosedByAPeek;
+        panelOpen = false;
+    };
+    peek().onFinished = [&] {
+        ++finished;
+        coordinator.presenterDidFinish();
+    };
+    peek().model().onOpen = [&] {
+        peek().dismiss();
+        panelOpen = true;
+    };
+    const auto more = [&] { return peek().model().content()->as<PeekContent::ReminderDue>()->more; };
+
+    const Reminder first = testing::reminderAt(now, "UTC", RepeatRule::none, "Call the bank");
+    const Reminder second = testing::reminderAt(now, "UTC", RepeatRule::none, "Water the plants");
+    coordinator.deliver({first, second});
+    ASSERT_EQ(peek().currentReminder(), first);
+    EXPECT_EQ(more(), 1);
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+
+    peek().model().onOpen();
+    ASSERT_TRUE(runUntil(BuddyState::hidden));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(panelOpen);
+    EXPECT_EQ(panelClosedByAPeek, 0);
+    EXPECT_EQ(window.orderFronts.size(), 1u) << "no second peek while the panel is open";
+    EXPECT_THAT(presented, ElementsAre(first.id));
+    EXPECT_THAT(testing::titles(coordinator.queue()), ElementsAre("Water the plants"));
+
+    // The controller's answer to the panel closing.
+    panelOpen = false;
+    coordinator.presenterDidFinish();
+    ASSERT_EQ(peek().currentReminder(), second);
+    EXPECT_EQ(more(), 0);
+    EXPECT_EQ(state(), BuddyState::peekIn);
+    EXPECT_THAT(presented, ElementsAre(first.id, second.id));
+    EXPECT_TRUE(coordinator.queue().empty());
 }
 
 TEST(PeekViewModelTest, ObserversHearOnlyRealChanges) {
