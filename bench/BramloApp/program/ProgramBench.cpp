@@ -2,7 +2,7 @@
 // inside scripts/with-desktop (see run-program-bench.sh):
 //   - start to tray icon registered with the StatusNotifierWatcher, for a demo
 //     launch, a launch on a 1,000-reminder data file, and a bare Qt tray
-//     program in the same run (medians);
+//     program in the same run (medians of 12, the three launched in turn);
 //   - resident memory after start (RSS and PSS from smaps_rollup);
 //   - an idle stretch with the buddy hidden (BRAMLO_IDLE_SECONDS, default 10;
 //     60 for the real figure): CPU time and voluntary context switches a minute;
@@ -104,18 +104,31 @@ void quietLaunch(const ProgramRun& run) {
 void BM_StartToTrayRegistered(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> demo, thousand, bare;
-        for (int i = 0; i < launches; ++i) {
-            ProgramRun peer(bareTray);
-            bare.push_back(startToTray(peer));
-            peer.stop();
-            ProgramRun run(bramlo, {QStringLiteral("-BramloUITestMode"), QStringLiteral("YES")});
-            demo.push_back(startToTray(run));
-            run.stop();
-            ProgramRun full(bramlo);
-            quietLaunch(full);
-            fillDataFile(full, 1000);
-            thousand.push_back(startToTray(full));
-            full.stop();
+        const std::function<void()> kinds[] = {
+            [&] {
+                ProgramRun peer(bareTray);
+                bare.push_back(startToTray(peer));
+                peer.stop();
+            },
+            [&] {
+                ProgramRun run(bramlo, {QStringLiteral("-BramloUITestMode"), QStringLiteral("YES")});
+                demo.push_back(startToTray(run));
+                run.stop();
+            },
+            [&] {
+                ProgramRun full(bramlo);
+                quietLaunch(full);
+                fillDataFile(full, 1000);
+                thousand.push_back(startToTray(full));
+                full.stop();
+            },
+        };
+        // Which program ran just before changed a launch's figure here by up
+        // to a quarter: the rounds go through all six orders, arranged so that
+        // every kind follows each of the others equally often.
+        constexpr int orders[6][3] = {{0, 1, 2}, {2, 0, 1}, {1, 0, 2}, {2, 1, 0}, {0, 2, 1}, {1, 2, 0}};
+        for (int round = 0; round < 12; ++round) {
+            for (const int kind : orders[round % 6]) kinds[kind]();
         }
         state.counters["demo_ms"] = median(demo);
         state.counters["thousand_ms"] = median(thousand);

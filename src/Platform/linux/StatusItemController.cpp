@@ -1,5 +1,6 @@
 #include "Platform/linux/StatusItemController.h"
 
+#include "Platform/linux/DeferredIcon.h"
 #include "Platform/linux/PanelShade.h"
 #include "Platform/linux/StatusItemBadge.h"
 
@@ -60,7 +61,11 @@ void StatusItemController::showIcon() {
         tray_->setIcon(QIcon::fromTheme(QString::fromLatin1(symbolicIconName)));
         return;
     }
-    tray_->setIcon(StatusItemBadge::icon(drawsForDarkPanel(), overdue_));
+    // Ten pictures with path arithmetic took longer than the rest of the tray:
+    // they are drawn when the tray host first asks, after the item is registered.
+    tray_->setIcon(deferredIcon([dark = drawsForDarkPanel(), overdue = overdue_] {
+        return StatusItemBadge::icon(dark, overdue);
+    }));
 }
 
 bool StatusItemController::drawsForDarkPanel() const { return panel_->isDark().value_or(preference_.prefersDark()); }
