@@ -4,6 +4,7 @@
 #include "DesignSystem/BramloSymbol.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAccessible>
@@ -98,10 +99,10 @@ void BramloCheckbox::paintEvent(QPaintEvent*) {
     painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
     if (hasFocus()) {
         // The keyboard's ring hugs the box from outside its own border.
-        QColor ring = teal;
-        ring.setAlphaF(0.6f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+        const double ringInset = focusRingWidth / 2;
+        QPainterPath ring;
+        ring.addEllipse(box.adjusted(ringInset, ringInset, -ringInset, -ringInset));
+        paintFocusRing(painter, ring, teal, 0.6f);
     }
 
     if (on <= 0) return;

@@ -5,6 +5,7 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/PaintDensity.h"
 #include "DesignSystem/SoftShadow.h"
 #include "DesignSystem/SystemColors.h"
@@ -127,10 +128,8 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
 
     if (hasFocus()) {
         // The keyboard's ring, teal around the plain pill and white inside the teal one.
-        QColor ring = prominent_ ? QColor(Qt::white) : BramloTheme::teal();
-        ring.setAlphaF(prominent_ ? 0.9f : 0.8f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.drawPath(continuousRoundedBorder(capsule, radius, 1.5));
+        paintFocusRing(painter, continuousRoundedBorder(capsule, radius, focusRingWidth),
+                       prominent_ ? QColor(Qt::white) : BramloTheme::teal(), prominent_ ? 0.9f : 0.8f);
     }
 
     painter.setPen(prominent_ ? QColor(Qt::white) : SystemColors::primary().resolved());

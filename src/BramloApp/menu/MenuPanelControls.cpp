@@ -4,6 +4,7 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QFontMetricsF>
@@ -17,21 +18,15 @@ namespace bramlo {
 QColor primaryWash(double opacity) { return SystemColors::primary().resolved(opacity); }
 
 void paintFocusRing(QPainter& painter, const QPainterPath& shape) {
-    QColor ring = BramloTheme::teal();
-    ring.setAlphaF(0.75f);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ring, 1.5));
     // Inside the shape's edge, so that the button's neighbours never cut it off.
     const QRectF bounds = shape.boundingRect();
-    const double sx = (bounds.width() - 1.5) / bounds.width();
-    const double sy = (bounds.height() - 1.5) / bounds.height();
+    const double sx = (bounds.width() - focusRingWidth) / bounds.width();
+    const double sy = (bounds.height() - focusRingWidth) / bounds.height();
     QTransform inset;
     inset.translate(bounds.center().x(), bounds.center().y());
     inset.scale(sx, sy);
     inset.translate(-bounds.center().x(), -bounds.center().y());
-    painter.drawPath(inset.map(shape));
-    painter.restore();
+    paintFocusRing(painter, inset.map(shape), BramloTheme::teal(), 0.75f);
 }
 
 PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/FlowLayout.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
@@ -232,11 +233,7 @@ void QuickAddField::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor ring = BramloTheme::teal();
-        ring.setAlphaF(0.7f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(continuousRoundedBorder(QRectF(rect()), 10, 1.5));
+        paintFocusRing(painter, continuousRoundedBorder(QRectF(rect()), 10, focusRingWidth), BramloTheme::teal(), 0.7f);
     }
 }
 
