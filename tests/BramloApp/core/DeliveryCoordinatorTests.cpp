@@ -1,6 +1,7 @@
 #include "BramloApp/core/DeliveryCoordinator.h"
 
 #include "TestSupport/DeliveryDoubles.h"
+#include "TestSupport/NamedReminders.h"
 #include "TestSupport/Reminders.h"
 
 #include <gmock/gmock.h>
@@ -19,23 +20,10 @@ using testing::utc;
 // The coordinator with scripted outlets and facts. Presentation is logged with
 // the titles still queued at that moment, so the log shows that a reminder
 // leaves the queue before it is recorded, and is recorded before it is shown.
-struct World {
+struct World : testing::NamedReminders {
     World() {
         for (const char* title : {"A", "B", "C"}) add(title, false);
         add("H", true);
-    }
-
-    void add(const std::string& title, bool isHighPriority) {
-        Reminder reminder = testing::reminderAt(utc(2026, 6, 10, 9), "UTC", RepeatRule::none, title);
-        reminder.isHighPriority = isHighPriority;
-        reminders[title] = reminder;
-        names[reminder.id] = title;
-    }
-
-    std::vector<Reminder> named(const std::vector<std::string>& titles) {
-        std::vector<Reminder> out;
-        for (const auto& title : titles) out.push_back(reminders.at(title));
-        return out;
     }
 
     std::shared_ptr<testing::CallLog> log = std::make_shared<testing::CallLog>();
@@ -43,19 +31,13 @@ struct World {
     std::shared_ptr<testing::RecordingNotifier> notifier = std::make_shared<testing::RecordingNotifier>(log);
     DeliveryContext context;
     int contextRequests = 0;
-    std::map<std::string, Reminder> reminders;
-    std::map<Uuid, std::string> names;
     DeliveryCoordinator coordinator{presenter, notifier,
                                     [this] {
                                         ++contextRequests;
                                         return context;
                                     },
                                     [this](const std::vector<Uuid>& ids) {
-                                        std::string line = "presented";
-                                        for (const Uuid& id : ids) line += " " + names.at(id);
-                                        line += " [";
-                                        for (const auto& title : titles(coordinator.queue())) line += title;
-                                        log->push_back(line + "]");
+                                        log->push_back(presentedLine(ids, coordinator.queue()));
                                     }};
 };
 

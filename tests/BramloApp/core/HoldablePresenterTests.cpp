@@ -5,6 +5,7 @@
 
 #include "BramloApp/core/DeliveryCoordinator.h"
 #include "TestSupport/DeliveryDoubles.h"
+#include "TestSupport/NamedReminders.h"
 #include "TestSupport/Reminders.h"
 
 #include <gmock/gmock.h>
@@ -50,39 +51,20 @@ TEST(HoldablePresenterTest, WithoutAHoldItIsThePeek) {
 
 // The coordinator behind a holdable presenter, the hold standing for the open
 // menu panel. Presentation is logged with the titles still queued.
-struct World {
+struct World : testing::NamedReminders {
     World() {
         for (const char* title : {"A", "B"}) add(title, false);
         add("H", true);
-    }
-
-    void add(const std::string& title, bool isHighPriority) {
-        Reminder reminder = testing::reminderAt(utc(2026, 6, 10, 9), "UTC", RepeatRule::none, title);
-        reminder.isHighPriority = isHighPriority;
-        reminders[title] = reminder;
-        names[reminder.id] = title;
-    }
-
-    std::vector<Reminder> named(const std::vector<std::string>& titles) {
-        std::vector<Reminder> out;
-        for (const auto& title : titles) out.push_back(reminders.at(title));
-        return out;
     }
 
     std::shared_ptr<testing::CallLog> log = std::make_shared<testing::CallLog>();
     std::shared_ptr<testing::ScriptedPresenter> peek = std::make_shared<testing::ScriptedPresenter>(log);
     bool panelOpen = false;
     DeliveryContext context;
-    std::map<std::string, Reminder> reminders;
-    std::map<Uuid, std::string> names;
     DeliveryCoordinator coordinator{std::make_shared<HoldablePresenter>(peek, [this] { return panelOpen; }),
                                     std::make_shared<testing::RecordingNotifier>(log), [this] { return context; },
                                     [this](const std::vector<Uuid>& ids) {
-                                        std::string line = "presented";
-                                        for (const Uuid& id : ids) line += " " + names.at(id);
-                                        line += " [";
-                                        for (const auto& title : titles(coordinator.queue())) line += title;
-                                        log->push_back(line + "]");
+                                        log->push_back(presentedLine(ids, coordinator.queue()));
                                     }};
 };
 
