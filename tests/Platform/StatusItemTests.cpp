@@ -4,6 +4,7 @@
 
 #include "BuddyRender/MenuBarGlyph.h"
 #include "characters/BramloCharacter/BramloCharacter.h"
+#include "ContrastRatio.h"
 #include "PlatformTestApp.h"
 
 #include <QDir>
@@ -163,17 +164,7 @@ TEST(StatusItemBadgeTest, TheCountIsDrawnInABadgeThatKeepsItsSize) {
     }
 }
 
-// WCAG 2 relative luminance and contrast ratio.
-double luminance(const QColor& colour) {
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testing::contrast;
 
 QImage composited(const QImage& icon, const QColor& background) {
     QImage result(icon.size(), QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 // preference is light throughout, as it is where no portal tells otherwise.
 #include "Platform/linux/StatusItemController.h"
 
+#include "ContrastRatio.h"
 #include "PlatformTestApp.h"
 
 #include <QDir>
@@ -31,16 +32,8 @@ namespace {
 
 using testing::processEventsUntil;
 
-double luminance(const QColor& colour) {
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testing::contrast;
+using testing::luminance;
 
 // The panel as it shows now: the strip along the bottom of the screen in the
 // panel's colour, the colour, and the box of whatever is drawn on it.
