@@ -8,6 +8,7 @@
 #include "Reminders/ReminderEngine.h"
 #include "Support/AtomicFileWrite.h"
 
+#include "TestSupport/CountingFileSystem.h"
 #include "TestSupport/NullSchedulers.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -18,15 +19,7 @@
 namespace bramlo {
 namespace {
 
-// The system's file system, counting whole-file replacements.
-class CountingFileSystem : public PosixFileSystem {
-public:
-    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        ++replacements;
-        PosixFileSystem::replace(from, to);
-    }
-    long replacements = 0;
-};
+using testing::CountingFileSystem;
 
 // `dailies` daily reminders due on the morning of `day`, then one-off reminders
 // up to `total`, spread over the four weeks from `day` on.

@@ -12,6 +12,7 @@
 #include "Reminders/ReminderEngine.h"
 #include "Support/AtomicFileWrite.h"
 
+#include "TestSupport/CountingFileSystem.h"
 #include "TestSupport/NullSchedulers.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -25,15 +26,7 @@
 namespace bramlo {
 namespace {
 
-// The system's file system, counting whole-file replacements.
-class CountingFileSystem : public PosixFileSystem {
-public:
-    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        ++replacements;
-        PosixFileSystem::replace(from, to);
-    }
-    long replacements = 0;
-};
+using testing::CountingFileSystem;
 
 // `total` reminders: `overdue` one-offs due in the last hours, never shown
 // (or, for the reference, shown), then upcoming ones of every rule over the
