@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -320,28 +321,32 @@ TEST(ProgramTests, DemoLaunchesOpenTheSizesGalleryAndTheSettingsWindow) {
     EXPECT_FALSE(std::filesystem::exists(dataFile(run)));
 }
 
+// The frame of the menu panel of `run` once it has shown and settled, if it shows.
+std::optional<QRect> settledPanelFrame(ProgramRun& run) {
+    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
+    if (!panel) return std::nullopt;
+    spin(1000);
+    return frameOf(panel->id);
+}
+
 TEST(ProgramTests, QuitInThePanelEndsTheProgramCleanly) {
     ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
     run.start();
-    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
-    ASSERT_TRUE(panel) << transcript(run);
-    spin(1000);
+    const auto frame = settledPanelFrame(run);
+    ASSERT_TRUE(frame) << transcript(run);
     // Quit is the last button of the footer, at the panel's bottom right corner.
-    const QRect frame = frameOf(panel->id);
-    click(frame.bottomRight() - QPoint(26, 21));
+    click(frame->bottomRight() - QPoint(26, 21));
     EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
 }
 
 TEST(ProgramTests, SettingsInThePanelClosesItAndOpensTheSettingsWindow) {
     ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
     run.start();
-    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
-    ASSERT_TRUE(panel) << transcript(run);
-    spin(1000);
+    const auto frame = settledPanelFrame(run);
+    ASSERT_TRUE(frame) << transcript(run);
     // Settings is the first button of the footer, at the panel's bottom left
     // corner; the panel goes from inside that button's click.
-    const QRect frame = frameOf(panel->id);
-    click(frame.bottomLeft() + QPoint(26, -21));
+    click(frame->bottomLeft() + QPoint(26, -21));
     EXPECT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloSettingsWindow"))) << transcript(run);
     EXPECT_TRUE(waitUntil([&] {
         const std::vector<ProgramWindow> windows = run.windows();
