@@ -3,6 +3,7 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/CssColor.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAbstractItemView>
@@ -15,14 +16,6 @@ namespace {
 constexpr int fontPixelSize = 13;
 constexpr int cardRadius = 10;
 constexpr int rowRadius = 6;
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(color.alphaF(), 'f', 3));
-}
 
 bool roundCorners() { return Appearance::shared().compositingActive(); }
 
@@ -58,11 +51,11 @@ QString bramloMenuStyleSheet(bool forComboBox) {
                               " border-radius: %8px; }"
                               "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
                               " background: %7; color: white; }")
-            .arg(rgba(card), rgba(text), rgba(rim))
+            .arg(cssColor(card), cssColor(text), cssColor(rim))
             .arg(radius)
             .arg(family)
             .arg(fontPixelSize)
-            .arg(rgba(highlight))
+            .arg(cssColor(highlight))
             .arg(rowRadius);
     }
     return QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
@@ -72,12 +65,12 @@ QString bramloMenuStyleSheet(bool forComboBox) {
                           "QMenu::item:disabled { color: %9; }"
                           "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
                           "QMenu::right-arrow { width: 8px; height: 8px; margin-right: 6px; }")
-        .arg(rgba(card), rgba(text), rgba(rim))
+        .arg(cssColor(card), cssColor(text), cssColor(rim))
         .arg(radius)
         .arg(family)
         .arg(fontPixelSize)
         .arg(rowRadius)
-        .arg(rgba(highlight), rgba(dimmed));
+        .arg(cssColor(highlight), cssColor(dimmed));
 }
 
 void styleMenu(QMenu& menu) {

@@ -8,6 +8,7 @@
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/CssColor.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 
@@ -31,14 +32,6 @@ QDateTime toQDateTime(Date date) {
 
 Date fromQDateTime(const QDateTime& dateTime) {
     return Date::fromUnixSeconds(double(dateTime.toMSecsSinceEpoch()) / 1000.0);
-}
-
-QString cssColor(const QColor& color) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(color.alphaF(), 'f', 3));
 }
 
 // The rounded wash behind the title and note fields.
