@@ -41,7 +41,10 @@ public:
     OwnDisplay() {
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd 1: Xvfb picks a free display and writes its number to standard output when ready.
-        server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        // -noreset: the server would otherwise reset when its last client
+        // leaves and drop a client connecting meanwhile.
+        server_.start(QStringLiteral("Xvfb"),
+                      {"-displayfd", "1", "-noreset", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
         if (!server_.waitForStarted(10000)) return;
         waitUntil([&] { return server_.canReadLine() || server_.state() == QProcess::NotRunning; }, 10000);
         const QString number = QString::fromLatin1(server_.readLine()).trimmed();

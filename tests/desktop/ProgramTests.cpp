@@ -637,8 +637,10 @@ TEST_F(SleepAndWake, TwoMissedRemindersPeekOneAfterTheOther) {
     spin(1000);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 1);
     answerPeek();
-    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; }, 10000))
-        << transcript(run);
+    // The second shows once it is recorded as presented, a synced
+    // write that a machine busy writing other files can hold up for seconds:
+    // the same bound as every other wait here.
+    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; })) << transcript(run);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: missed")), 0);
 }
 
