@@ -1,7 +1,7 @@
 // Bramlo: a tray program without a main window. One copy per session: a later
 // start asks the running copy to open its panel and ends.
 
-#include "BramloApp/core/Log.h"
+#include "AppCore/Log.h"
 #include "BramloMain/BramloLauncher.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "Platform/linux/SingleInstance.h"

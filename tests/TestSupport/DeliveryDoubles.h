@@ -4,8 +4,8 @@
 // shared call log, so a test sees the order of presentation, peeks and
 // notifications across objects.
 
-#include "BramloApp/core/PeekPresenting.h"
-#include "BramloApp/core/SystemNotifying.h"
+#include "AppCore/PeekPresenting.h"
+#include "AppCore/SystemNotifying.h"
 #include "TestSupport/EngineDoubles.h"
 
 #include <memory>

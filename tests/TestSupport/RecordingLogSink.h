@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BramloApp/core/Log.h"
+#include "AppCore/Log.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // its objectName, prints its data folder on standard output, and runs until it
 // is stopped. With "--exit N" it logs and ends at once with status N.
 
-#include "BramloApp/core/Log.h"
+#include "AppCore/Log.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 // Every callback installed here captures `this` without owning it: the
 // controller outlives everything it made, so no callback runs after it.
 
-#include "BramloApp/core/AppSettings.h"
-#include "BramloApp/core/LaunchOptions.h"
+#include "AppCore/AppSettings.h"
+#include "AppCore/LaunchOptions.h"
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/settings/SettingsView.h"
 #include "BuddyCore/BuddyRegistry.h"

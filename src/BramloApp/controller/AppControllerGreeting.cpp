@@ -3,10 +3,10 @@
 
 #include "BramloApp/controller/AppController.h"
 
-#include "BramloApp/core/AppModel.h"
-#include "BramloApp/core/DeliveryCoordinator.h"
-#include "BramloApp/core/DemoData.h"
-#include "BramloApp/core/LaunchGreeting.h"
+#include "AppCore/AppModel.h"
+#include "AppCore/DeliveryCoordinator.h"
+#include "AppCore/DemoData.h"
+#include "AppCore/LaunchGreeting.h"
 #include "BramloApp/gallery/GalleryWindow.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"

@@ -3,9 +3,9 @@
 
 #include "BramloApp/controller/AppController.h"
 
-#include "BramloApp/core/AppModel.h"
-#include "BramloApp/core/DeliveryCoordinator.h"
-#include "BramloApp/core/Log.h"
+#include "AppCore/AppModel.h"
+#include "AppCore/DeliveryCoordinator.h"
+#include "AppCore/Log.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/menu/MenuPanelView.h"
 #include "BramloApp/peek/PeekPanelController.h"

@@ -3,14 +3,14 @@
 
 #include "BramloApp/controller/AppController.h"
 
-#include "BramloApp/core/AppModel.h"
-#include "BramloApp/core/DeliveryCoordinator.h"
+#include "AppCore/AppModel.h"
+#include "AppCore/DeliveryCoordinator.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"
 #include "BramloApp/settings/DesktopSettings.h"
 #include "BramloApp/settings/PermissionGuide.h"
 #include "BramloApp/settings/SettingsWindowController.h"
-#include "BramloApp/settings/UpdateChecker.h"
+#include "Online/UpdateChecker.h"
 #include "Platform/linux/AppIconSwitcher.h"
 #include "Platform/linux/HotKey.h"
 #include "Platform/linux/LaunchAtLogin.h"

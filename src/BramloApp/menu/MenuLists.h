@@ -6,7 +6,7 @@
 // computed from the counts and scrolls beyond 420 px. To-dos are reordered by
 // dragging a row; the drop reaches the model as one move.
 
-#include "BramloApp/core/AppModel.h"
+#include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 
 #include <QScrollArea>

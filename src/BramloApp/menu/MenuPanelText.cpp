@@ -1,6 +1,6 @@
 #include "BramloApp/menu/MenuPanelText.h"
 
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "Reminders/RepeatRule.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "BramloApp/menu/MenuPanelView.h"
 
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelText.h"

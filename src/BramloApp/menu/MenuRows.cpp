@@ -1,6 +1,6 @@
 #include "BramloApp/menu/MenuRows.h"
 
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "BramloApp/menu/MenuPanelText.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloChip.h"

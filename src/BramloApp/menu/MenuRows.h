@@ -6,7 +6,7 @@
 // controls exist only while the pointer is over a row; the context menus offer
 // the same at any time.
 
-#include "BramloApp/core/AppModel.h"
+#include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "BramloApp/menu/ReminderEditorView.h"
 
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"

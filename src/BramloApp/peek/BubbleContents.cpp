@@ -1,6 +1,6 @@
 #include "BramloApp/peek/BubbleContents.h"
 
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "BramloApp/peek/BubbleText.h"
 #include "BramloApp/peek/ShrinkingLine.h"
 #include "BramloApp/peek/PillRow.h"

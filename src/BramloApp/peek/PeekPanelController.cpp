@@ -1,6 +1,6 @@
 #include "BramloApp/peek/PeekPanelController.h"
 
-#include "BramloApp/core/Log.h"
+#include "AppCore/Log.h"
 
 #include <cmath>
 #include <stdexcept>

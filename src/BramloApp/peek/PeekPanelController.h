@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BramloApp/core/AppSettings.h"
-#include "BramloApp/core/PeekPresenting.h"
+#include "AppCore/AppSettings.h"
+#include "AppCore/PeekPresenting.h"
 #include "BramloApp/peek/PeekLayout.h"
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/peek/PeekWindow.h"

@@ -1,9 +1,9 @@
 #include "BramloApp/settings/AboutTab.h"
 
-#include "BramloApp/settings/AppVersion.h"
 #include "BramloApp/settings/SettingsStyle.h"
 #include "BramloApp/settings/SettingsTexts.h"
 #include "BuddyRender/BuddyCanvas.h"
+#include "Online/AppVersion.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BramloApp/settings/UrlOpener.h"
+#include "Online/UrlOpener.h"
 
 #include <QUrl>
 

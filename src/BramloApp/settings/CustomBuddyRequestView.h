@@ -5,7 +5,7 @@
 // starts empty. Escape cancels; Return sends when sending is possible (in the
 // details editor Return starts a new line).
 
-#include "BramloApp/settings/UrlOpener.h"
+#include "Online/UrlOpener.h"
 
 #include <QDialog>
 

@@ -1,7 +1,6 @@
 #include "BramloApp/settings/GeneralTab.h"
 
-#include "BramloApp/core/AppSettings.h"
-#include "BramloApp/settings/AppVersion.h"
+#include "AppCore/AppSettings.h"
 #include "BramloApp/settings/FormSection.h"
 #include "BramloApp/settings/PermissionsView.h"
 #include "BramloApp/settings/SegmentedPicker.h"
@@ -14,6 +13,7 @@
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloTheme.h"
+#include "Online/AppVersion.h"
 #include "Platform/linux/LaunchAtLogin.h"
 
 #include <QComboBox>

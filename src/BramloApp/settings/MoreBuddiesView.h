@@ -6,8 +6,8 @@
 // follows the id the owner sets, not the click.
 
 #include "BramloApp/settings/CustomBuddyRequestView.h"
-#include "BramloApp/settings/UrlOpener.h"
 #include "BuddyCore/BuddyCharacter.h"
+#include "Online/UrlOpener.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "BramloApp/settings/SettingsView.h"
 
-#include "BramloApp/core/AppSettings.h"
+#include "AppCore/AppSettings.h"
 #include "BramloApp/settings/AboutTab.h"
 #include "BramloApp/settings/GeneralTab.h"
 #include "BramloApp/settings/MoreBuddiesView.h"

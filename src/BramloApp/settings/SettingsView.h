@@ -6,8 +6,8 @@
 // goes back through the callbacks.
 
 #include "BramloApp/settings/SettingsObservations.h"
-#include "BramloApp/settings/UrlOpener.h"
 #include "BuddyCore/BuddyCharacter.h"
+#include "Online/UrlOpener.h"
 #include "Platform/linux/HotKeyRegistering.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BramloApp/settings/UpdateModel.h"
+#include "Online/UpdateModel.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // exists once and is shown or hidden by phase, so a button whose press moves
 // the phase is never destroyed under its own click.
 
-#include "BramloApp/settings/UpdateModel.h"
+#include "Online/UpdateModel.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // again where the user left it, each time with the model it is given. Closing
 // it never stops a download its model started.
 
-#include "BramloApp/settings/UpdateChecker.h"
+#include "Online/UpdateChecker.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 // The application icon the user chose: light, dark, or following the desktop.
 
-#include "BramloApp/core/AppIconStyle.h"
+#include "AppCore/AppIconStyle.h"
 
 #include <string>
 

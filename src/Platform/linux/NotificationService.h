@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BramloApp/core/SystemNotifying.h"
+#include "AppCore/SystemNotifying.h"
 #include "Reminders/SafetyNetScheduling.h"
 
 #include <QDBusMessage>

@@ -6,7 +6,7 @@
 #include "BramloApp/menu/ReminderEditorView.h"
 #include "BuddyRender/BuddyCanvas.h"
 #include "DesignSystem/BramloCheckbox.h"
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/BramloPillButton.h"

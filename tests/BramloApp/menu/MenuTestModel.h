@@ -3,7 +3,7 @@
 // A real AppModel over an in-memory store, at a fixed moment in UTC, with
 // helpers to fill it: what the menu panel's tests look at.
 
-#include "BramloApp/core/AppModel.h"
+#include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 #include "Persistence/InMemoryStore.h"
 #include "TestSupport/Dates.h"

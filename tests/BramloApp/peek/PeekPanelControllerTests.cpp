@@ -3,8 +3,8 @@
 // clicks land, and how a peek ends.
 #include "BramloApp/peek/PeekPanelController.h"
 
-#include "BramloApp/core/DeliveryCoordinator.h"
-#include "BramloApp/core/HoldablePresenter.h"
+#include "AppCore/DeliveryCoordinator.h"
+#include "AppCore/HoldablePresenter.h"
 #include "PeekDoubles.h"
 #include "TestSupport/DeliveryDoubles.h"
 #include "TestSupport/FakeFrameClock.h"

@@ -6,7 +6,7 @@
 #include "BramloApp/peek/BubbleContents.h"
 #include "BramloApp/peek/ShrinkingLine.h"
 #include "BramloApp/peek/SpeechBubble.h"
-#include "BramloApp/core/ReminderFormat.h"
+#include "AppCore/ReminderFormat.h"
 #include "DesignSystem/BramloChip.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/BramloFont.h"

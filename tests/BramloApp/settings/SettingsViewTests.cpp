@@ -4,7 +4,6 @@
 #include "SettingsWindowTestSupport.h"
 
 #include "BramloApp/settings/AboutTab.h"
-#include "BramloApp/settings/AppVersion.h"
 #include "BramloApp/settings/GeneralTab.h"
 #include "BramloApp/settings/MoreBuddiesView.h"
 #include "BramloApp/settings/PermissionsView.h"
@@ -12,6 +11,7 @@
 #include "BramloApp/settings/SettingsSwitch.h"
 #include "BramloApp/settings/SettingsWindowController.h"
 #include "BuddyRender/BuddyCanvas.h"
+#include "Online/AppVersion.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // temporary file, start at login over an in-memory registry, a permissions
 // model over chosen states, the program's four buddies, and helpers to click.
 
-#include "BramloApp/core/AppSettings.h"
+#include "AppCore/AppSettings.h"
 #include "BramloApp/settings/PermissionGuide.h"
 #include "BramloApp/settings/SettingsView.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"

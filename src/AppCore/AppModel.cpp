@@ -1,0 +1,138 @@
+#include "AppCore/AppModel.h"
+
+#include "Support/ZonedCalendar.h"
+
+namespace bramlo {
+
+AppModel::AppModel(std::shared_ptr<ReminderEngine> engine, std::shared_ptr<TodoRepository> todoRepository, Clock now)
+    : engine_(std::move(engine)), todoRepository_(std::move(todoRepository)), now_(std::move(now)) {}
+
+void AppModel::refresh() {
+    overdue_.set(engine_->overdue());
+    upcoming_.set(engine_->upcoming());
+    todos_.set(todoList_.items());
+}
+
+void AppModel::loadTodos() {
+    try {
+        todoList_ = TodoList(todoRepository_->allTodos());
+        lastError_.set(std::nullopt);
+    } catch (const std::exception& error) {
+        failed(error);
+    }
+    refresh();
+}
+
+WaitingSummary AppModel::summary() const {
+    const Date now = now_();
+    const auto overdueTodos = todoList_.overdueCount(now, ZonedCalendar::current());
+    return WaitingSummary::make(engine_->reminders(), static_cast<int>(todoList_.openCount()),
+                                static_cast<int>(overdueTodos), now);
+}
+
+std::optional<QuickAddResult> AppModel::preview(std::string_view text) const { return parser_.parse(text, now_()); }
+
+std::optional<AppModel::QuickAddOutcome> AppModel::quickAdd(std::string_view text) {
+    const auto parsed = parser_.parse(text, now_());
+    if (!parsed) return std::nullopt;
+    if (const ReminderDraft* draft = parsed->reminderDraft()) {
+        auto reminder = addReminder(*draft);
+        if (!reminder) return std::nullopt;
+        return QuickAddOutcome::reminder(std::move(*reminder));
+    }
+    auto todo = addTodo(*parsed->todoTitle(), std::nullopt);
+    if (!todo) return std::nullopt;
+    return QuickAddOutcome::todo(std::move(*todo));
+}
+
+std::optional<Reminder> AppModel::addReminder(const ReminderDraft& draft) {
+    std::optional<Reminder> added;
+    recordOutcome([&] { added = engine_->add(draft); });
+    refresh();
+    return added;
+}
+
+void AppModel::updateReminder(const Reminder& reminder) {
+    handleReminder(reminder.id, [&] { engine_->update(reminder); });
+}
+
+void AppModel::deleteReminder(const Uuid& id) {
+    handleReminder(id, [&] { engine_->deleteReminder(id); });
+}
+
+void AppModel::complete(const Uuid& id) {
+    handleReminder(id, [&] { engine_->complete(id); });
+}
+
+void AppModel::snooze(const Uuid& id, SnoozeOption option) {
+    handleReminder(id, [&] { engine_->snooze(id, option); });
+}
+
+void AppModel::handleReminder(const Uuid& id, const std::function<void()>& operation) {
+    recordOutcome(operation);
+    // Also after a failed save: the user has answered, so the reminder must not peek again from the queue.
+    if (onReminderHandled) onReminderHandled(id);
+    refresh();
+}
+
+std::optional<Todo> AppModel::addTodo(std::string_view title, std::optional<Date> dueDate) {
+    auto todo = todoList_.add(title, dueDate, now_(), ZonedCalendar::current());
+    if (!todo) return std::nullopt;
+    recordOutcome([&] { todoRepository_->upsert(std::vector<Todo>{*todo}); });
+    refresh();
+    return todo;
+}
+
+void AppModel::toggleTodo(const Uuid& id) {
+    todoList_.toggle(id, now_());
+    saveTodo(id);
+}
+
+void AppModel::renameTodo(const Uuid& id, std::string_view title) {
+    todoList_.rename(id, title);
+    saveTodo(id);
+}
+
+void AppModel::setTodoDueDate(const Uuid& id, std::optional<Date> dueDate) {
+    todoList_.setDueDate(id, dueDate, ZonedCalendar::current());
+    saveTodo(id);
+}
+
+void AppModel::saveTodo(const Uuid& id) {
+    if (const auto index = todoList_.index(id)) {
+        const Todo todo = todoList_.items()[*index];
+        recordOutcome([&] { todoRepository_->upsert(std::vector<Todo>{todo}); });
+    }
+    refresh();
+}
+
+void AppModel::deleteTodo(const Uuid& id) {
+    todoList_.deleteTodo(id);
+    recordOutcome([&] {
+        todoRepository_->deleteTodo(id);
+        // The remaining to-dos were renumbered; the store keeps the same order.
+        todoRepository_->upsert(todoList_.items());
+    });
+    refresh();
+}
+
+void AppModel::moveTodos(const std::set<std::size_t>& fromOffsets, std::ptrdiff_t toOffset) {
+    todoList_.move(fromOffsets, toOffset);
+    recordOutcome([&] { todoRepository_->upsert(todoList_.items()); });
+    refresh();
+}
+
+bool AppModel::recordOutcome(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        failed(error);
+        return false;
+    }
+    lastError_.set(std::nullopt);
+    return true;
+}
+
+void AppModel::failed(const std::exception& error) { lastError_.set(std::string(saveErrorPrefix) + error.what()); }
+
+} // namespace bramlo

@@ -1,0 +1,11 @@
+#include "AppCore/LaunchGreeting.h"
+
+namespace bramlo::LaunchGreeting {
+
+std::optional<VoiceContext> context(bool isFirstRun, const WaitingSummary& summary, bool focusModeEnabled) {
+    if (isFirstRun) return VoiceContext::welcome();
+    if (focusModeEnabled && summary.highPriorityOverdue == 0) return std::nullopt;
+    return VoiceContext::launchSummary(summary.waiting, summary.overdue);
+}
+
+} // namespace bramlo::LaunchGreeting
