@@ -150,7 +150,11 @@ TEST(NotificationAnswersTest, ARequestFileOfAnotherUserIsNotRead) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a file to someone else";
     TemporaryFolder folder;
     const std::string path = (folder / "request.json").string();
-    ASSERT_TRUE(writeRequestFile(path, PendingRequest{{"Dentist", "a body", someReminder.string(), false}, ""}));
+    PendingRequest request; // field by field, as above
+    request.content.title = "Dentist";
+    request.content.body = "a body";
+    request.content.reminderID = someReminder.string();
+    ASSERT_TRUE(writeRequestFile(path, request));
     ASSERT_TRUE(readRequestFile(path));
     constexpr uid_t nobody = 65534;
     ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
