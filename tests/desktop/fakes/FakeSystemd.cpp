@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 namespace bramlo::fakes {
 
 // One row of ListUnits: a(ssssssouso).
@@ -79,13 +82,30 @@ QJsonObject propertiesJson(const QJsonValue& pairs) {
     return properties;
 }
 
-bool matchesAny(const QString& name, const QStringList& patterns) {
-    if (patterns.isEmpty()) return true;
-    for (const QString& pattern : patterns) {
-        const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern));
-        if (glob.match(name).hasMatch()) return true;
+// Unit-name globs, compiled once per listing: a session that has started
+// many programs holds hundreds of units, and compiling a pattern per unit made
+// each listing take seconds, during which every other fake went unanswered.
+class UnitGlobs {
+public:
+    explicit UnitGlobs(const QStringList& patterns) {
+        for (const QString& pattern : patterns)
+            globs_.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern));
     }
-    return false;
+
+    bool matches(const QString& name) const {
+        if (globs_.empty()) return true;
+        return std::any_of(globs_.begin(), globs_.end(),
+                           [&](const QRegularExpression& glob) { return glob.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> globs_;
+};
+
+// systemd's object path for a unit: every character but letters and digits escaped.
+QString unitPath(QString name) {
+    static const QRegularExpression escaped("[^A-Za-z0-9]");
+    return "/org/freedesktop/systemd1/unit/" + name.replace(escaped, "_");
 }
 
 class Manager {
@@ -166,8 +186,9 @@ private:
 
     QList<UnitRow> rows(const QStringList& patterns) const {
         QList<UnitRow> rows;
+        const UnitGlobs globs(patterns);
         for (auto it = units_.begin(); it != units_.end(); ++it) {
-            if (!matchesAny(it.key(), patterns)) continue;
+            if (!globs.matches(it.key())) continue;
             const bool timer = it.key().endsWith(".timer");
             UnitRow row;
             row.name = it.key();
@@ -178,8 +199,7 @@ private:
             row.subState = timer     ? (it.value()[u"elapsed"].toBool() ? "elapsed" : "waiting")
                            : running ? "running"
                                      : "dead";
-            row.path = QDBusObjectPath("/org/freedesktop/systemd1/unit/" +
-                                       QString(it.key()).replace(QRegularExpression("[^A-Za-z0-9]"), "_"));
+            row.path = QDBusObjectPath(unitPath(it.key()));
             row.jobPath = QDBusObjectPath("/");
             rows.append(row);
         }
