@@ -1,11 +1,13 @@
 #include "Persistence/JSONFileStore.h"
 
 #include "Support/AtomicFileWrite.h"
+#include "Support/FirstPositions.h"
 #include "Support/JsonRepair.h"
 #include "Support/SetAsideName.h"
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,13 +24,15 @@ Record* firstWithId(std::vector<Record>& records, const Uuid& id) {
 // else appends it. One pass over the stored records, however long the list.
 template <typename Record>
 void upsertEach(std::vector<Record>& stored, const std::vector<Record>& records) {
-    std::unordered_map<Uuid, std::size_t> firstPosition;
-    firstPosition.reserve(stored.size() + records.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) firstPosition.try_emplace(stored[i].id, i);
+    std::unordered_map<Uuid, std::size_t> position = FirstPositions::of(records, stored);
     for (const Record& record : records) {
-        const auto [it, isNew] = firstPosition.try_emplace(record.id, stored.size());
-        if (isNew) stored.push_back(record);
-        else stored[it->second] = record;
+        std::size_t& at = position[record.id];
+        if (at == FirstPositions::absent) {
+            at = stored.size();
+            stored.push_back(record);
+        } else {
+            stored[at] = record;
+        }
     }
 }
 
@@ -181,6 +185,14 @@ void JSONFileStore::deleteTodo(const Uuid& id) {
     write();
 }
 
-void JSONFileStore::write() { writeAtomically(*fileSystem_, url_, encodeStoreContents(contents_)); }
+void JSONFileStore::write() {
+    // A large file is encoded on several threads: on one, encoding a hundred
+    // thousand reminders took longer than writing them to disk.
+    constexpr std::size_t remindersPerThread = 12500;
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
+                               contents_.reminders.size() / remindersPerThread + 1});
+    writeAtomically(*fileSystem_, url_, encodeStoreContentsInParts(contents_, threads));
+}
 
 } // namespace bramlo

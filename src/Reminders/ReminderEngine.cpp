@@ -3,6 +3,7 @@
 #include "Reminders/Recurrence.h"
 #include "Reminders/ReminderActions.h"
 #include "Reminders/ReminderSchedule.h"
+#include "Support/FirstPositions.h"
 #include "Support/Text.h"
 
 #include <algorithm>
@@ -77,13 +78,13 @@ void ReminderEngine::save(const Reminder& reminder) {
 void ReminderEngine::saveAll(const std::vector<Reminder>& list) {
     for (const Reminder& reminder : list) requireFiniteDates(reminder);
     repository_->upsert(list);
-    // One index instead of a scan per reminder: a catch-up may move thousands.
-    std::unordered_map<Uuid, std::size_t> position;
-    position.reserve(reminders_.size());
-    for (std::size_t i = 0; i < reminders_.size(); ++i) position.try_emplace(reminders_[i].id, i);
+    // One walk of the list instead of a search per reminder: a catch-up may move thousands.
+    std::unordered_map<Uuid, std::size_t> position = FirstPositions::of(list, reminders_);
     for (const Reminder& reminder : list) {
-        const auto [it, isNew] = position.try_emplace(reminder.id, reminders_.size());
-        applySaved(reminder, isNew ? nullptr : &reminders_[it->second]);
+        std::size_t& at = position[reminder.id];
+        const bool isNew = at == FirstPositions::absent;
+        if (isNew) at = reminders_.size();
+        applySaved(reminder, isNew ? nullptr : &reminders_[at]);
     }
 }
 
