@@ -9,11 +9,17 @@ namespace {
 
 template <typename Keep>
 std::vector<Reminder> sortedSelection(const std::vector<Reminder>& reminders, Keep keep) {
-    std::vector<Reminder> out;
+    // Sorted by address, copied once in order: moving whole reminders about
+    // in the sort cost more than the rest of it on a large list.
+    std::vector<const Reminder*> kept;
     for (const Reminder& r : reminders) {
-        if (keep(r)) out.push_back(r);
+        if (keep(r)) kept.push_back(&r);
     }
-    std::stable_sort(out.begin(), out.end(), ReminderSchedule::fireOrder);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Reminder* a, const Reminder* b) { return ReminderSchedule::fireOrder(*a, *b); });
+    std::vector<Reminder> out;
+    out.reserve(kept.size());
+    for (const Reminder* r : kept) out.push_back(*r);
     return out;
 }
 

@@ -36,16 +36,29 @@ std::string identifier(const Uuid& reminderID) { return std::string(identifierPr
 
 std::vector<SafetyNetRequest> requests(const std::vector<Reminder>& reminders, Date now, bool focusModeEnabled,
                                        double delay, int limit) {
-    std::vector<SafetyNetRequest> plan;
-    for (const Reminder& r : reminders) {
-        const auto announcement = nextAnnouncement(r, now);
-        if (!announcement) continue;
-        plan.push_back({identifier(r.id), r.id, *announcement + delay, r.title, bodyFor(r),
-                        focusModeEnabled && !r.isHighPriority});
+    // Only the earliest `limit` of possibly a hundred thousand are kept: they
+    // are chosen by date and position first, and only they become requests
+    // with their texts. The position breaks ties as a stable sort would.
+    struct Candidate {
+        Date date;
+        std::size_t index;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < reminders.size(); ++i) {
+        if (const auto announcement = nextAnnouncement(reminders[i], now))
+            candidates.push_back({*announcement + delay, i});
     }
-    std::stable_sort(plan.begin(), plan.end(),
-                     [](const SafetyNetRequest& a, const SafetyNetRequest& b) { return a.date < b.date; });
-    plan.resize(std::min(plan.size(), static_cast<std::size_t>(std::max(limit, 0))));
+    const std::size_t kept = std::min(candidates.size(), static_cast<std::size_t>(std::max(limit, 0)));
+    const auto keptEnd = candidates.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::partial_sort(candidates.begin(), keptEnd, candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.date < b.date || (a.date == b.date && a.index < b.index);
+    });
+    std::vector<SafetyNetRequest> plan;
+    plan.reserve(kept);
+    for (auto it = candidates.begin(); it != keptEnd; ++it) {
+        const Reminder& r = reminders[it->index];
+        plan.push_back({identifier(r.id), r.id, it->date, r.title, bodyFor(r), focusModeEnabled && !r.isHighPriority});
+    }
     return plan;
 }
 

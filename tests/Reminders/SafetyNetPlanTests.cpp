@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace bramlo {
 namespace {
 
@@ -84,6 +90,37 @@ TEST(SafetyNetPlan, KeepsTheEarliestUpToTheLimitInStableOrder) {
     EXPECT_TRUE(plan(list, false, 0).empty());
     EXPECT_TRUE(plan(list, false, -5).empty()); // a negative limit counts as none
     EXPECT_EQ(plan(list, false, 1000).size(), 62u);
+}
+
+// Only the earliest are picked out of a long list; they must be exactly what
+// sorting the whole list stably and cutting it would give, ties included.
+TEST(SafetyNetPlan, PicksTheSameAsSortingTheWholeListStably) {
+    std::mt19937 random(23);
+    std::vector<Reminder> list;
+    for (int i = 0; i < 500; ++i) {
+        // Few distinct dates, so ties are many; some already shown or done.
+        Reminder r = reminderAt(now + 60.0 * static_cast<double>(random() % 40 + 1), "UTC", RepeatRule::none,
+                                std::to_string(i));
+        if (i % 7 == 0) r.completedAt = now;
+        list.push_back(r);
+    }
+    std::vector<SafetyNetRequest> everything = plan(list, false, 1'000'000);
+    ASSERT_EQ(everything.size(), 500u - 72u);
+    std::vector<std::string> expected;
+    std::vector<std::pair<Date, int>> order;
+    for (int i = 0; i < 500; ++i)
+        if (i % 7 != 0) order.emplace_back(list[static_cast<std::size_t>(i)].dueDate, i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [date, i] : order) expected.push_back(std::to_string(i));
+
+    for (const int limit : {0, 1, 13, 60, 427, 428, 429}) {
+        const std::vector<SafetyNetRequest> picked = plan(list, false, limit);
+        ASSERT_EQ(picked.size(), std::min<std::size_t>(static_cast<std::size_t>(limit), expected.size())) << limit;
+        for (std::size_t k = 0; k < picked.size(); ++k) {
+            EXPECT_EQ(picked[k].title, expected[k]) << "limit " << limit << ", place " << k;
+            EXPECT_EQ(picked[k], everything[k]) << "limit " << limit << ", place " << k;
+        }
+    }
 }
 
 TEST(SafetyNetPlan, IdentifiersAre52Characters) {
