@@ -1,8 +1,10 @@
 #include "Persistence/PrettyJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace bramlo {
@@ -32,6 +34,27 @@ std::size_t utf8SequenceLength(std::string_view s) {
 }
 
 bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '/'; }
+
+// How many bytes at the start of `text` need no escaping. Eight at a time
+// while none of them does: a data file is mostly plain text, and a byte at a
+// time was the larger part of encoding a large file.
+std::size_t plainRunLength(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // Whether any byte of `word` is below `n` (n at most 0x80).
+    const auto anyBelow = [](std::uint64_t word, std::uint64_t n) { return (word - ones * n) & ~word & highs; };
+    const auto anyEqual = [&](std::uint64_t word, unsigned char c) { return anyBelow(word ^ (ones * c), 1); };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & highs) || anyBelow(word, 0x20) || anyEqual(word, '"') || anyEqual(word, '\\') ||
+            anyEqual(word, '/'))
+            break;
+    }
+    while (i < text.size() && isPlainAscii(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
 
 void appendEscapedCharacter(std::string& out, std::string_view& text) {
     constexpr char hex[] = "0123456789abcdef";
@@ -64,8 +87,7 @@ void appendEscaped(std::string& out, std::string_view text) {
     out.push_back('"');
     while (!text.empty()) {
         // Most text is plain: copy runs of it at once.
-        std::size_t run = 0;
-        while (run < text.size() && isPlainAscii(static_cast<unsigned char>(text[run]))) ++run;
+        const std::size_t run = plainRunLength(text);
         out.append(text.substr(0, run));
         text.remove_prefix(run);
         if (!text.empty()) appendEscapedCharacter(out, text);
@@ -112,6 +134,15 @@ void PrettyJsonWriter::close(char bracket) {
     out_.append(levels_.size() * 2, ' ');
     out_.push_back(bracket);
 }
+
+PrettyJsonWriter PrettyJsonWriter::insideArray(std::size_t depth, bool afterElements) {
+    PrettyJsonWriter writer;
+    writer.levels_.resize(std::max<std::size_t>(depth, 1));
+    writer.levels_.back().isEmpty = !afterElements;
+    return writer;
+}
+
+void PrettyJsonWriter::elementsWrittenElsewhere() { levels_.back().isEmpty = false; }
 
 void PrettyJsonWriter::beginObject() { open('{'); }
 void PrettyJsonWriter::endObject() { close('}'); }

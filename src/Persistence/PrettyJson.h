@@ -41,6 +41,14 @@ public:
     void number(double value);
     void boolean(bool value);
 
+    // A writer that goes on inside an array `depth` levels down (the
+    // document's outermost value being the first level), for elements of an
+    // array written in runs by several writers and joined in order:
+    // `afterElements` when other elements come before this writer's first.
+    static PrettyJsonWriter insideArray(std::size_t depth, bool afterElements);
+    // The array being written holds elements written by other writers.
+    void elementsWrittenElsewhere();
+
     std::string& text() { return out_; }
 
 private:

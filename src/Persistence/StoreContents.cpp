@@ -5,6 +5,12 @@
 #include "Reminders/ReminderJson.h"
 #include "Todos/TodoJson.h"
 
+#include <algorithm>
+#include <exception>
+#include <span>
+#include <system_error>
+#include <thread>
+
 namespace bramlo {
 namespace {
 
@@ -67,20 +73,64 @@ void writeReminder(PrettyJsonWriter& writer, const Reminder& r) {
     writer.endObject();
 }
 
-} // namespace
-
-std::string encodeStoreContents(const StoreContents& contents) {
-    // Record by record into one text: a tree of the whole file would cost more
-    // in allocations than the writing itself.
-    PrettyJsonWriter writer;
-    writer.text().reserve(400 * (contents.reminders.size() + contents.todos.size()) + 64);
-    writer.beginObject();
-    writer.member("reminders");
-    writer.beginArray();
-    for (const Reminder& reminder : contents.reminders) {
+// Reminders as elements of the file's "reminders" array, each after the
+// separator it has there; `afterOthers` when reminders come before them.
+std::string encodeReminderRun(std::span<const Reminder> reminders, bool afterOthers) {
+    PrettyJsonWriter writer = PrettyJsonWriter::insideArray(2, afterOthers);
+    writer.text().reserve(400 * reminders.size());
+    for (const Reminder& reminder : reminders) {
         writer.element();
         writeReminder(writer, reminder);
     }
+    return std::move(writer.text());
+}
+
+// One text per run, in order. A run that could not get a thread of its own
+// is encoded on the calling thread instead; the first failure, in file
+// order, is the one thrown.
+std::vector<std::string> encodeReminderRuns(const std::vector<Reminder>& reminders, std::size_t threads) {
+    const std::size_t runs = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(reminders.size(), 1));
+    std::vector<std::string> texts(runs);
+    std::vector<std::exception_ptr> errors(runs);
+    const auto encodeRun = [&](std::size_t i) {
+        const std::size_t first = reminders.size() * i / runs;
+        const std::size_t last = reminders.size() * (i + 1) / runs;
+        try {
+            texts[i] = encodeReminderRun(std::span(reminders).subspan(first, last - first), first > 0);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < runs; ++i) {
+        try {
+            helpers.emplace_back(encodeRun, i);
+        } catch (const std::system_error&) {
+            encodeRun(i);
+        }
+    }
+    encodeRun(0);
+    for (std::thread& helper : helpers) helper.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+    return texts;
+}
+
+} // namespace
+
+std::vector<std::string> encodeStoreContentsInParts(const StoreContents& contents, std::size_t threads) {
+    // Record by record into text: a tree of the whole file would cost more
+    // in allocations than the writing itself.
+    std::vector<std::string> parts;
+    PrettyJsonWriter writer;
+    writer.beginObject();
+    writer.member("reminders");
+    writer.beginArray();
+    parts.push_back(std::move(writer.text()));
+    writer.text() = std::string();
+    for (std::string& run : encodeReminderRuns(contents.reminders, threads)) parts.push_back(std::move(run));
+    if (!contents.reminders.empty()) writer.elementsWrittenElsewhere();
     writer.endArray();
     writer.member("todos");
     writer.beginArray();
@@ -92,7 +142,14 @@ std::string encodeStoreContents(const StoreContents& contents) {
     writer.member("version");
     writer.value(Json::Value(contents.version));
     writer.endObject();
-    return std::move(writer.text());
+    parts.push_back(std::move(writer.text()));
+    return parts;
+}
+
+std::string encodeStoreContents(const StoreContents& contents) {
+    std::string text;
+    for (const std::string& part : encodeStoreContentsInParts(contents, 1)) text += part;
+    return text;
 }
 
 Json::Value parseStoreDocument(std::string_view text) {

@@ -28,6 +28,12 @@ struct StoreContents {
 // not UTF-8).
 std::string encodeStoreContents(const StoreContents& contents);
 
+// The same text in consecutive pieces, the reminders split into up to
+// `threads` runs encoded side by side, one on each thread, the calling thread
+// taking the first. For a large file, where encoding on one thread is most of
+// what a save costs. Throws what encodeStoreContents would.
+std::vector<std::string> encodeStoreContentsInParts(const StoreContents& contents, std::size_t threads);
+
 // The most a data file may hold: some 450,000 reminders, where real use is a
 // few hundred. A longer file is taken for damaged.
 inline constexpr std::size_t largestDataFile = std::size_t(128) << 20;

@@ -30,9 +30,7 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
     });
 }
 
-} // namespace
-
-void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::string_view bytes) {
+void writePieces(FileSystem& fileSystem, const std::filesystem::path& path, std::span<const std::string_view> pieces) {
     // Renamed over a link, the new file would take the link's place and leave
     // the file it pointed at behind: the temporary file goes beside the target.
     const std::filesystem::path target = fileSystem.writeTarget(path);
@@ -40,7 +38,7 @@ void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, 
     const OpenFile temporary = fileSystem.createTemporaryFile(folder, temporaryPrefix(target));
     bool isOpen = true;
     try {
-        fileSystem.write(temporary, bytes);
+        for (const std::string_view piece : pieces) fileSystem.write(temporary, piece);
         fileSystem.flush(temporary);
         isOpen = false; // close releases the descriptor even when it fails
         fileSystem.close(temporary);
@@ -58,6 +56,18 @@ void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, 
     }
     // The new document is in place; this makes the rename survive a power loss.
     fileSystem.flushFolder(folder);
+}
+
+} // namespace
+
+void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::string_view bytes) {
+    const std::string_view pieces[] = {bytes};
+    writePieces(fileSystem, path, pieces);
+}
+
+void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::span<const std::string> pieces) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    writePieces(fileSystem, path, views);
 }
 
 void removeLeftoverTemporaryFiles(FileSystem& fileSystem, const std::filesystem::path& path) noexcept {

@@ -3,6 +3,8 @@
 #include "Support/FileSystem.h"
 
 #include <filesystem>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace bramlo {
@@ -15,6 +17,8 @@ namespace bramlo {
 // and the step's error is thrown. A symbolic link at `path` stays: the file
 // at the end of its links is replaced, from a temporary file in its folder.
 void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::string_view bytes);
+// The same for a document given as consecutive pieces, written in order.
+void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::span<const std::string> pieces);
 
 // Removes the temporary files that writes to `path` left in its folder when
 // the process was killed during a write: each is a full copy of some earlier

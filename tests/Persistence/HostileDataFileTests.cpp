@@ -27,9 +27,10 @@ using ::testing::IsEmpty;
 
 constexpr std::size_t mebibyte = std::size_t(1) << 20;
 
-// AddressSanitizer keeps freed blocks and reserves its shadow as address
-// space: under it what the files do is checked, not what they cost.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer and ThreadSanitizer keep freed blocks or history and
+// reserve their shadow as address space: under them what the files do is
+// checked, not what they cost.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool memoryFiguresCount = false;
 #else
 constexpr bool memoryFiguresCount = true;

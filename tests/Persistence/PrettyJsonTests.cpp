@@ -1,6 +1,7 @@
 #include "Persistence/PrettyJson.h"
 #include "Persistence/StoreContents.h"
 #include "Reminders/ReminderJson.h"
+#include "Todos/TodoJson.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace bramlo {
 namespace {
@@ -82,6 +85,29 @@ TEST(PrettyJson, EveryFiniteDoubleReadsBackToTheSameBits) {
     }
 }
 
+// Plain text is scanned several bytes at a time: a byte that needs escaping,
+// or starts a multi-byte character, must be caught wherever it falls in a
+// stretch of plain text, and text around it copied intact. Checked against
+// the escapes written out one by one.
+TEST(PrettyJson, EscapesAByteWhereverItFallsInPlainText) {
+    const std::vector<std::pair<std::string, std::string>> specials{
+        {"\"", "\\\""}, {"\\", "\\\\"}, {"/", "\\/"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"},
+        {"\x1f", "\\u001f"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xF0\x9F\x8D\xB5", "\xF0\x9F\x8D\xB5"}};
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789 !#$%&'()*+,-.:;<=>?@[]^_`{|}~";
+    for (const auto& [special, escaped] : specials) {
+        for (std::size_t at = 0; at <= 24; ++at) {
+            for (std::size_t length : {at, at + 1, at + 7, at + 8, at + 9, at + 17}) {
+                const std::string before = plain.substr(0, at);
+                const std::string after = plain.substr(at, length - at);
+                const std::string written = prettyPrinted(Json::Value(before + special + after));
+                EXPECT_EQ(written, "\"" + before + escaped + after + "\"") << "at " << at << ", length " << length;
+            }
+        }
+    }
+    EXPECT_EQ(prettyPrinted(Json::Value(plain)), "\"" + plain + "\"");
+    EXPECT_THROW(prettyPrinted(Json::Value(plain.substr(0, 13) + "\xFF" + plain)), CodingError);
+}
+
 TEST(PrettyJson, RefusesTextThatIsNotUtf8AndNumbersThatAreNotFinite) {
     const char* damaged[] = {
         "\x80",             // a continuation byte alone
@@ -132,6 +158,52 @@ TEST(PrettyJson, RemindersAreWrittenAsTheirJsonTreesWouldBe) {
     document["todos"] = Json::Value::array();
     EXPECT_EQ(encodeStoreContents(contents), prettyPrinted(document));
     EXPECT_EQ(decodeStoreContents(encodeStoreContents(contents)), contents);
+}
+
+// A large file is encoded in runs of reminders on several threads; joined,
+// the pieces must be the document the general writer makes from the whole
+// tree, whatever the split, down to runs of one reminder or none at all.
+TEST(PrettyJson, TheFileEncodedInPartsIsTheWholeDocument) {
+    const Date due = Date::fromReferenceSeconds(802'000'000.5);
+    for (const std::size_t count : {0, 1, 2, 7, 40}) {
+        StoreContents contents;
+        for (std::size_t i = 0; i < count; ++i) {
+            Reminder r(Uuid::random(), "Reminder \"" + std::to_string(i) + "\" / caf\u00e9", std::nullopt, due + i,
+                       TimeZone::utc(), allCases<RepeatRule>[i % 5], i % 2 == 0, due - 60.0 * i);
+            if (i % 3 == 0) r.note = "note " + std::to_string(i);
+            contents.reminders.push_back(r);
+        }
+        contents.todos.push_back(Todo(Uuid::random(), "Buy milk", false, std::nullopt, std::nullopt, 0, due));
+        Json::Value document = Json::Value::object();
+        document["version"] = contents.version;
+        document["reminders"] = Json::Value::array();
+        for (const Reminder& r : contents.reminders) document["reminders"].push_back(toJson(r));
+        document["todos"] = Json::Value::array();
+        for (const Todo& t : contents.todos) document["todos"].push_back(toJson(t));
+        const std::string whole = prettyPrinted(document);
+
+        for (const std::size_t threads : {0, 1, 2, 3, 8, 64}) {
+            std::string joined;
+            for (const std::string& part : encodeStoreContentsInParts(contents, threads)) joined += part;
+            EXPECT_EQ(joined, whole) << count << " reminders on " << threads << " threads";
+        }
+        EXPECT_EQ(encodeStoreContents(contents), whole) << count << " reminders";
+    }
+}
+
+// A reminder that can't be written fails the whole encoding, also when the
+// thread that met it is not the caller's.
+TEST(PrettyJson, AFailureInAnyPartFailsTheEncoding) {
+    StoreContents contents;
+    const Date due = Date::fromReferenceSeconds(802'000'000);
+    for (int i = 0; i < 12; ++i)
+        contents.reminders.emplace_back(Uuid::random(), "Fine", std::nullopt, due, TimeZone::utc(), RepeatRule::none,
+                                        false, due);
+    for (const std::size_t broken : {std::size_t(0), std::size_t(5), std::size_t(11)}) {
+        StoreContents damaged = contents;
+        damaged.reminders[broken].title = "not UTF-8 \xFF";
+        EXPECT_THROW(encodeStoreContentsInParts(damaged, 4), CodingError) << broken;
+    }
 }
 
 } // namespace

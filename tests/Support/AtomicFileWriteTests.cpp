@@ -6,6 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
 namespace bramlo {
 namespace {
 
@@ -41,6 +46,39 @@ TEST(AtomicFileWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
         EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json")) << int(step);
         // The descriptor is released exactly once, on every path.
         EXPECT_EQ(fileSystem.closeCalls, step == Step::createTemporaryFile ? 0 : 1) << int(step);
+    }
+}
+
+// The file system failing on one write only, the disk filling up midway.
+class FailingOnWrite : public testing::FailingFileSystem {
+public:
+    explicit FailingOnWrite(int failingWrite) : failingWrite_(failingWrite) {}
+    void write(const OpenFile& file, std::string_view bytes) override {
+        if (++writes_ == failingWrite_) throw std::system_error(ENOSPC, std::generic_category(), "disk full");
+        FailingFileSystem::write(file, bytes);
+    }
+
+private:
+    int failingWrite_;
+    int writes_ = 0;
+};
+
+TEST(AtomicFileWrite, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOldFile) {
+    const std::vector<std::string> pieces{"{\n", "", "  \"a\" : 1", "\n}"};
+    for (int failing = 0; failing <= 4; ++failing) {
+        testing::TemporaryFolder folder;
+        const auto target = folder / "Bramlo.json";
+        testing::writeFile(target, "old");
+        FailingOnWrite fileSystem(failing);
+        if (failing == 0) {
+            writeAtomically(fileSystem, target, pieces);
+            EXPECT_EQ(testing::readFile(target), "{\n  \"a\" : 1\n}");
+        } else {
+            EXPECT_THROW(writeAtomically(fileSystem, target, pieces), std::system_error) << failing;
+            EXPECT_EQ(testing::readFile(target), "old") << failing;
+        }
+        EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json")) << failing;
+        EXPECT_EQ(fileSystem.closeCalls, 1) << failing;
     }
 }
 
