@@ -335,7 +335,7 @@ void launchWithOverdue(benchmark::State& state, int total, int overdue, int roun
     }
 }
 
-void BM_StartToLaunched2000With600Overdue(benchmark::State& state) { launchWithOverdue(state, 2000, 600, launches); }
+void BM_StartToLaunched2000With600Overdue(benchmark::State& state) { launchWithOverdue(state, 2000, 600, 2 * launches); }
 BENCHMARK(BM_StartToLaunched2000With600Overdue)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_StartToLaunched100000With40Overdue(benchmark::State& state) { launchWithOverdue(state, 100000, 40, 8); }
