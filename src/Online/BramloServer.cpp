@@ -2,11 +2,13 @@
 
 #include "AppCore/Log.h"
 #include "BuddyCore/BuddyArtworkResources.h"
+#include "Support/PosixFileSystem.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +21,7 @@ namespace {
 #endif
 
 // Info.json holds two short addresses; anything much larger is not ours.
-constexpr qint64 largestInfoFile = 64 * 1024;
+constexpr std::size_t largestInfoFile = 64 * 1024;
 
 std::string lowerCased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -28,12 +30,14 @@ std::string lowerCased(std::string text) {
 }
 
 std::optional<nlohmann::json> readInfo(const std::filesystem::path& path) {
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(largestInfoFile + 1);
-    if (bytes.size() > largestInfoFile) return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                                                    /*allow_exceptions=*/false);
+    std::string bytes;
+    try {
+        // Only a regular file: a named pipe in its place must not hold the caller.
+        bytes = PosixFileSystem().readFile(path, largestInfoFile);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    nlohmann::json document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     return document;
 }

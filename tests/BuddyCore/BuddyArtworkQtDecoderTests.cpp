@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace bramlo {
 namespace {
 
@@ -33,7 +35,11 @@ TEST(BuddyArtworkQtDecoder, DecodesAPngAndRefusesEverythingElse) {
     testing::writeFile(folder / "empty.png", "");
     testing::writeFile(folder / "cut.png", png.substr(0, 64));
     std::filesystem::create_directory(folder / "folder.png");
-    for (const char* name : {"missing.png", "page.png", "empty.png", "cut.png", "folder.png"}) {
+    // Neither is waited for or read without end: a pipe nobody writes to, a
+    // device that never ends.
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.png");
+    for (const char* name : {"missing.png", "page.png", "empty.png", "cut.png", "folder.png", "pipe.png", "zero.png"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(decoder.decode(folder / name), nullptr);
     }

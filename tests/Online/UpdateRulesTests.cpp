@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace bramlo {
 namespace {
 
@@ -142,6 +144,13 @@ TEST(BramloServerTest, InfoFileOverridesOnlyWithTrustedAddresses) {
         writeFile(folder / "Info.json", broken);
         EXPECT_EQ(server.apiBase(), builtInBase);
     }
+    // A pipe nobody writes to is not waited for; a device is not read without end.
+    std::filesystem::remove(folder / "Info.json");
+    ASSERT_EQ(::mkfifo((folder / "Info.json").c_str(), 0600), 0);
+    EXPECT_EQ(server.apiBase(), builtInBase);
+    std::filesystem::remove(folder / "Info.json");
+    std::filesystem::create_symlink("/dev/zero", folder / "Info.json");
+    EXPECT_EQ(server.updateFeed(), builtInFeed);
 }
 
 TEST(UpdateFeedTest, DecodesTheFiveFieldsAndIgnoresOthers) {

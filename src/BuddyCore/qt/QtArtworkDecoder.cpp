@@ -3,18 +3,37 @@
 #include "BuddyCore/BuddyArtwork.h"
 #include "BuddyCore/qt/QtArtworkImage.h"
 
-#include <QFile>
+#include "Support/PosixFileSystem.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
 #include <memory>
+#include <string>
+#include <system_error>
 
 namespace bramlo {
 
+// Far above any picture of ours (about 100 KB) or any download (at most
+// 4 MB); a longer file is not artwork.
+constexpr std::size_t largestArtworkFile = std::size_t(16) << 20;
+
 SharedArtworkImage QtArtworkDecoder::decode(const std::filesystem::path& file) const {
-    // Paths are bytes on Linux; let Qt turn them into its strings its own way.
-    QFile input(QFile::decodeName(file.c_str()));
-    // Missing is the usual case for the download folder: no reader for it.
-    if (!input.open(QIODevice::ReadOnly)) return nullptr;
+    // Read as bytes first, and only from a regular file: opened by Qt, a named
+    // pipe put in the download folder held the caller in open() for good, and
+    // a link to a device could be read without end.
+    std::string bytes;
+    try {
+        bytes = PosixFileSystem().readFile(file, largestArtworkFile);
+    } catch (const std::system_error&) {
+        // Missing is the usual case for the download folder.
+        return nullptr;
+    }
+    const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
     QImageReader reader(&input, "png");
     // Artwork is PNG and nothing else; a file that holds something else is
     // refused by the PNG reader's own check, whatever its name. Only Qt's
