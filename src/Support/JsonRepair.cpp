@@ -1,5 +1,7 @@
 #include "Support/JsonRepair.h"
 
+#include <optional>
+
 namespace bramlo::JsonRepair {
 namespace {
 
@@ -34,8 +36,29 @@ Sequence sequenceAt(std::string_view text, std::size_t at) {
     return {true, length};
 }
 
+// The code unit a "\\uXXXX" escape at `at` stands for, if one is there.
+std::optional<unsigned> escapedUnitAt(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    unsigned unit = 0;
+    for (std::size_t k = at + 2; k < at + 6; ++k) {
+        const char h = text[k];
+        unsigned digit = 0;
+        if (h >= '0' && h <= '9') digit = static_cast<unsigned>(h - '0');
+        else if (h >= 'a' && h <= 'f') digit = static_cast<unsigned>(h - 'a' + 10);
+        else if (h >= 'A' && h <= 'F') digit = static_cast<unsigned>(h - 'A' + 10);
+        else return std::nullopt;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // Walks the text, handing each run of bytes to `keep` and each ill-formed
-// sequence inside a string to `replace`.
+// sequence inside a string to `replace`. An escaped surrogate is a character
+// only as a high one followed by a low one; alone, as a string cut in the
+// middle of an emoji leaves it, it is as ill-formed as a damaged byte.
 template <typename Keep, typename Replace>
 void scan(std::string_view text, Keep keep, Replace replace) {
     bool inString = false;
@@ -46,6 +69,15 @@ void scan(std::string_view text, Keep keep, Replace replace) {
             inString = inString ? false : c == '"';
             keep(text.substr(i, 1));
             ++i;
+        } else if (const auto unit = escapedUnitAt(text, i); unit && (isHighSurrogate(*unit) || isLowSurrogate(*unit))) {
+            const auto next = escapedUnitAt(text, i + 6);
+            if (isHighSurrogate(*unit) && next && isLowSurrogate(*next)) {
+                keep(text.substr(i, 12));
+                i += 12;
+            } else {
+                replace();
+                i += 6;
+            }
         } else if (c == '\\') {
             // An escape's second character is never a quote that ends the
             // string; one that isn't ASCII is a character like any other.

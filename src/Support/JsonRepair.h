@@ -14,7 +14,8 @@ struct Repaired {
 
 // The JSON text with every ill-formed UTF-8 sequence inside a string replaced
 // by U+FFFD, one for each maximal subpart as Unicode recommends (so a cut-off
-// sequence costs one mark, a stray byte one each). A single damaged byte in
+// sequence costs one mark, a stray byte one each), and so is every escaped
+// surrogate that isn't half of a pair ("\ud83d" alone becomes one mark). A single damaged byte in
 // one title would otherwise make the whole text unreadable. Bytes outside
 // strings stay as they are: what is broken there is no character to mend.
 Repaired replacingInvalidUtf8(std::string_view text);

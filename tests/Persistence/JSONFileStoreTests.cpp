@@ -193,6 +193,22 @@ TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginal
     EXPECT_EQ(reopened->allTodos(), store->allTodos());
 }
 
+// Another program's cut string may end in half of an escaped pair; the
+// rest of the file is kept the same way, the half marked.
+TEST_F(JSONFileStoreTest, AnEscapedHalfOfAPairIsMarkedLikeADamagedCharacter) {
+    std::string damaged = handWrittenDataFile;
+    damaged.replace(damaged.find("Call bank"), 9, "Call bank \\ud83d");
+    damaged.replace(damaged.find("Buy milk"), 8, "\\uDC00Buy milk \\ud83c\\udf75");
+    writeFile(url, damaged);
+
+    auto store = open();
+
+    EXPECT_TRUE(store->hadDamagedCharacters());
+    EXPECT_EQ(readFile(folder / asideName), damaged);
+    EXPECT_THAT(titles(store->allReminders()), ElementsAre("Call bank \uFFFD", "Stretch \"now\""));
+    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "\uFFFDBuy milk \U0001F375"));
+}
+
 // A file with damaged characters and something else wrong stays unreadable.
 TEST_F(JSONFileStoreTest, DamagedCharactersInAFileBrokenOtherwiseAreNotMended) {
     std::string damaged = handWrittenDataFile;

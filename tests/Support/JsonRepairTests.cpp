@@ -30,6 +30,12 @@ TEST(JsonRepair, EachIllFormedSequenceInAStringBecomesOneMarkPerMaximalSubpart) 
         {"past U+10FFFF", "\xF4\x90\x80\x80", mark + mark + mark + mark, 4},
         {"four bytes cut after three", "\xF0\x9F\x98 x", mark + " x", 1},
         {"escaped quote before damage", "\\\"\xFF\\\\", "\\\"" + mark + "\\\\", 1},
+        {"escaped pair", "\\ud83d\\uDE00 x", "\\ud83d\\uDE00 x", 0},
+        {"lone high surrogate escape", "cut \\ud83d", "cut " + mark, 1},
+        {"lone low surrogate escape", "\\uDE00!", mark + "!", 1},
+        {"two highs", "\\uD800\\uDBFF", mark + mark, 2},
+        {"high before an escape that is no low", "\\uD800\\u0041", mark + "\\u0041", 1},
+        {"escaped backslash before u", "\\\\ud800", "\\\\ud800", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
