@@ -163,10 +163,22 @@ void MenuLists::rebuild() {
         add(row);
     }
     layout->addStretch(0);
-    setFixedHeight(MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size()));
+    naturalHeight_ = MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size());
+    applyHeight();
     dropIndicator_->raise();
     emit rowsRebuilt();
     if (spot) restoreKeyboard(*spot);
+}
+
+void MenuLists::setHeightLimit(std::optional<int> limit) {
+    heightLimit_ = limit;
+    applyHeight();
+}
+
+void MenuLists::applyHeight() {
+    int height = naturalHeight_;
+    if (heightLimit_) height = std::min(height, std::max(*heightLimit_, MenuPanelText::smallestListHeight));
+    setFixedHeight(height);
 }
 
 std::size_t MenuLists::dropOffset(QPoint globalPosition) const {

@@ -3,7 +3,8 @@
 // The Reminders and Todos sections of the panel: the overdue reminders and
 // the first 8 upcoming ones, then every to-do, each section with its counting
 // header and, when it has nothing, its empty row. The list keeps a height
-// computed from the counts and scrolls beyond 420 px. To-dos are reordered by
+// computed from the counts and scrolls beyond 420 px, or beyond what a short
+// screen leaves it. To-dos are reordered by
 // dragging a row; the drop reaches the model as one move.
 
 #include "AppCore/AppModel.h"
@@ -30,6 +31,9 @@ public:
     // Rebuilds every row from the model's lists. The keyboard stays with the
     // row it was on, or goes to the row that took its place.
     void rebuild();
+    // At most this tall (never under one row of each section), the rest
+    // scrolling; none for the height the rows ask.
+    void setHeightLimit(std::optional<int> limit);
     // The focusable controls of the rows, in the order Tab visits them.
     std::vector<QWidget*> tabStops() const;
 
@@ -55,6 +59,7 @@ private:
     void restoreKeyboard(const KeyboardSpot& spot);
     std::vector<ListRow*> rows() const;
     void clearRows();
+    void applyHeight();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
     void dragFinished(TodoRow* row, QPoint globalPosition);
@@ -70,6 +75,8 @@ private:
     std::vector<TodoRow*> todoRows_;
     std::vector<EmptyRow*> emptyRows_;
     QWidget* dropIndicator_;
+    int naturalHeight_ = 0;
+    std::optional<int> heightLimit_;
 };
 
 } // namespace bramlo

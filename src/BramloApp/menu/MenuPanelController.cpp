@@ -1,5 +1,7 @@
 #include "BramloApp/menu/MenuPanelController.h"
 
+#include "BramloApp/menu/HeightFitting.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -54,14 +56,15 @@ std::optional<PanelAnchor> MenuPanelController::currentAnchor(const std::optiona
 
 void MenuPanelController::open(std::optional<Point> click) {
     panel_.setContent(makeContent_ ? makeContent_() : nullptr);
-    const Size size = panel_.contentFittingSize();
     const auto screens = desktop_.screens ? desktop_.screens() : std::vector<ScreenArea>{};
     const std::size_t primary = desktop_.primaryScreen ? desktop_.primaryScreen() : 0;
     const auto pointer = desktop_.pointer ? desktop_.pointer() : std::nullopt;
     const auto anchor = currentAnchor(click);
+    workArea_ = MenuPanelPlacement::chosenWorkArea(screens, primary, anchor, pointer);
+    fitContentToWorkArea();
+    const Size size = panel_.contentFittingSize();
     const PanelPlacement placement = MenuPanelPlacement::place(size, screens, primary, anchor, pointer);
     fixedEdge_ = placement.fixedEdge;
-    workArea_ = MenuPanelPlacement::chosenWorkArea(screens, primary, anchor, pointer);
     panel_.setContentFrame(placement.frame);
     panel_.show();
     panel_.raise();
@@ -95,8 +98,17 @@ bool MenuPanelController::clickJustClosedPanel(const std::optional<Point>&) cons
 
 void MenuPanelController::refit() {
     if (!isOpen() || panel_.content() == nullptr) return;
+    fitContentToWorkArea();
     const Size size = panel_.contentFittingSize();
     panel_.setContentFrame(MenuPanelPlacement::refit(panel_.contentFrame(), fixedEdge_, size, workArea_));
+}
+
+void MenuPanelController::fitContentToWorkArea() {
+    auto* fitting = dynamic_cast<HeightFitting*>(panel_.content());
+    if (fitting == nullptr || workArea_.height <= 0) return;
+    // A short screen keeps the whole panel on it, with the gap it leaves
+    // from the tray icon at either end.
+    fitting->fitHeight(static_cast<int>(workArea_.height - 2 * MenuPanelPlacement::anchorGap));
 }
 
 void MenuPanelController::panelHidden() {

@@ -64,6 +64,7 @@ private:
     void installKeyMonitor();
     void removeKeyMonitor();
     void panelHidden();
+    void fitContentToWorkArea();
     bool clickJustClosedPanel(const std::optional<Point>& click) const;
 
     AnchorSource anchor_;

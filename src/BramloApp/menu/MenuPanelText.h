@@ -28,6 +28,8 @@ inline constexpr int reminderRowHeight = 42;
 inline constexpr int todoRowHeight = 36;
 // Both section headers with their padding.
 inline constexpr int sectionsHeight = 66;
+// The least the lists give up to a short screen: one row of each section.
+inline constexpr int smallestListHeight = sectionsHeight + reminderRowHeight + todoRowHeight;
 
 inline constexpr const char* emptyRemindersText = "No reminders yet. Try \u201cstretch in 30 minutes\u201d.";
 inline constexpr const char* emptyTodosText = "Nothing to do. Enjoy it \U0001F33F";

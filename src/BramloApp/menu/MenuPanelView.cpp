@@ -319,6 +319,29 @@ void MenuPanelView::showEvent(QShowEvent* event) {
     if (!editor_) quickField_->field()->setFocus(Qt::PopupFocusReason);
 }
 
+void MenuPanelView::fitHeight(int maximumHeight) {
+    if (isEditing()) return;
+    // What the rest of the panel takes, measured with the lists at the height
+    // their rows ask for.
+    lists_->setHeightLimit(std::nullopt);
+    settleLayoutsAbove(lists_);
+    const int rest = sizeHint().height() - lists_->maximumHeight();
+    lists_->setHeightLimit(maximumHeight - rest);
+    settleLayoutsAbove(lists_);
+}
+
+// Qt hands a child's new height to the layouts above it one level per turn
+// of the event loop; the panel is measured and placed before the next one.
+void MenuPanelView::settleLayoutsAbove(QWidget* child) {
+    for (QWidget* widget = child->parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        if (widget == this) break;
+    }
+}
+
 void MenuPanelView::modelListsChanged() {
     lists_->rebuild();
     summary_->setSummary(model_.summary());

@@ -8,6 +8,7 @@
 // lists. The view hands every change to the model and keeps only its own
 // transient state, which goes with it when the panel closes.
 
+#include "BramloApp/menu/HeightFitting.h"
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 #include "BramloApp/menu/ReminderEditorDraft.h"
@@ -36,7 +37,7 @@ class FlowLayout;
 class PanelQuickAddField;
 class SummaryLine;
 
-class MenuPanelView final : public GlassSurface {
+class MenuPanelView final : public GlassSurface, public HeightFitting {
     Q_OBJECT
 
 public:
@@ -68,6 +69,9 @@ public:
     void deleteDraft(const ReminderEditorDraft& draft);
     // What the "+" button does.
     void newReminder();
+    // The lists give up what the panel has beyond `maximumHeight`. The
+    // editor can't: while it shows, nothing changes.
+    void fitHeight(int maximumHeight) override;
 
     QLineEdit* quickAddField() const;
     QString greetingText() const;
@@ -92,6 +96,7 @@ private:
     QWidget* buildQuickAdd();
     QWidget* buildFooter();
     void modelListsChanged();
+    void settleLayoutsAbove(QWidget* child);
     void updateHeaderName();
     void updateTabOrder();
     void updatePortrait();

@@ -2,6 +2,8 @@
 // handler, and content built afresh on every opening.
 #include "BramloApp/menu/MenuPanelController.h"
 
+#include "BramloApp/menu/MenuLists.h"
+#include "BramloApp/menu/MenuPanelText.h"
 #include "BramloApp/menu/MenuPanelView.h"
 #include "BramloApp/menu/ReminderEditorView.h"
 #include "MenuTestModel.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +44,13 @@ struct MenuPanelControllerTest : ::testing::Test {
                                          data.clock());
             },
             desktop);
+    }
+
+    // Content the panel dropped is deleted on a later turn of the event loop;
+    // it watches this test's model, so it must go before the model does.
+    void TearDown() override {
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     MenuPanelView* view() const { return static_cast<MenuPanelView*>(controller->content()); }
@@ -101,6 +111,47 @@ TEST_F(MenuPanelControllerTest, APanelHangingLowStaysInsideTheWorkAreaAsItGrows)
     const Rect editing = controller->panel().contentFrame();
     ASSERT_GT(frame.y + editing.height, 700) << "the content did not grow enough to show anything";
     EXPECT_EQ(editing.maxY(), 700);
+}
+
+// A small screen (a netbook's 600 px less a panel) and full lists: the lists
+// give up height and scroll, so the whole panel stays on the screen.
+TEST_F(MenuPanelControllerTest, OnAShortScreenTheListsShrinkSoTheWholePanelShows) {
+    for (int i = 0; i < 12; ++i) data.addReminder("Reminder " + std::to_string(i), 3600.0 * (i + 1));
+    for (int i = 0; i < 12; ++i) data.addTodo("To-do " + std::to_string(i));
+    for (const double height : {460.0, 520.0, 600.0, 1080.0}) {
+        SCOPED_TRACE(height);
+        controller = std::make_unique<MenuPanelController>(
+            [this] { return anchor; },
+            [this]() -> QWidget* {
+                return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
+                                         MenuPanelView::Callbacks{{}, {}, {}, [this] { controller->refit(); }},
+                                         data.clock());
+            },
+            MenuPanelController::Desktop{
+                [height] {
+                    return std::vector<ScreenArea>{{{0, 0, 1024, height + 24}, {0, 24, 1024, height}}};
+                },
+                [] { return std::size_t(0); },
+                [] { return std::optional<Point>(); },
+            });
+        anchor = Rect{900, 0, 24, 24};
+        controller->open();
+        const Rect frame = controller->panel().contentFrame();
+        EXPECT_GE(frame.y, 24);
+        EXPECT_LE(frame.maxY(), 24 + height);
+        EXPECT_EQ(frame.height, view()->sizeHint().height());
+        MenuLists* lists = view()->lists();
+        if (height >= 600) {
+            EXPECT_EQ(lists->height(), MenuPanelText::maxListHeight); // room enough: nothing given up
+        } else {
+            EXPECT_LT(lists->height(), MenuPanelText::maxListHeight);
+            EXPECT_GT(lists->verticalScrollBar()->maximum(), 0); // what doesn't fit scrolls
+        }
+        // Rows that change while it is open keep within the same height.
+        data.addTodo("One more");
+        EXPECT_LE(controller->panel().contentFrame().maxY(), 24 + height);
+        controller->close();
+    }
 }
 
 TEST_F(MenuPanelControllerTest, RefitOnAClosedPanelChangesNothing) {

@@ -1,5 +1,5 @@
 // Pictures of the panel to look at: light and dark, lists empty and full, the
-// editor open. Written to the build folder; with BRAMLO_UPDATE_SCREENSHOTS=1
+// editor open, full lists on a short screen. Written to the build folder; with BRAMLO_UPDATE_SCREENSHOTS=1
 // into the committed screenshots folder too.
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/menu/MenuLists.h"
@@ -24,7 +24,8 @@
 namespace bramlo {
 namespace {
 
-enum class Fill { empty, full, editor };
+// shortScreen: fuller lists on a screen 520 px high, where they scroll.
+enum class Fill { empty, full, editor, shortScreen };
 
 void fillUp(testing::MenuTestModel& data) {
     data.addReminder("Call the dentist", -25 * 60, true);
@@ -42,10 +43,15 @@ QImage shoot(ColorScheme scheme, Fill fill) {
     Appearance::shared().setColorSchemePreference(scheme);
     testing::MenuTestModel data;
     if (fill != Fill::empty) fillUp(data);
+    if (fill == Fill::shortScreen) {
+        for (int i = 1; i <= 6; ++i) data.addReminder("Check in with team " + std::to_string(i), i * 5400.0);
+        for (int i = 1; i <= 6; ++i) data.addTodo("Errand " + std::to_string(i));
+    }
+    const double screenHeight = fill == Fill::shortScreen ? 520 : 900;
     MenuPanelController* controller = nullptr;
     MenuPanelController::Desktop desktop{
-        [] {
-            return std::vector<ScreenArea>{{{0, 0, 600, 900}, {0, 0, 600, 900}}};
+        [screenHeight] {
+            return std::vector<ScreenArea>{{{0, 0, 600, screenHeight}, {0, 0, 600, screenHeight}}};
         },
         [] { return std::size_t(0); },
         [] { return std::optional<Point>(); },
@@ -97,14 +103,15 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
     QDir().mkpath(output.path());
     const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        for (const auto fill : {Fill::empty, Fill::full, Fill::editor}) {
+        for (const auto fill : {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen}) {
             const QImage picture = shoot(scheme, fill);
             ASSERT_FALSE(picture.isNull());
             const QString name = QStringLiteral("menu-panel-%1-%2.png")
                                      .arg(scheme == ColorScheme::dark ? "dark" : "light")
-                                     .arg(fill == Fill::empty  ? "empty"
-                                          : fill == Fill::full ? "full"
-                                                               : "editor");
+                                     .arg(fill == Fill::empty    ? "empty"
+                                          : fill == Fill::full   ? "full"
+                                          : fill == Fill::editor ? "editor"
+                                                                 : "short-screen");
             EXPECT_TRUE(picture.save(output.filePath(name)));
             if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
         }
