@@ -41,6 +41,24 @@ TEST(DeferredIconTest, ItsPicturesAndSizesAreTheDrawnIconsOwn) {
     }
 }
 
+// On a screen at twice the density the tray asks for pictures at ratio 2:
+// the same pixels and ratio as the drawn icon gives.
+TEST(DeferredIconTest, AtTwiceTheDensityItsPicturesAreTheDrawnIconsOwn) {
+    for (const int overdue : {0, 7, 120}) {
+        const QIcon direct = StatusItemBadge::icon(true, overdue);
+        const QIcon deferred = deferredIcon([overdue] { return StatusItemBadge::icon(true, overdue); });
+        for (const int side : {16, 22, 24, 32}) {
+            for (const qreal ratio : {1.5, 2.0}) {
+                const QPixmap want = direct.pixmap(QSize(side, side), ratio);
+                const QPixmap got = deferred.pixmap(QSize(side, side), ratio);
+                EXPECT_EQ(got.size(), want.size()) << overdue << " at " << side << "@" << ratio;
+                EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio()) << overdue << " at " << side << "@" << ratio;
+                EXPECT_EQ(got.toImage(), want.toImage()) << overdue << " at " << side << "@" << ratio;
+            }
+        }
+    }
+}
+
 TEST(DeferredIconTest, AnEmptyDrawingMakesANullIconOnceDrawn) {
     const QIcon icon = deferredIcon([] { return QIcon(); });
     EXPECT_TRUE(pictureOf(icon, 22).isNull());
