@@ -28,10 +28,13 @@ struct MenuPanelControllerTest : ::testing::Test {
 
     void SetUp() override {
         testing::ensureRenderTestApp();
+        onScreen(ScreenArea{{0, 0, 1920, 1080}, {0, 28, 1920, 1052}});
+    }
+
+    // A controller anew, on a desktop of this one screen.
+    void onScreen(ScreenArea screen) {
         MenuPanelController::Desktop desktop{
-            [] {
-                return std::vector<ScreenArea>{{{0, 0, 1920, 1080}, {0, 28, 1920, 1052}}};
-            },
+            [screen] { return std::vector<ScreenArea>{screen}; },
             [] { return std::size_t(0); },
             [] { return std::optional<Point>(); },
         };
@@ -88,20 +91,7 @@ TEST_F(MenuPanelControllerTest, OpensAboveABottomIconAndRefitsUpwards) {
 
 TEST_F(MenuPanelControllerTest, APanelHangingLowStaysInsideTheWorkAreaAsItGrows) {
     // A 700 px screen, and an icon just above its middle (a side panel): the panel hangs down from it.
-    controller = std::make_unique<MenuPanelController>(
-        [this] { return anchor; },
-        [this]() -> QWidget* {
-            return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
-                                     MenuPanelView::Callbacks{{}, {}, {}, [this] { controller->refit(); }},
-                                     data.clock());
-        },
-        MenuPanelController::Desktop{
-            [] {
-                return std::vector<ScreenArea>{{{0, 0, 1280, 700}, {0, 0, 1280, 700}}};
-            },
-            [] { return std::size_t(0); },
-            [] { return std::optional<Point>(); },
-        });
+    onScreen(ScreenArea{{0, 0, 1280, 700}, {0, 0, 1280, 700}});
     anchor = Rect{1250, 320, 24, 24};
     controller->open();
     const Rect frame = controller->panel().contentFrame();
@@ -120,20 +110,7 @@ TEST_F(MenuPanelControllerTest, OnAShortScreenTheListsShrinkSoTheWholePanelShows
     for (int i = 0; i < 12; ++i) data.addTodo("To-do " + std::to_string(i));
     for (const double height : {460.0, 520.0, 600.0, 1080.0}) {
         SCOPED_TRACE(height);
-        controller = std::make_unique<MenuPanelController>(
-            [this] { return anchor; },
-            [this]() -> QWidget* {
-                return new MenuPanelView(data.model, BuddyRoster::registry().defaultCharacter(), Personality::calm,
-                                         MenuPanelView::Callbacks{{}, {}, {}, [this] { controller->refit(); }},
-                                         data.clock());
-            },
-            MenuPanelController::Desktop{
-                [height] {
-                    return std::vector<ScreenArea>{{{0, 0, 1024, height + 24}, {0, 24, 1024, height}}};
-                },
-                [] { return std::size_t(0); },
-                [] { return std::optional<Point>(); },
-            });
+        onScreen(ScreenArea{{0, 0, 1024, height + 24}, {0, 24, 1024, height}});
         anchor = Rect{900, 0, 24, 24};
         controller->open();
         const Rect frame = controller->panel().contentFrame();
