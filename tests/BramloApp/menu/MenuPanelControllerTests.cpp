@@ -124,8 +124,13 @@ TEST_F(MenuPanelControllerTest, OnAShortScreenTheListsShrinkSoTheWholePanelShows
             EXPECT_LT(lists->height(), MenuPanelText::maxListHeight);
             EXPECT_GT(lists->verticalScrollBar()->maximum(), 0); // what doesn't fit scrolls
         }
-        // Rows that change while it is open keep within the same height.
+        // Rows that change while it is open keep within the same height, and
+        // so does the panel when typing shows the preview's line.
         data.addTodo("One more");
+        EXPECT_LE(controller->panel().contentFrame().maxY(), 24 + height);
+        view()->quickAddField()->setText("stretch every day at 8am");
+        ASSERT_TRUE(view()->isPreviewShown());
+        EXPECT_GE(controller->panel().contentFrame().y, 24);
         EXPECT_LE(controller->panel().contentFrame().maxY(), 24 + height);
         controller->close();
     }
