@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <exception>
 #include <span>
-#include <system_error>
 #include <thread>
 
 namespace bramlo {
@@ -102,10 +101,12 @@ std::vector<std::string> encodeReminderRuns(const std::vector<Reminder>& reminde
         }
     };
     std::vector<std::thread> helpers;
+    // Room first: a thread left unjoined while an error passes ends the program.
+    helpers.reserve(runs - 1);
     for (std::size_t i = 1; i < runs; ++i) {
         try {
             helpers.emplace_back(encodeRun, i);
-        } catch (const std::system_error&) {
+        } catch (...) {
             encodeRun(i);
         }
     }
