@@ -115,6 +115,11 @@ std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumB
             fail(error, "The file " + quoted(path) + " couldn't be read");
         }
     }
+    // A large file is read whole once and kept parsed: its pages in the cache
+    // would serve nobody, and the system would have to find as many fresh
+    // pages for the next write of it, at several times that write's cost.
+    constexpr std::size_t largeFile = std::size_t(1) << 20;
+    if (contents.size() >= largeFile) ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
     ::close(descriptor);
     return contents;
 }
