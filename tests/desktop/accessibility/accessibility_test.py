@@ -247,6 +247,7 @@ class PeekTests(unittest.TestCase):
         )
 
 
+DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
 REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze", "Delete"]
 TODO_ROW_STOPS = ["Mark {} as done", "Due date", "Delete"]
 
@@ -261,6 +262,13 @@ class PanelTests(unittest.TestCase):
 
     def rows(self):
         return [n for n in walk(self.panel) if role(n) == pyatspi.ROLE_LIST_ITEM and showing(n)]
+
+    def reminder_order(self):
+        """The demo reminders in the order the panel lists them. The report
+        moves to tomorrow after 16:00, so late on a day before a weekday it
+        comes after the standup instead of before."""
+        names = [r.name for r in self.rows()]
+        return sorted(DEMO_REMINDERS, key=lambda title: next(i for i, n in enumerate(names) if title in n))
 
     def row_titled(self, title):
         return self.bramlo.find(
@@ -317,7 +325,7 @@ class PanelTests(unittest.TestCase):
     def test_tab_reaches_every_control_in_reading_order(self):
         b = self.bramlo
         expected = []
-        for title in ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]:
+        for title in self.reminder_order():
             expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
         for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
             expected += [stop.format(title) for stop in TODO_ROW_STOPS]
@@ -337,6 +345,7 @@ class PanelTests(unittest.TestCase):
 
     def test_the_keyboard_operates_the_rows_and_stays_on_them(self):
         b = self.bramlo
+        order = self.reminder_order()
         # Space ticks a to-do; the keyboard stays on its box.
         for _ in range(4 * 3 + 1):
             key("Tab")
@@ -355,8 +364,13 @@ class PanelTests(unittest.TestCase):
         wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
         b.wait_focus("Mark Buy oat milk as not done")
 
-        # Snooze from the keyboard: its menu, then a choice.
+        # Snooze from the keyboard: its menu, then a choice. Back to the row
+        # before, and one more when that is the report.
         key("shift+Tab", "shift+Tab", "shift+Tab")
+        before = [title for title in order if title != "Pay rent"][-1]
+        b.wait_focus(f"Mark {before} as done")
+        if before != "Team standup":
+            key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Mark Team standup as done")
         key("Tab")
         b.wait_focus("Snooze")
