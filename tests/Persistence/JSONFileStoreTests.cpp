@@ -172,41 +172,42 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
 // One damaged byte in one title used to cost the whole list. The original is
 // set aside byte for byte as before, but its records are kept, each damaged
 // sequence shown as U+FFFD, and written back as a new data file at once.
+// Damaged bytes, or half of an escaped pair (another program's string cut in
+// the middle of an emoji): each is marked, the rest of the file kept.
 TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginalSetAside) {
-    std::string damaged = handWrittenDataFile;
-    damaged.replace(damaged.find("Call bank"), 9, "Call b\xE4nk");         // Latin-1, not UTF-8
-    damaged.replace(damaged.find("Buy milk"), 8, "Buy milk \xF0\x9F\x8D"); // cut short
-    writeFile(url, damaged);
+    struct Case {
+        const char* name;
+        std::string bank, milk;                // what takes the place of "Call bank" and "Buy milk"
+        std::string bankRead, milkRead;        // the titles they open as
+    };
+    const std::vector<Case> cases = {
+        {"bytes", "Call b\xE4nk" /* Latin-1 */, "Buy milk \xF0\x9F\x8D" /* cut short */, "Call b\uFFFDnk",
+         "Buy milk \uFFFD"},
+        {"escapes", "Call bank \\ud83d", "\\uDC00Buy milk \\ud83c\\udf75", "Call bank \uFFFD",
+         "\uFFFDBuy milk \U0001F375"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
+        std::string damaged = handWrittenDataFile;
+        damaged.replace(damaged.find("Call bank"), 9, c.bank);
+        damaged.replace(damaged.find("Buy milk"), 8, c.milk);
+        writeFile(url, damaged);
 
-    auto store = open();
+        auto store = open();
 
-    EXPECT_TRUE(store->hadDamagedCharacters());
-    EXPECT_EQ(store->movedAsideTo(), folder / asideName);
-    EXPECT_EQ(readFile(folder / asideName), damaged);
-    EXPECT_THAT(titles(store->allReminders()), ElementsAre("Call b\uFFFDnk", "Stretch \"now\""));
-    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "Buy milk \uFFFD"));
-    // The repaired file is in place: the next launch finds the same records and nothing wrong.
-    auto reopened = open();
-    EXPECT_FALSE(reopened->movedAsideTo());
-    EXPECT_FALSE(reopened->hadDamagedCharacters());
-    EXPECT_EQ(reopened->allReminders(), store->allReminders());
-    EXPECT_EQ(reopened->allTodos(), store->allTodos());
-}
-
-// Another program's cut string may end in half of an escaped pair; the
-// rest of the file is kept the same way, the half marked.
-TEST_F(JSONFileStoreTest, AnEscapedHalfOfAPairIsMarkedLikeADamagedCharacter) {
-    std::string damaged = handWrittenDataFile;
-    damaged.replace(damaged.find("Call bank"), 9, "Call bank \\ud83d");
-    damaged.replace(damaged.find("Buy milk"), 8, "\\uDC00Buy milk \\ud83c\\udf75");
-    writeFile(url, damaged);
-
-    auto store = open();
-
-    EXPECT_TRUE(store->hadDamagedCharacters());
-    EXPECT_EQ(readFile(folder / asideName), damaged);
-    EXPECT_THAT(titles(store->allReminders()), ElementsAre("Call bank \uFFFD", "Stretch \"now\""));
-    EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", "\uFFFDBuy milk \U0001F375"));
+        EXPECT_TRUE(store->hadDamagedCharacters());
+        EXPECT_EQ(store->movedAsideTo(), folder / asideName);
+        EXPECT_EQ(readFile(folder / asideName), damaged);
+        EXPECT_THAT(titles(store->allReminders()), ElementsAre(c.bankRead, "Stretch \"now\""));
+        EXPECT_THAT(titles(store->allTodos()), ElementsAre("Pay rent / flat", c.milkRead));
+        // The repaired file is in place: the next launch finds the same records and nothing wrong.
+        auto reopened = open();
+        EXPECT_FALSE(reopened->movedAsideTo());
+        EXPECT_FALSE(reopened->hadDamagedCharacters());
+        EXPECT_EQ(reopened->allReminders(), store->allReminders());
+        EXPECT_EQ(reopened->allTodos(), store->allTodos());
+    }
 }
 
 // A file with damaged characters and something else wrong stays unreadable.
