@@ -4,7 +4,6 @@
 #include "BuddyCore/BuddyArtworkResources.h"
 #include "Support/PosixFileSystem.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <string>

@@ -9,8 +9,8 @@ namespace {
 
 template <typename Keep>
 std::vector<Reminder> sortedSelection(const std::vector<Reminder>& reminders, Keep keep) {
-    // Sorted by address, copied once in order: moving whole reminders about
-    // in the sort cost more than the rest of it on a large list.
+    // Sorted through pointers, then copied once in order: moving whole
+    // reminders about in the sort cost more than the rest of it on a large list.
     std::vector<const Reminder*> kept;
     for (const Reminder& r : reminders) {
         if (keep(r)) kept.push_back(&r);

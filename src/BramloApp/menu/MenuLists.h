@@ -4,8 +4,8 @@
 // the first 8 upcoming ones, then every to-do, each section with its counting
 // header and, when it has nothing, its empty row. The list keeps a height
 // computed from the counts and scrolls beyond 420 px, or beyond what a short
-// screen leaves it. To-dos are reordered by
-// dragging a row; the drop reaches the model as one move.
+// screen leaves it. To-dos are reordered by dragging a row; the drop reaches
+// the model as one move.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"

@@ -8,8 +8,8 @@
 // lists. The view hands every change to the model and keeps only its own
 // transient state, which goes with it when the panel closes.
 
-#include "BramloApp/menu/HeightFitting.h"
 #include "AppCore/AppModel.h"
+#include "BramloApp/menu/HeightFitting.h"
 #include "BramloApp/menu/MenuRows.h"
 #include "BramloApp/menu/ReminderEditorDraft.h"
 #include "BramloApp/menu/ReminderEditorView.h"
