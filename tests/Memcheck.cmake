@@ -72,3 +72,19 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
     ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
     ProgramTests.QuitInThePanelEndsTheProgramCleanly)
+
+# A whole day in one process: six reminders peek in turn and are answered with
+# Done, each snooze and Open; the menu panel takes quick adds, an edit, ticks,
+# deletes and a drag; Settings goes through every tab and is closed by the
+# window manager; Quit from the panel, opened from the tray. Faults that need
+# a sequence show here: a view that outlives what it observes goes only at
+# Quit, after everything else happened. Controls are found over AT-SPI and
+# pressed with real clicks and keys; the exit status is memcheck's verdict.
+bramlo_desktop_launcher(day_launcher WITH openbox trayer at-spi ONLY notifications systemd portal logind)
+string(JOIN " " day_wrapper ${BRAMLO_MEMCHECK})
+add_test(NAME Memcheck.ADayOfUse
+  COMMAND ${day_launcher} /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/desktop/accessibility/day_of_use_test.py
+          $<TARGET_FILE:bramlo>)
+set_tests_properties(Memcheck.ADayOfUse PROPERTIES
+  LABELS memcheck TIMEOUT 900 RESOURCE_LOCK desktop-input
+  ENVIRONMENT "BRAMLO_TEST_TIME_SCALE=${BRAMLO_MEMCHECK_TIME_SCALE};BRAMLO_PROGRAM_WRAPPER=${day_wrapper}")
