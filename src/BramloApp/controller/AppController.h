@@ -157,11 +157,17 @@ private:
     std::shared_ptr<NotificationService> notifications_;
     std::unique_ptr<SystemMonitor> monitor_;
     std::unique_ptr<HotKey> hotKey_;
+    std::unique_ptr<LaunchAtLogin> launchAtLogin_;
+    // Asks the services above (start at login among them) whenever it is read.
+    std::unique_ptr<PermissionsModel> permissions_;
+    std::shared_ptr<DispatchAlarm> alarm_;
+    // The windows come after everything their views observe: members go in
+    // reverse order, and a view removes its observations from the settings,
+    // the permissions and start at login when it goes, so they must still be
+    // there. Declared above them, the settings window's views would remove
+    // them from freed memory at Quit.
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::unique_ptr<UpdateWindow> updateWindow_;
-    std::unique_ptr<PermissionsModel> permissions_;
-    std::unique_ptr<LaunchAtLogin> launchAtLogin_;
-    std::shared_ptr<DispatchAlarm> alarm_;
     // Where an unreadable data file was moved at launch, to be reported once the model exists.
     std::optional<std::filesystem::path> setAsideDataFile_;
     // Whether its records were kept with their damaged characters marked.
