@@ -5,6 +5,24 @@
 
 namespace bramlo {
 
+ChangeObservers::Observation& ChangeObservers::Observation::operator=(Observation&& other) noexcept {
+    if (this != &other) {
+        end();
+        registry_ = std::move(other.registry_);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void ChangeObservers::Observation::end() {
+    if (const std::shared_ptr<Registry> registry = registry_.lock()) registry->remove(id_);
+    registry_.reset();
+}
+
+void ChangeObservers::Registry::remove(Id id) {
+    std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+}
+
 ChangeObservers::~ChangeObservers() { registry_->alive = false; }
 
 ChangeObservers::Id ChangeObservers::add(std::function<void()> observer) {
@@ -13,8 +31,11 @@ ChangeObservers::Id ChangeObservers::add(std::function<void()> observer) {
     return id;
 }
 
-void ChangeObservers::remove(Id id) {
-    std::erase_if(registry_->entries, [id](const Entry& e) { return e.id == id; });
+void ChangeObservers::remove(Id id) { registry_->remove(id); }
+
+ChangeObservers::Observation ChangeObservers::watch(std::function<void()> observer) {
+    const Id id = add(std::move(observer));
+    return Observation(registry_, id);
 }
 
 void ChangeObservers::notify() const {

@@ -33,6 +33,10 @@ public:
 
     ChangeObservers::Id observe(std::function<void()> observer) const { return observers_.add(std::move(observer)); }
     void unobserve(ChangeObservers::Id id) const { observers_.remove(id); }
+    // observe(), ended by the handle: safe whichever of the two goes first.
+    ChangeObservers::Observation watch(std::function<void()> observer) const {
+        return observers_.watch(std::move(observer));
+    }
 
 private:
     Value value_;

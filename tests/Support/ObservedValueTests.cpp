@@ -53,5 +53,34 @@ TEST(ObservedValueTest, AnObserverMayDestroyTheOwner) {
     EXPECT_EQ(after, 0);
 }
 
+// A watch ends with its handle, and a handle that outlives the value (or
+// plain observers) ends without touching them; memcheck and AddressSanitizer
+// see any read of the freed registry.
+TEST(ObservedValueTest, AWatchEndsWithItsHandleWhicheverGoesFirst) {
+    auto value = std::make_unique<ObservedValue<int>>();
+    auto observers = std::make_unique<ChangeObservers>();
+    std::vector<std::string> calls;
+    {
+        const ChangeObservers::Observation watch = value->watch([&] { calls.push_back("gone"); });
+        value->set(1);
+    }
+    ChangeObservers::Observation onValue = value->watch([&] { calls.push_back("value"); });
+    ChangeObservers::Observation onObservers = observers->watch([&] { calls.push_back("observers"); });
+    value->set(2);
+    observers->notify();
+    EXPECT_THAT(calls, ElementsAre("gone", "value", "observers"));
+
+    // Moved, the handle still holds the one registration.
+    ChangeObservers::Observation moved = std::move(onValue);
+    onValue.end();
+    value->set(3);
+    EXPECT_THAT(calls, ElementsAre("gone", "value", "observers", "value"));
+
+    value.reset();
+    observers.reset();
+    moved.end();
+    onObservers = ChangeObservers::Observation();
+}
+
 } // namespace
 } // namespace bramlo

@@ -49,8 +49,7 @@ PeekBubbleView::PeekBubbleView(PeekViewModel& model, double faceY, QWidget* pare
     QObject::connect(spring_.get(), &SpringAnimator::settled, this, [this] { transitionFinished(); });
 
     auto watch = [this](const auto& value, std::function<void()> action) {
-        const auto id = value.observe(std::move(action));
-        unobserve_.push_back([&value, id] { value.unobserve(id); });
+        observations_.push_back(value.watch(std::move(action)));
     };
     watch(model_.content(), [this] { rebuild(); });
     watch(model_.edge(), [this] { rebuild(); });
@@ -68,9 +67,7 @@ PeekBubbleView::PeekBubbleView(PeekViewModel& model, double faceY, QWidget* pare
     publish();
 }
 
-PeekBubbleView::~PeekBubbleView() {
-    for (auto& unobserve : unobserve_) unobserve();
-}
+PeekBubbleView::~PeekBubbleView() = default;
 
 void PeekBubbleView::rebuild() {
     const bool wasVisible = bubble_ && bubble_->isVisible();

@@ -2,6 +2,7 @@
 
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BuddyCore/BuddyGeometry.h"
+#include "Support/ChangeObservers.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -64,7 +65,8 @@ private:
     SpeechBubble* bubble_ = nullptr;
     BubbleContent* content_ = nullptr;
     std::vector<Rect> regions_;
-    std::vector<std::function<void()>> unobserve_;
+    // End when the view goes, even if the model went first.
+    std::vector<ChangeObservers::Observation> observations_;
     double progress_ = 0;
     double target_ = 0;
     QPixmap snapshot_;

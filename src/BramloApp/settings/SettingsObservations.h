@@ -9,30 +9,27 @@
 
 namespace bramlo {
 
-// The observations a settings view holds on models that outlive it: each is
-// removed when the view goes, so a closed window's view never hears again.
+// The observations a settings view holds on models that outlive it: each ends
+// when the view goes, so a closed window's view never hears again. They hold
+// the models weakly, so a view that goes after a model (an owner that tears
+// them down in the wrong order) ends its observation without reaching into it.
 class SettingsObservations {
 public:
     SettingsObservations() = default;
     SettingsObservations(const SettingsObservations&) = delete;
     SettingsObservations& operator=(const SettingsObservations&) = delete;
-    ~SettingsObservations() {
-        for (auto& remove : removals_) remove();
-    }
 
     template <typename Value>
     void observe(const ObservedValue<Value>& value, std::function<void()> observer) {
-        const auto id = value.observe(std::move(observer));
-        removals_.push_back([&value, id] { value.unobserve(id); });
+        observations_.push_back(value.watch(std::move(observer)));
     }
 
     void observe(ChangeObservers& observers, std::function<void()> observer) {
-        const auto id = observers.add(std::move(observer));
-        removals_.push_back([&observers, id] { observers.remove(id); });
+        observations_.push_back(observers.watch(std::move(observer)));
     }
 
 private:
-    std::vector<std::function<void()>> removals_;
+    std::vector<ChangeObservers::Observation> observations_;
 };
 
 } // namespace bramlo

@@ -209,6 +209,21 @@ TEST_F(SettingsWindowTest, OneWindowIsReusedWithFreshContent) {
     EXPECT_TRUE(first.isNull());
 }
 
+// At Quit the program's objects go in an order fixed elsewhere: a settings
+// window still holding its view may outlive start at login and the
+// permissions it observes. The view then goes without reaching into them
+// (AddressSanitizer and memcheck see any read of the freed objects).
+TEST_F(SettingsWindowTest, AViewThatOutlivesWhatItObservesGoesQuietly) {
+    auto view = makeView();
+    view->show();
+    permissions.reset();
+    launchAtLogin.reset();
+    view.reset();
+    // What is still there is still heard, and nothing hears for the view.
+    settings.setPersonality(Personality::playful);
+    EXPECT_EQ(*settings.personality(), Personality::playful);
+}
+
 TEST_F(SettingsWindowTest, PermissionRowsCarryTheirIdentifiersAndActions) {
     notificationAccess = NotificationAccess::off;
     focusAccess = FocusAccess::unavailable;
