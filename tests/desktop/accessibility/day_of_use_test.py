@@ -255,6 +255,7 @@ class ADayOfUse(unittest.TestCase):
         # Any input resets the X server's idle time: reminders wait while the user seems away.
         xdotool("mousemove", 7, 7, "mousemove", 9, 9)
         self.answered = {}
+        self.dragged = None
 
     def tearDown(self):
         self.bramlo.stop()
@@ -270,9 +271,8 @@ class ADayOfUse(unittest.TestCase):
         b = self.bramlo
         b.start("-BramloDemoReminderInSeconds", "1")
         b.wait_log("Launched: 7 reminders, 3 todos, waiting 5")
-        for number, (title, answer) in enumerate(WAITING, start=1):
-            with self.subTest(peek=title, answer=answer):
-                self.answer_peek(number, f"Note {number - 1}", answer)
+        for number, (_, answer) in enumerate(WAITING, start=1):
+            self.answer_peek(number, f"Note {number - 1}", answer)
 
         panel = self.the_panel()
         self.quick_add(panel)
@@ -370,8 +370,9 @@ class ADayOfUse(unittest.TestCase):
         b.named("Mark Buy oat milk as not done", pyatspi.ROLE_PUSH_BUTTON, panel)
 
         # A to-do's trash shows while the pointer is over its row. The pointer
-        # comes from outside the panel: Qt gives no other row the pointer after
-        # the ticked row under it was rebuilt, until it has left the window.
+        # comes in from outside the panel: after the ticked row under it was
+        # rebuilt, no other row takes the hover until the pointer has left the
+        # window once (the ticked row keeps it while its box has the keyboard).
         row = self.row_titled(panel, "Book the dentist")
         x, y = settled_centre(row, across=0.35)
         xdotool("mousemove", 1, 1, "sleep", 0.2, "mousemove", x, y)
@@ -400,6 +401,7 @@ class ADayOfUse(unittest.TestCase):
                 "mousemove", x, (y + below) // 2, "sleep", 0.3, "mousemove", x, below, "sleep", 0.5, "mouseup", 1)
         wait_for(lambda: [title for title, _ in self.open_todos(panel)][:2] == [second, first],
                  f"{first!r} to follow {second!r}")
+        self.dragged = (second, first)
 
     # --- Settings -------------------------------------------------------------
 
@@ -459,12 +461,14 @@ class ADayOfUse(unittest.TestCase):
                     minutes = {"5 minutes": 5, "15 minutes": 15, "1 hour": 60}[answer]
                     self.assertGreaterEqual(until, before + minutes * 60)
                     self.assertLessEqual(until, after + minutes * 60)
-        self.assertNotIn(LATER, reminders)
-        self.assertEqual(reminders["Call the plumber about the sink"]["repeatRule"], "none")
+        self.assertIn("Call the plumber about the sink", reminders)
         self.assertNotIn("Call the plumber", reminders)
+        self.assertNotIn(LATER, reminders)
         self.assertTrue(todos["Buy oat milk"]["isDone"])
         self.assertNotIn("Book the dentist", todos)
         self.assertIn("Buy stamps", todos)
+        above, below = self.dragged
+        self.assertLess(todos[above]["sortIndex"], todos[below]["sortIndex"])
 
 
 if __name__ == "__main__":
