@@ -479,6 +479,52 @@ TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
         << transcript(run);
 }
 
+// A folder in the data file's place: every write's rename over it fails, for
+// root as for anyone, as a full disk would make it fail.
+void blockDataFile(const ProgramRun& run) {
+    std::filesystem::remove(dataFile(run));
+    writeText(dataFile(run) / "in the way", "");
+}
+
+void unblockDataFile(const ProgramRun& run) { std::filesystem::remove_all(dataFile(run)); }
+
+void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
+    const qsizetype before = linesWith(run, QStringLiteral("Peek: quickAdd"));
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) > before; }, 10000))
+        << transcript(run);
+    spin(2500); // the field takes the keyboard once the bubble is out
+    shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
+}
+
+bool fileHolds(const ProgramRun& run, const std::vector<std::string>& titles) {
+    return std::all_of(titles.begin(), titles.end(),
+                       [&](const std::string& title) { return reminderTitled(run, title).has_value(); });
+}
+
+// Typed while the file couldn't be written, a reminder used to show nowhere,
+// never fire, and come back at the next launch: typed again, it was doubled.
+TEST(ProgramTests, WhatIsTypedWhileTheDataFileCantBeWrittenReachesItOnceItCanBe) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    writeText(dataFile(run), encodeStoreContents(StoreContents{1, {reminderDueIn(7200, "Water plants")}, {}}));
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+
+    blockDataFile(run);
+    quickAddWithAltSpace(run, QStringLiteral("ghost in 1 minute"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Couldn't save the data file ("))) << transcript(run);
+    spin(3500); // a few retries, which fail for the same reason and say nothing more
+    EXPECT_EQ(linesWith(run, QStringLiteral("Couldn't save the data file")), 1) << transcript(run);
+
+    unblockDataFile(run);
+    EXPECT_TRUE(waitUntil([&] { return fileHolds(run, {"Water plants", "ghost"}); }, 15000)) << transcript(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("The data file is saved again"))) << transcript(run);
+    EXPECT_EQ(remindersIn(run).size(), 2u);
+    EXPECT_TRUE(run.isRunning());
+}
+
 TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDoneCompletesIt) {
     touchInput();
     ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
