@@ -69,6 +69,9 @@ public:
     // The controller puts start-up failures here in its own words; the next
     // successful command clears them.
     void setLastError(std::optional<std::string> text);
+    // The last refused command's or start-up failure's text, which shows
+    // before the lasting ones below until the next success.
+    const std::optional<std::string>& commandError() const { return commandError_; }
     // The store to ask whether every change is on disk. While one isn't,
     // lastError says why, whatever else succeeds.
     void watchUnsavedChanges(std::shared_ptr<UnsavedChanges> store);

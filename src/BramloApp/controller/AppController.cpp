@@ -171,7 +171,7 @@ void AppController::applicationDidFinishLaunching() {
         model_->setLastError(startError);
     }
     model_->loadTodos();
-    if (startError && !*model_->lastError()) model_->setLastError(startError);
+    if (startError && !model_->commandError()) model_->setLastError(startError);
     reportSetAsideDataFile();
     reportResetSettings();
     refreshUI();
@@ -252,21 +252,21 @@ void AppController::reportSetAsideDataFile() {
         Log::app().error("The data file had damaged characters, now marked with U+FFFD; the original was moved to "
                          "%{public}s",
                          setAsideDataFile_->string());
-        if (!*model_->lastError())
+        if (!model_->commandError())
             model_->setLastError("Your reminders file had damaged characters, now shown as \uFFFD. "
                                  "The original was set aside as " +
                                  name + ".");
         return;
     }
     Log::app().error("The data file couldn't be read and was moved to %{public}s", setAsideDataFile_->string());
-    if (!*model_->lastError())
+    if (!model_->commandError())
         model_->setLastError("Your reminders file couldn't be read. It was set aside as " + name + ".");
 }
 
 // Told once, like the data file's: the user's choices are gone from view, and
 // the log is no place to learn that.
 void AppController::reportResetSettings() {
-    if (!defaults_->wasReset() || *model_->lastError()) return;
+    if (!defaults_->wasReset() || model_->commandError()) return;
     std::string text = "Your settings file couldn't be read, so the defaults are used.";
     if (const auto& aside = defaults_->movedAsideTo()) text += " It was set aside as " + aside->filename().string() + ".";
     model_->setLastError(text);
