@@ -542,6 +542,26 @@ TEST(ProgramTests, SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero) 
     EXPECT_EQ(linesWith(run, QStringLiteral("Ended")), 1) << transcript(run);
 }
 
+// A copy started from a shell without the session's runtime folder, talking to
+// another session bus, finds the lock beside the data file taken: it says so and
+// ends, and the first keeps the data file to itself.
+TEST(ProgramTests, ACopyOnAnotherBusWithoutARuntimeFolderLeavesTheDataFileToTheRunningOne) {
+    ProgramRun first(bramlo);
+    answeredWelcome(first, true);
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
+
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+    second.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
+    second.start();
+    EXPECT_EQ(second.waitForExit(), 0) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+    EXPECT_TRUE(first.isRunning());
+}
+
 } // namespace
 } // namespace bramlo::testing
 
