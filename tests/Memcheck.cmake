@@ -57,8 +57,9 @@ bramlo_memcheck_test(MenuPanelDesktopTests
 
 # The whole program answered with real clicks and keys: each snooze option and
 # Done from a reminder's peek, the welcome's button, quick add by the hot key,
-# Settings in the panel (which closes it from inside its own click) and Quit
-# (whose exit status is memcheck's verdict on the whole run). Tests that race
+# Settings in the panel (which closes it from inside its own click), Quit and
+# ending signals while the panel is open (whose exit status is memcheck's
+# verdict on the whole run). Tests that race
 # the wall clock (reminders falling due while the machine sleeps) stay out:
 # under memcheck the program starts too slowly.
 bramlo_memcheck_test(ProgramTests PROGRAM
@@ -71,4 +72,5 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
     ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
-    ProgramTests.QuitInThePanelEndsTheProgramCleanly)
+    ProgramTests.QuitInThePanelEndsTheProgramCleanly
+    ProgramTests.SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero)

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -545,6 +546,66 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
         << readText(dataFile(run));
     spin(1500);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
+}
+
+// A logout (SIGHUP, then SIGTERM), a kill, Ctrl+C in a terminal: each ends the
+// event loop, the controller is torn down as after Quit ("Ended" is logged
+// once it is gone), the process exits with 0 and the data file is as it was.
+TEST(ProgramTests, SigtermSigintAndSighupEachEndItThroughItsNormalShutdownWithZero) {
+    for (const auto& [signal, name] :
+         {std::pair(SIGTERM, "SIGTERM"), std::pair(SIGINT, "SIGINT"), std::pair(SIGHUP, "SIGHUP")}) {
+        ProgramRun run(bramlo);
+        answeredWelcome(run, true);
+        {
+            JSONFileStore store(dataFile(run));
+            store.upsert(reminderDueIn(3600, "Water the plants"));
+        }
+        run.start();
+        ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.pid()), signal), 0);
+        EXPECT_EQ(run.waitForExit(), 0) << name << " ended it where it stood\n" << transcript(run);
+        EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Ending: ") + QString::fromLatin1(name))) << transcript(run);
+        EXPECT_EQ(linesWith(run, QStringLiteral("Ended")), 1) << transcript(run);
+        const std::vector<Reminder> kept = remindersIn(run);
+        ASSERT_EQ(kept.size(), 1u) << name;
+        EXPECT_EQ(kept[0].title, "Water the plants");
+    }
+}
+
+// Signals that come together, while windows are open: the first ends the
+// loop, the others find the program already ending and change nothing. The
+// program is held stopped while they are sent, so all of them wait for it.
+TEST(ProgramTests, SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero) {
+    ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
+    run.start();
+    ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"))) << transcript(run);
+    const auto pid = static_cast<pid_t>(run.pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGTERM}) ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+    EXPECT_GE(linesWith(run, QStringLiteral("Ending: ")), 1) << transcript(run);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Ended")), 1) << transcript(run);
+}
+
+// A copy started from a shell without the session's runtime folder, talking to
+// another session bus, finds the lock beside the data file taken: it says so and
+// ends, and the first keeps the data file to itself.
+TEST(ProgramTests, ACopyOnAnotherBusWithoutARuntimeFolderLeavesTheDataFileToTheRunningOne) {
+    ProgramRun first(bramlo);
+    answeredWelcome(first, true);
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
+
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+    second.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
+    second.start();
+    EXPECT_EQ(second.waitForExit(), 0) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+    EXPECT_TRUE(first.isRunning());
 }
 
 } // namespace
