@@ -526,6 +526,27 @@ TEST(ProgramTests, WhatIsTypedWhileTheDataFileCantBeWrittenReachesItOnceItCanBe)
     EXPECT_TRUE(run.isRunning());
 }
 
+// A logout ends the program with SIGTERM: what waits in memory gets its last
+// write on the way out, with no retry due before it.
+TEST(ProgramTests, WhatWaitsForTheDataFileIsWrittenWhenALogoutEndsTheProgram) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+
+    std::filesystem::create_directories(dataFile(run).parent_path());
+    blockDataFile(run);
+    quickAddWithAltSpace(run, QStringLiteral("typed before logging out in 2 hours"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Couldn't save the data file ("))) << transcript(run);
+    // Retries come 1 and 3 seconds after the failure; the next not before 7.
+    spin(3500);
+    unblockDataFile(run);
+    ::kill(static_cast<pid_t>(run.pid()), SIGTERM);
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+    EXPECT_TRUE(fileHolds(run, {"typed before logging out"})) << transcript(run);
+}
+
 TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDoneCompletesIt) {
     touchInput();
     ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
