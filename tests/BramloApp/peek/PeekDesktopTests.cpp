@@ -23,13 +23,13 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -300,12 +300,15 @@ TEST_F(PeekDesktopTest, WhatIsTypedWhileTheBuddyComesInReachesTheField) {
     waitUntil([&] { return !controller->isBusy(); });
 }
 
-// The window the window manager has as active, as xdotool reads it.
+// The window the window manager has as active, as xdotool reads it. Through
+// popen, not QProcess, whose child reaping memcheck takes for an error.
 unsigned long activeWindow() {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-    xdotool.waitForFinished(5000);
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULong();
+    FILE* xdotool = ::popen("xdotool getactivewindow 2>/dev/null", "r");
+    if (xdotool == nullptr) return 0;
+    unsigned long window = 0;
+    if (std::fscanf(xdotool, "%lu", &window) != 1) window = 0;
+    ::pclose(xdotool);
+    return window;
 }
 
 // A keyboard user's way through a reminder peek under a window manager: the
