@@ -56,7 +56,8 @@ bramlo_memcheck_test(MenuPanelDesktopTests
   WITH trayer xcompmgr ONLY portal)
 
 # The whole program answered with real clicks and keys: each snooze option and
-# Done from a reminder's peek, the welcome's button, quick add by the hot key,
+# Done from a reminder's peek, the welcome's button, quick add by the hot key
+# (also over a reminder, which comes back when Escape ends quick add),
 # Settings in the panel (which closes it from inside its own click), Quit and
 # ending signals while the panel is open (whose exit status is memcheck's
 # verdict on the whole run). Tests that race
@@ -71,6 +72,7 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt
     ProgramTests.TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
+    ProgramTests.AReminderSwappedForQuickAddPeeksAgainWhenQuickAddEndsAndDoneCompletesIt
     ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
     ProgramTests.QuitInThePanelEndsTheProgramCleanly
     ProgramTests.SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero)

@@ -547,6 +547,50 @@ TEST(ProgramTests, WhatWaitsForTheDataFileIsWrittenWhenALogoutEndsTheProgram) {
     EXPECT_TRUE(fileHolds(run, {"typed before logging out"})) << transcript(run);
 }
 
+// The window with the X keyboard focus.
+unsigned long focusedWindow() {
+    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
+}
+
+// A reminder that was handed the keyboard and then swapped for quick add by a
+// second Alt+Space is not lost when quick add ends with Escape: it peeks
+// again, and Done there completes it, once.
+TEST(ProgramTests, AReminderSwappedForQuickAddPeeksAgainWhenQuickAddEndsAndDoneCompletesIt) {
+    // With do-not-disturb unknown, the Focus-mode setting holds nothing back and there is no greeting.
+    control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("DropInhibited"));
+    touchInput();
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    ASSERT_TRUE(settledAccentButton(run, peek->id)) << "no Done button on screen";
+
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == peek->id; })) << "the peek was not handed the keyboard";
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: quickAdd from right edge"))) << transcript(run);
+    shell(QStringLiteral("xdotool key Escape"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; }, 15000))
+        << "the reminder was dropped: " << transcript(run);
+    EXPECT_FALSE(reminderTitled(run, "Stretch your legs")->isCompleted());
+
+    const auto done = settledAccentButton(run, peek->id);
+    ASSERT_TRUE(done) << "no Done button on the reminder's second peek";
+    click(*done);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto reminder = reminderTitled(run, "Stretch your legs");
+        return reminder && reminder->isCompleted();
+    })) << transcript(run);
+    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) == 2; }, 15000))
+        << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear"))) << trayToolTip(run).toStdString();
+    spin(1500);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 2) << "answered, it came back: " << transcript(run);
+}
+
 TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDoneCompletesIt) {
     touchInput();
     ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});

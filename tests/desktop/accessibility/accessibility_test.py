@@ -157,6 +157,27 @@ class Bramlo:
         )
 
 
+class KeyboardHolder:
+    """Another program's window that has the keyboard before Bramlo is handed it."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["xmessage", "-name", "bramlo-keyboard-holder", "-geometry", "+40+40", "Another window"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                                "bramlo-keyboard-holder"], check=True, capture_output=True, text=True)
+        self.window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
+
+    def has_keyboard(self):
+        focus = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+        return focus.stdout.strip() == self.window
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=WAIT_SECONDS)
+
+
 def listen_for(event_type, accept, start):
     """Registers for `event_type`, runs `start`, and returns the first event `accept` takes."""
     found = []
@@ -245,6 +266,44 @@ class PeekTests(unittest.TestCase):
             any(role(n) == pyatspi.ROLE_MENU_ITEM and showing(n) for w in b.windows() for n in walk(w)),
             "the snooze menu opened",
         )
+
+
+    def test_escape_gives_the_keyboard_back_and_a_reminder_quick_add_pushed_out_comes_back(self):
+        holder = KeyboardHolder()
+        self.addCleanup(holder.close)
+        self.bramlo = Bramlo("-BramloUITestPeek", "YES")
+        b = self.bramlo
+        note = "The one to Quenna about Friday's launch"
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        self.assertTrue(holder.has_keyboard(), "a peek never takes the keyboard by itself")
+
+        # Escape from the peek's buttons: the keyboard goes back, the reminder stays.
+        key("alt+space")
+        b.wait_focus("Done")
+        key("Tab")
+        b.wait_focus("Snooze")
+        key("Escape")
+        wait_for(holder.has_keyboard, "the keyboard back with the window that had it")
+        wait_for(lambda: b.focused() is None, "the peek to let go of the keyboard")
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        b.named(note, pyatspi.ROLE_LABEL)
+
+        # Handed over again and swapped for quick add: Escape there ends quick
+        # add, and the reminder, never answered, peeks again without the keyboard.
+        key("alt+space")
+        b.wait_focus("Done")
+        key("alt+space")
+        b.wait_focus("Quick add")
+
+        def the_reminder_again(event):
+            return (event.detail1 == 1 and role(event.source) == pyatspi.ROLE_NOTIFICATION
+                    and event.source.name.endswith(note))
+
+        _, event = listen_for("object:state-changed:showing", the_reminder_again, lambda: key("Escape"))
+        self.assertIsNotNone(event, "the reminder did not peek again after quick add")
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for(holder.has_keyboard, "the keyboard back with the window that had it after quick add")
+        self.assertIsNone(b.focused())
 
 
 DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
