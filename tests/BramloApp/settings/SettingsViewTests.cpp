@@ -13,6 +13,7 @@
 #include "BuddyRender/BuddyCanvas.h"
 #include "Online/AppVersion.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -183,6 +184,50 @@ TEST_F(SettingsWindowTest, TabsSwitchByTheBarAndStartWhereAsked) {
     EXPECT_EQ(pages->currentWidget(), static_cast<QWidget*>(view->general()));
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(view->tab(), SettingsView::Tab::buddies);
+}
+
+TEST_F(SettingsWindowTest, TheTabKeysOfAnyTabbedWindowSwitchTabsFromAnywhereWithTheKeyboardOnTheTab) {
+    SettingsWindowController controller;
+    controller.show(makeView(SettingsView::Tab::general).release());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    auto* view = static_cast<SettingsView*>(controller.content());
+    auto* bar = view->tabBar();
+    // Start inside the page, away from the tab bar.
+    child<QWidget>(*view, "BramloPreviewPeek")->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        SettingsView::Tab tab;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsView::Tab::buddies},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsView::Tab::about},
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsView::Tab::general}, // round to the first
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, SettingsView::Tab::about},
+        {Qt::Key_PageUp, Qt::ControlModifier, SettingsView::Tab::buddies},
+        {Qt::Key_Left, Qt::NoModifier, SettingsView::Tab::general},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(view->tab(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar);
+        for (int index = 0; index < bar->count(); ++index) {
+            EXPECT_EQ(tabs->child(index)->state().focused, index == static_cast<int>(c.tab)) << index;
+        }
+    }
+}
+
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheWindowLikeAnyOther) {
+    SettingsWindowController controller;
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        controller.show(makeView(SettingsView::Tab::general).release());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        EXPECT_FALSE(controller.window()->isVisible());
+    }
 }
 
 TEST_F(SettingsWindowTest, OneWindowIsReusedWithFreshContent) {
