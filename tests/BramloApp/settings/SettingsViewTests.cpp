@@ -295,6 +295,27 @@ TEST_F(SettingsWindowTest, PermissionRowsCarryTheirIdentifiersAndActions) {
     EXPECT_EQ(notifications->badgeText(), "Allowed");
 }
 
+TEST_F(SettingsWindowTest, EachAllowButtonSaysWhatItAllows) {
+    notificationAccess = NotificationAccess::notDetermined;
+    focusAccess = FocusAccess::notDetermined;
+    auto view = makeView();
+    view->show();
+    for (const auto& [kind, name] :
+         {std::pair{"notifications", "Allow Notifications"}, std::pair{"focus", "Allow Focus status"}}) {
+        auto* row = child<PermissionRow>(*view, (std::string("BramloPermission-") + kind).c_str());
+        ASSERT_NE(row->button(), nullptr) << kind;
+        EXPECT_EQ(row->button()->text(), "Allow");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row->button())->text(QAccessible::Name), name);
+    }
+    // "Turn on" says what it turns on, too.
+    registry->current = LoginItemState::notRegistered;
+    view->general()->permissions()->refresh();
+    auto* startAtLogin = child<PermissionRow>(*view, "BramloPermission-startAtLogin");
+    ASSERT_NE(startAtLogin->button(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(startAtLogin->button())->text(QAccessible::Name),
+              "Turn on Start when you log in");
+}
+
 TEST_F(SettingsWindowTest, AboutShowsTheBuddyNameAndVersion) {
     auto view = makeView(SettingsView::Tab::about);
     view->show();
