@@ -506,6 +506,16 @@ class SettingsTests(unittest.TestCase):
         custom = b.named("Custom", pyatspi.ROLE_PUSH_BUTTON, self.window)
         self.assertEqual(custom.description, "Describe the buddy you'd like and send us a request")
 
+        # The request's fields are named for what they hold; their placeholders
+        # (gone once something is typed) are only hints.
+        do_action(custom, "Press")
+        sheet = b.find(lambda n: role(n) in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
+                       and n.name == "Request a custom buddy", "the custom-buddy sheet")
+        fields = [b.named(name, pyatspi.ROLE_TEXT, sheet)
+                  for name in ("Buddy name", "What it looks like and how it talks")]
+        self.assertEqual([f.description for f in fields], ["Optional", "Looks, colours, outfit, personality…"])
+        self.assertEqual(b.focused(), fields[0])
+
     def announced(self, keys, name, state):
         """Presses `keys`; `name` must say that `state` came on and that it has the keyboard."""
         wanted = {f"object:state-changed:{state}", "object:state-changed:focused"}
