@@ -13,6 +13,7 @@
 #include "BuddyRender/BuddyCanvas.h"
 #include "Online/AppVersion.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -61,6 +62,39 @@ TEST_F(SettingsWindowTest, GeneralControlsWriteThroughToTheSettingsFile) {
     click(child<QAbstractButton>(*view, "BramloCheckUpdates"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(updateChecks, 1);
+}
+
+TEST_F(SettingsWindowTest, TheAppIconListShowsEveryEntryWhole) {
+    SettingsWindowController controller;
+    controller.show(makeView().release());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
+    icon->showPopup();
+    QAbstractItemView* list = icon->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    for (int row = 0; row < icon->count(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(index).width())
+            << icon->itemText(row).toStdString();
+    }
+    icon->hidePopup();
+}
+
+// The box was drawn white in a dark window: its style sheet had settled its
+// colours before it joined the window.
+TEST_F(SettingsWindowTest, TheAppIconBoxTakesTheWindowsColoursInEitherScheme) {
+    Appearance::shared().setColorSchemePreference(ColorScheme::dark);
+    SettingsWindowController controller;
+    controller.show(makeView().release());
+    auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
+        Appearance::shared().setColorSchemePreference(scheme);
+        for (const auto role : {QPalette::Button, QPalette::ButtonText}) {
+            EXPECT_EQ(icon->palette().color(role).name().toStdString(),
+                      controller.window()->palette().color(role).name().toStdString())
+                << (scheme == ColorScheme::dark ? "dark " : "light ") << role;
+        }
+    }
 }
 
 TEST_F(SettingsWindowTest, ControlsFollowChangesMadeElsewhere) {
