@@ -329,6 +329,25 @@ TEST_F(SettingsWindowTest, PermissionRowsCarryTheirIdentifiersAndActions) {
     EXPECT_EQ(notifications->badgeText(), "Allowed");
 }
 
+// Do-not-disturb becomes readable or unreadable while the window is open
+// (xfconfd ended and came back): the row follows without a refresh.
+TEST_F(SettingsWindowTest, TheFocusRowFollowsTheStateWhileTheWindowIsOpen) {
+    focusAccess = FocusAccess::unavailable;
+    auto view = makeView();
+    view->show();
+    auto* focus = child<PermissionRow>(*view, "BramloPermission-focus");
+    EXPECT_EQ(focus->badgeText(), "Unavailable");
+    const int refreshes = permissionRefreshes;
+    for (const auto& [access, badge] :
+         {std::pair{FocusAccess::readable, "Allowed"}, std::pair{FocusAccess::unavailable, "Unavailable"}}) {
+        focusAccess = access;
+        permissions->focusChanged();
+        EXPECT_EQ(focus->badgeText(), badge);
+        EXPECT_EQ(focus->badgeOk(), access == FocusAccess::readable);
+    }
+    EXPECT_EQ(permissionRefreshes, refreshes) << "only the Focus state was read again";
+}
+
 TEST_F(SettingsWindowTest, EachAllowButtonSaysWhatItAllows) {
     notificationAccess = NotificationAccess::notDetermined;
     focusAccess = FocusAccess::notDetermined;
