@@ -131,6 +131,8 @@ void AppController::makePermissions() {
     sources.openStartupSettings = [this] { launchAtLogin_->openSystemSettings(); };
     sources.notificationSettings = DesktopSettings::notifications();
     permissions_ = std::make_unique<PermissionsModel>(std::move(sources));
+    // The settings window's Focus row follows do-not-disturb becoming readable or not while it is open.
+    monitor_->onFocusStatusChange = [this] { permissions_->focusChanged(); };
 }
 
 void AppController::selectBuddy(const std::string& id) {

@@ -205,6 +205,34 @@ def listen_for(event_type, accept, start):
     return result, (found[0] if found else None)
 
 
+def events_during(event_types, start, done):
+    """Registers for `event_types`, runs `start`, and collects (type, source name,
+    detail1) of each event until `done(collected)` holds or WAIT_SECONDS pass."""
+    collected = []
+    loop = GLib.MainLoop()
+
+    def on_event(event):
+        try:
+            collected.append((event.type, event.source.name, event.detail1))
+        except Exception:  # the source went while we looked
+            return
+        if done(collected):
+            loop.quit()
+
+    def give_up():
+        loop.quit()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, *event_types)
+    try:
+        start()
+        GLib.timeout_add_seconds(WAIT_SECONDS, give_up)
+        loop.run()
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, *event_types)
+    return collected
+
+
 class PeekTests(unittest.TestCase):
     def tearDown(self):
         self.bramlo.close()
@@ -537,20 +565,106 @@ class SettingsTests(unittest.TestCase):
         custom = b.named("Custom", pyatspi.ROLE_PUSH_BUTTON, self.window)
         self.assertEqual(custom.description, "Describe the buddy you'd like and send us a request")
 
+        # The request's fields are named for what they hold; their placeholders
+        # (gone once something is typed) are only hints.
+        do_action(custom, "Press")
+        sheet = b.find(lambda n: role(n) in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
+                       and n.name == "Request a custom buddy", "the custom-buddy sheet")
+        fields = [b.named(name, pyatspi.ROLE_TEXT, sheet)
+                  for name in ("Buddy name", "What it looks like and how it talks")]
+        self.assertEqual([f.description for f in fields], ["Optional", "Looks, colours, outfit, personality…"])
+        self.assertEqual(b.focused(), fields[0])
+
+    def announced(self, keys, name, state):
+        """Presses `keys`; `name` must say that `state` came on and that it has the keyboard."""
+        wanted = {f"object:state-changed:{state}", "object:state-changed:focused"}
+
+        def heard(collected):
+            return {kind for kind, source, on in collected if source == name and on == 1}
+
+        collected = events_during(sorted(wanted), lambda: key(keys), lambda c: wanted <= heard(c))
+        self.assertEqual(heard(collected) & wanted, wanted, f"{keys}: what {name!r} said: {collected}")
+
     def test_the_keyboard_moves_through_the_tabs_and_the_controls(self):
         b = self.bramlo
-        b.wait_focus("Settings")
+        self.assertEqual(role(b.wait_focus("General")), pyatspi.ROLE_PAGE_TAB)
         key("Right")
         b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
         key("Left")
+        b.wait_focus("General")
         key("Tab")
-        b.wait_focus("Personality")
+        personality = b.find(lambda n: n.name == "Personality" and n.childCount == 2, "Personality", self.window)
+        b.wait_focus(next(c.name for c in walk(personality) if pyatspi.STATE_CHECKED in states(c)))
         key("Tab")
-        b.wait_focus("Peek from")
+        edge = b.find(lambda n: n.name == "Peek from" and n.childCount == 3, "Peek from", self.window)
+        b.wait_focus(next(c.name for c in walk(edge) if pyatspi.STATE_CHECKED in states(c)))
         key("Tab")
         b.wait_focus("Preview peek")
         key("Tab")
         b.wait_focus("App icon")
+
+    def test_the_chosen_tab_has_the_keyboard_and_every_tab_key_announces_the_switch(self):
+        b = self.bramlo
+        tabs = b.named("Settings", pyatspi.ROLE_PAGE_TAB_LIST, self.window)
+        b.wait_focus("General")
+        cases = [
+            # keys, the tab chosen after them
+            ("Right", "Buddies"),
+            ("Right", "About"),
+            ("Left", "Buddies"),
+            ("ctrl+Tab", "About"),
+            ("ctrl+Tab", "General"),  # round from the last to the first
+            ("ctrl+shift+Tab", "About"),
+            ("ctrl+Page_Up", "Buddies"),
+            ("ctrl+Page_Down", "About"),
+            ("ctrl+Page_Down", "General"),
+        ]
+        for keys, name in cases:
+            with self.subTest(keys=keys, tab=name):
+                self.announced(keys, name, "selected")
+                self.assertEqual([pyatspi.STATE_SELECTED in states(tabs.getChildAtIndex(i)) for i in range(3)],
+                                 [tabs.getChildAtIndex(i).name == name for i in range(3)])
+                self.assertEqual(role(b.wait_focus(name)), pyatspi.ROLE_PAGE_TAB)
+        # From a control inside a page the keyboard comes back to the chosen tab.
+        key("Tab")
+        wait_for(lambda: role(b.focused()) == pyatspi.ROLE_RADIO_BUTTON, "the keyboard on the personality")
+        self.announced("ctrl+Tab", "Buddies", "selected")
+        b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+
+    def test_the_keyboard_lands_on_the_checked_choice_and_arrows_move_both_together(self):
+        b = self.bramlo
+        b.wait_focus("General")
+        for title, options in (("Personality", ["Calm", "Playful"]), ("Peek from", ["Left", "Bottom", "Right"])):
+            with self.subTest(picker=title):
+                picker = b.find(lambda n: n.name == title and n.childCount == len(options), title, self.window)
+                choices = [picker.getChildAtIndex(i) for i in range(len(options))]
+                checked = next(c.name for c in choices if pyatspi.STATE_CHECKED in states(c))
+                key("Tab")
+                self.assertEqual(role(b.wait_focus(checked)), pyatspi.ROLE_RADIO_BUTTON)
+                # To the first choice, then through them all and one back, with
+                # both pairs of arrows.
+                at = options.index(checked)
+                moves = [("Left" if step % 2 else "Up", at - step - 1) for step in range(at)]
+                moves += [("Right" if step % 2 else "Down", step + 1) for step in range(len(options) - 1)]
+                moves += [("Up", len(options) - 2)]
+                for keys, index in moves:
+                    self.announced(keys, options[index], "checked")
+                    self.assertEqual([pyatspi.STATE_CHECKED in states(c) for c in choices],
+                                     [i == index for i in range(len(options))], keys)
+                    b.wait_focus(options[index])
+
+    def test_escape_and_ctrl_w_close_the_window_and_the_program_goes_on(self):
+        for run, keys in enumerate(("Escape", "ctrl+w")):
+            with self.subTest(keys=keys):
+                if run:  # a fresh program with its window open
+                    self.bramlo.close()
+                    self.setUp()
+                b = self.bramlo
+                b.wait_focus("General")
+                key(keys)
+                wait_for(lambda: not any(role(w) == pyatspi.ROLE_FRAME and w.name == "Bramlo Settings" and showing(w)
+                                         for w in b.windows()), "the settings window to close")
+                self.assertIsNone(b.process.poll(), "the program ended with its window")
 
 
 if __name__ == "__main__":
