@@ -494,7 +494,14 @@ void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
     shell(QStringLiteral("xdotool key alt+space"));
     ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) > before; }, 10000))
         << transcript(run);
-    spin(2500); // the field takes the keyboard once the bubble is out
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    // The field takes the keyboard once the bubble is out; on a loaded machine
+    // the window may not even have it after the usual wait.
+    spin(2500);
+    ASSERT_TRUE(waitUntil([&] {
+        return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong() == peek->id;
+    })) << "the peek never took the keyboard: " << transcript(run);
     shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
 }
 
