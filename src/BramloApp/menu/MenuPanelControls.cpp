@@ -26,7 +26,7 @@ void paintFocusRing(QPainter& painter, const QPainterPath& shape) {
     inset.translate(bounds.center().x(), bounds.center().y());
     inset.scale(sx, sy);
     inset.translate(-bounds.center().x(), -bounds.center().y());
-    paintFocusRing(painter, inset.map(shape), BramloTheme::teal(), 0.75f);
+    strokeFocusRing(painter, inset.map(shape));
 }
 
 PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)

@@ -46,7 +46,7 @@ private:
 
 // An icon button: the symbol centred in its box, on a shape filled with the
 // primary colour at `hoverOpacity` while the pointer or the keyboard is on it
-// (or always at `restOpacity`), with a teal ring while it has the keyboard.
+// (or always at `restOpacity`), with a ring while it has the keyboard.
 // The title is its tooltip and its accessible name. Tab reaches it; Space,
 // Return and Enter press it.
 class IconButton : public QAbstractButton {
@@ -110,7 +110,7 @@ private:
 
 // The fill of a hovered row or field: the primary colour at a low opacity.
 QColor primaryWash(double opacity);
-// The teal ring of a control that has the keyboard, just inside `shape`.
+// The ring of a control that has the keyboard, just inside `shape`.
 void paintFocusRing(QPainter& painter, const QPainterPath& shape);
 
 } // namespace bramlo

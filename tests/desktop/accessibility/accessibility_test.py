@@ -306,10 +306,10 @@ class PanelTests(unittest.TestCase):
                 self.assertEqual(row.name, reads)
                 self.assertEqual(actions(row), row_actions)
                 box = row.getChildAtIndex(0)
-                self.assertEqual(role(box), pyatspi.ROLE_PUSH_BUTTON)
+                self.assertEqual(role(box), pyatspi.ROLE_CHECK_BOX)
                 self.assertEqual(box.name, box_name)
                 self.assertEqual(box.parent.name, row.name, "the box is the row's child")
-                self.assertEqual(pyatspi.STATE_SELECTED in states(box), ticked)
+                self.assertEqual(pyatspi.STATE_CHECKED in states(box), ticked)
 
     def test_row_actions_reach_what_the_hover_controls_do(self):
         b = self.bramlo
