@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -110,6 +111,14 @@ void IconButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void IconButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The click may take the button away (a row's Delete).
+    const QPointer<IconButton> alive(this);
+    clickedByPointer_ = true;
+    QAbstractButton::mouseReleaseEvent(event);
+    if (alive) clickedByPointer_ = false;
 }
 
 void IconButton::focusInEvent(QFocusEvent* event) {

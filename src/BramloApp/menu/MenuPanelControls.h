@@ -70,6 +70,8 @@ public:
 
     BramloSymbol symbol() const { return symbol_; }
     bool isHovering() const { return hovering_; }
+    // While a click of the pointer (not a key, not assistive technology) is pressing it.
+    bool isClickedByPointer() const { return clickedByPointer_; }
 
     QSize sizeHint() const override { return style_.size; }
 
@@ -78,6 +80,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -85,6 +88,7 @@ private:
     BramloSymbol symbol_;
     Style style_;
     bool hovering_ = false;
+    bool clickedByPointer_ = false;
 };
 
 // One symbol in a colour, at the size that suits text of `fontPixelSize`.
