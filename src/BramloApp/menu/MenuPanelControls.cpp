@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ void paintFocusRing(QPainter& painter, const QPainterPath& shape) {
     inset.translate(bounds.center().x(), bounds.center().y());
     inset.scale(sx, sy);
     inset.translate(-bounds.center().x(), -bounds.center().y());
-    paintFocusRing(painter, inset.map(shape), BramloTheme::teal(), 0.75f);
+    strokeFocusRing(painter, inset.map(shape));
 }
 
 PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)
@@ -110,6 +111,14 @@ void IconButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void IconButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The click may take the button away (a row's Delete).
+    const QPointer<IconButton> alive(this);
+    clickedByPointer_ = true;
+    QAbstractButton::mouseReleaseEvent(event);
+    if (alive) clickedByPointer_ = false;
 }
 
 void IconButton::focusInEvent(QFocusEvent* event) {

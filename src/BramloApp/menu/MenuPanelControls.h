@@ -46,7 +46,7 @@ private:
 
 // An icon button: the symbol centred in its box, on a shape filled with the
 // primary colour at `hoverOpacity` while the pointer or the keyboard is on it
-// (or always at `restOpacity`), with a teal ring while it has the keyboard.
+// (or always at `restOpacity`), with a ring while it has the keyboard.
 // The title is its tooltip and its accessible name. Tab reaches it; Space,
 // Return and Enter press it.
 class IconButton : public QAbstractButton {
@@ -70,6 +70,8 @@ public:
 
     BramloSymbol symbol() const { return symbol_; }
     bool isHovering() const { return hovering_; }
+    // While a click of the pointer (not a key, not assistive technology) is pressing it.
+    bool isClickedByPointer() const { return clickedByPointer_; }
 
     QSize sizeHint() const override { return style_.size; }
 
@@ -78,6 +80,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -85,6 +88,7 @@ private:
     BramloSymbol symbol_;
     Style style_;
     bool hovering_ = false;
+    bool clickedByPointer_ = false;
 };
 
 // One symbol in a colour, at the size that suits text of `fontPixelSize`.
@@ -110,7 +114,7 @@ private:
 
 // The fill of a hovered row or field: the primary colour at a low opacity.
 QColor primaryWash(double opacity);
-// The teal ring of a control that has the keyboard, just inside `shape`.
+// The ring of a control that has the keyboard, just inside `shape`.
 void paintFocusRing(QPainter& painter, const QPainterPath& shape);
 
 } // namespace bramlo

@@ -7,6 +7,7 @@
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 #include "Reminders/SnoozeOption.h"
@@ -29,6 +30,10 @@ namespace bramlo {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+MenuOpening openingBy(const IconButton* button) {
+    return button->isClickedByPointer() ? MenuOpening::byPointer : MenuOpening::byKeyboard;
+}
 
 } // namespace
 
@@ -123,18 +128,18 @@ void ListRow::dropControlsIfUnused() {
     setHovering(false);
 }
 
-void ListRow::popUp(QMenu* menu, QWidget* anchor) {
-    openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())));
+void ListRow::popUp(QMenu* menu, QWidget* anchor, MenuOpening opening) {
+    openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())), opening);
 }
 
-void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
+void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition, MenuOpening opening) {
     openMenu_ = menu;
     styleMenu(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         if (!underMouse() && !hasKeyboardWithin()) setHovering(false);
     });
-    menu->popup(globalPosition);
+    popUpMenu(*menu, globalPosition, opening);
 }
 
 void ListRow::enterEvent(QEnterEvent* event) {
@@ -221,15 +226,15 @@ QStringList ReminderRow::actionNames() {
 
 void ReminderRow::perform(const QString& action) {
     if (action == QLatin1String("Edit")) onEdit_();
-    if (action == QLatin1String("Snooze")) openSnoozeMenu();
+    if (action == QLatin1String("Snooze")) openSnoozeMenu(MenuOpening::byKeyboard);
     if (action == QLatin1String("Delete")) model_.deleteReminder(reminder_.id);
 }
 
-void ReminderRow::openSnoozeMenu() {
+void ReminderRow::openSnoozeMenu(MenuOpening opening) {
     auto* menu = new QMenu(this);
     addSnoozeItems(menu);
     const auto buttons = hoverButtons();
-    popUp(menu, buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+    popUp(menu, buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front(), opening);
 }
 
 void ReminderRow::addSnoozeItems(QMenu* menu) {
@@ -243,7 +248,8 @@ void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
     auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
     snooze->setObjectName(QStringLiteral("Snooze"));
-    connect(snooze, &QAbstractButton::clicked, this, [this] { openSnoozeMenu(); });
+    setOpensMenu(snooze);
+    connect(snooze, &QAbstractButton::clicked, this, [this, snooze] { openSnoozeMenu(openingBy(snooze)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
     AppModel* target = &model_;
@@ -267,7 +273,7 @@ QMenu* ReminderRow::makeContextMenu() {
 
 void ReminderRow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = makeContextMenu();
-    openMenuAt(menu, event->globalPos());
+    openMenuAt(menu, event->globalPos(), contextMenuOpening(*event));
 }
 
 void ReminderRow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -322,12 +328,12 @@ QStringList TodoRow::actionNames() { return {QStringLiteral("Delete"), QStringLi
 
 void TodoRow::perform(const QString& action) {
     if (action == QLatin1String("Delete")) deleteTodo();
-    if (action == QLatin1String("Due date")) openDueDateMenu();
+    if (action == QLatin1String("Due date")) openDueDateMenu(MenuOpening::byKeyboard);
 }
 
-void TodoRow::openDueDateMenu() {
+void TodoRow::openDueDateMenu(MenuOpening opening) {
     const auto buttons = hoverButtons();
-    popUp(makeDueDateMenu(), buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+    popUp(makeDueDateMenu(), buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front(), opening);
 }
 
 QMenu* TodoRow::makeDueDateMenu() {
@@ -351,7 +357,8 @@ void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
     auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
     calendar->setObjectName(QStringLiteral("Due date"));
-    connect(calendar, &QAbstractButton::clicked, this, [this] { openDueDateMenu(); });
+    setOpensMenu(calendar);
+    connect(calendar, &QAbstractButton::clicked, this, [this, calendar] { openDueDateMenu(openingBy(calendar)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
     connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
@@ -370,7 +377,9 @@ QMenu* TodoRow::makeContextMenu() {
     return menu;
 }
 
-void TodoRow::contextMenuEvent(QContextMenuEvent* event) { openMenuAt(makeContextMenu(), event->globalPos()); }
+void TodoRow::contextMenuEvent(QContextMenuEvent* event) {
+    openMenuAt(makeContextMenu(), event->globalPos(), contextMenuOpening(*event));
+}
 
 void TodoRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressAt_ = event->globalPosition().toPoint();
@@ -455,6 +464,15 @@ class RowControlAccessible final : public QAccessibleWidget {
 public:
     RowControlAccessible(QWidget* button, ListRow* row) : QAccessibleWidget(button, QAccessible::Button), row_(row) {}
 
+    // Snooze and Due date say that they open a menu.
+    QAccessible::Role role() const override {
+        return opensMenu(widget()) ? QAccessible::ButtonMenu : QAccessibleWidget::role();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = opensMenu(widget());
+        return state;
+    }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(row_); }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {

@@ -8,6 +8,7 @@
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuPanelControls.h"
+#include "DesignSystem/BramloMenuStyle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -54,8 +55,8 @@ protected:
     QHBoxLayout* rowLayout() const { return layout_; }
     // A menu of this row, shown below `anchor` (or at the pointer); it keeps
     // the row hovered while it is open.
-    void popUp(QMenu* menu, QWidget* anchor);
-    void openMenuAt(QMenu* menu, QPoint globalPosition);
+    void popUp(QMenu* menu, QWidget* anchor, MenuOpening opening);
+    void openMenuAt(QMenu* menu, QPoint globalPosition, MenuOpening opening);
     // The controls show while the keyboard is on the widget or inside it, as they do for the pointer.
     void followKeyboardOf(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,7 +97,7 @@ public:
     // The row's accessibility actions: "Edit", then what its hover controls do.
     static QStringList actionNames();
     void perform(const QString& action);
-    void openSnoozeMenu();
+    void openSnoozeMenu(MenuOpening opening);
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
@@ -139,7 +140,7 @@ public:
     // The row's accessibility actions: "Delete", then what its other hover control does.
     static QStringList actionNames();
     void perform(const QString& action);
-    void openDueDateMenu();
+    void openDueDateMenu(MenuOpening opening);
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;

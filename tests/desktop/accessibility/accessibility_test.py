@@ -78,6 +78,12 @@ def showing(node):
     return pyatspi.STATE_SHOWING in states(node)
 
 
+def opens_menu(node):
+    """Whether a button says it opens a menu. Qt 6.4's bridge passes no has-popup
+    state on to AT-SPI; the menu button's role name is what tells it there."""
+    return role(node) == pyatspi.ROLE_PUSH_BUTTON and node.getLocalizedRoleName() == "button menu"
+
+
 class Bramlo:
     """One run of the program with the sample data, and its accessible application."""
 
@@ -393,10 +399,10 @@ class PanelTests(unittest.TestCase):
                 self.assertEqual(row.name, reads)
                 self.assertEqual(actions(row), row_actions)
                 box = row.getChildAtIndex(0)
-                self.assertEqual(role(box), pyatspi.ROLE_PUSH_BUTTON)
+                self.assertEqual(role(box), pyatspi.ROLE_CHECK_BOX)
                 self.assertEqual(box.name, box_name)
                 self.assertEqual(box.parent.name, row.name, "the box is the row's child")
-                self.assertEqual(pyatspi.STATE_SELECTED in states(box), ticked)
+                self.assertEqual(pyatspi.STATE_CHECKED in states(box), ticked)
 
     def test_row_actions_reach_what_the_hover_controls_do(self):
         b = self.bramlo
@@ -460,11 +466,15 @@ class PanelTests(unittest.TestCase):
             key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Mark Team standup as done")
         key("Tab")
-        b.wait_focus("Snooze")
-        key("space")
-        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
-               b.app)
-        key("Down", "Return")
+        snooze = b.wait_focus("Snooze")
+        self.assertTrue(opens_menu(snooze), "Snooze says it opens a menu")
+        # The menu's first item takes the keyboard, so a screen reader reads it; Return picks it.
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "5 minutes",
+                              lambda: key("space"))
+        self.assertIsNotNone(event, "the snooze menu's first item did not take the keyboard")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        b.wait_focus("5 minutes")
+        key("Return")
         # Five minutes from a moment ago: the row counts whole minutes still to go.
         wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
                              for r in self.rows()), "Team standup snoozed")
@@ -476,12 +486,116 @@ class PanelTests(unittest.TestCase):
             key("Tab")
         b.wait_focus("Mark Renew passport as done")
         key("Tab")
-        b.wait_focus("Due date")
+        self.assertTrue(opens_menu(b.wait_focus("Due date")), "Due date says it opens a menu")
         key("Return")
-        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "Today", "the due-date menu", b.app)
-        key("Down", "Return")
+        b.wait_focus("Today")
+        key("Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
 
+
+
+    def test_the_rows_menu_opens_from_the_menu_key_on_its_first_item(self):
+        b = self.bramlo
+        key("Tab")
+        first = self.reminder_order()[0]
+        b.wait_focus(f"Mark {first} as done")
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "Edit…",
+                              lambda: key("Menu"))
+        self.assertIsNotNone(event, "the row's menu did not open on its first item")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        b.wait_focus("Edit…")
+        # Down walks on from there; Escape gives the keyboard back to the box.
+        key("Down")
+        b.wait_focus("Done")
+        key("Escape")
+        b.wait_focus(f"Mark {first} as done")
+
+
+class EditorTests(unittest.TestCase):
+    """The inline editor of a new reminder, from the keyboard."""
+
+    def setUp(self):
+        self.bramlo = Bramlo("-BramloUITestOpenPanel", "YES")
+        self.panel = self.bramlo.panel()
+        b = self.bramlo
+        b.wait_focus("Quick add")
+        key("shift+Tab")
+        b.wait_focus("New reminder")
+        key("Return")
+        b.wait_focus("Title")
+
+    def tearDown(self):
+        self.bramlo.close()
+
+    def test_the_date_is_one_stop_whose_parts_a_screen_reader_names(self):
+        b = self.bramlo
+        key("Tab")
+        note = b.wait_focus("Note")
+        self.assertEqual(role(note), pyatspi.ROLE_TEXT, "the note itself has the keyboard, not a nameless part of it")
+
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "weekday",
+                              lambda: key("Tab"))
+        self.assertIsNotNone(event, "the date's first part did not take the keyboard")
+        weekday = b.wait_focus("weekday")
+        self.assertEqual(role(weekday), pyatspi.ROLE_SPIN_BUTTON)
+        date = weekday.parent
+        self.assertEqual((role(date), date.name), (pyatspi.ROLE_PANEL, "When"))
+        parts = [date.getChildAtIndex(i).name for i in range(date.childCount)]
+        self.assertEqual(parts[:5], ["weekday", "day", "month", "hour", "minute"])
+        self.assertIn(parts[5:], ([], ["AM/PM"]))
+        shown = date.description
+        self.assertRegex(shown, r"^\w{3} \d{1,2} \w{3}, \d{1,2}:\d{2}")
+
+        # Right goes to the next part, which says its name; Up changes only what it holds.
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "day",
+                              lambda: key("Right"))
+        self.assertIsNotNone(event, "the day did not take the keyboard")
+        day = b.wait_focus("day")
+        before = day.queryValue().currentValue
+        key("Up")
+        wait_for(lambda: day.queryValue().currentValue != before, "the day to change")
+        self.assertIn(day.queryValue().currentValue, (before + 1, 1))
+        wait_for(lambda: date.description != shown, "the date to follow")
+        self.assertEqual(b.focused_name(), "day")
+
+        # One Tab leaves the date from any part; Shift+Tab comes back in at its last part.
+        key("Tab")
+        b.wait_focus("Repeat")
+        key("shift+Tab")
+        b.wait_focus(parts[-1])
+        key("Left")
+        b.wait_focus(parts[-2])
+
+    def test_the_repeat_list_closes_with_escape_alone_and_leaves_no_stale_states(self):
+        b = self.bramlo
+        for _ in range(3):
+            key("Tab")
+        combo = b.wait_focus("Repeat")
+        choices = combo.getChildAtIndex(0)
+
+        def items_with(state):
+            return [choices.getChildAtIndex(i).name for i in range(choices.childCount)
+                    if state in states(choices.getChildAtIndex(i))]
+
+        key("space")
+        b.wait_focus("Never")
+        key("Down")
+        b.wait_focus("Every day")
+        key("Escape")
+        wait_for(lambda: b.focused_name() == "Repeat", "the keyboard back on the box")
+        self.assertEqual(role(b.focused()), pyatspi.ROLE_COMBO_BOX)
+        self.assertEqual(items_with(pyatspi.STATE_FOCUSED), [], "a closed list's item claims the keyboard")
+        self.assertEqual(items_with(pyatspi.STATE_SELECTED), ["Never"], "Escape keeps the choice")
+        self.assertTrue(showing(b.named("Title", pyatspi.ROLE_TEXT, self.panel)), "Escape closed the editor too")
+
+        key("space")
+        b.wait_focus("Never")
+        key("Down", "Down")
+        b.wait_focus("Weekdays")
+        key("Return")
+        wait_for(lambda: b.focused_name() == "Repeat", "the keyboard back on the box")
+        self.assertEqual(items_with(pyatspi.STATE_FOCUSED), [])
+        self.assertEqual(items_with(pyatspi.STATE_SELECTED), ["Weekdays"])
 
 
 class PanelButtonTests(unittest.TestCase):
