@@ -119,6 +119,8 @@ void MenuLists::rebuild() {
         built_.push_back(widget);
         // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
         widget->show();
+        if (auto* row = qobject_cast<ListRow*>(widget))
+            connect(row, &ListRow::pressedByPointer, this, &MenuLists::rowPressed);
     };
 
     remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),

@@ -48,6 +48,8 @@ public:
 signals:
     // The rows were made anew: the owner puts them back in its Tab cycle.
     void rowsRebuilt();
+    // A mouse button went down on a row: the keyboard has no business staying in the rows.
+    void rowPressed();
 
 private:
     // Which row the keyboard is on, by its place among the rows and by what it shows.

@@ -212,6 +212,8 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
 
     layout_->addWidget(buildFooter());
     connect(lists_, &MenuLists::rowsRebuilt, this, &MenuPanelView::updateTabOrder);
+    // After a click in a row, typing goes where it would before: into quick add.
+    connect(lists_, &MenuLists::rowPressed, this, [this] { quickField_->field()->setFocus(Qt::MouseFocusReason); });
     updateTabOrder();
 
     observations_ = {

@@ -84,7 +84,16 @@ void ListRow::followKeyboardOf(QWidget* widget) {
     }
 }
 
+void ListRow::addCheckbox(BramloCheckbox* box) {
+    // A box clicked with the mouse must not keep the keyboard: the next Space
+    // typed would tick it, or the box of the row that takes its place.
+    box->setFocusPolicy(Qt::TabFocus);
+    layout_->addWidget(box);
+    followKeyboardOf(box);
+}
+
 bool ListRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) emit pressedByPointer();
     if (event->type() == QEvent::FocusIn) {
         const bool cameFromOutside = !keyboardWithin_;
         keyboardWithin_ = true;
@@ -151,6 +160,11 @@ void ListRow::leaveEvent(QEvent* event) {
     setHovering(false);
 }
 
+void ListRow::mousePressEvent(QMouseEvent* event) {
+    emit pressedByPointer();
+    QWidget::mousePressEvent(event);
+}
+
 void ListRow::paintEvent(QPaintEvent*) {
     if (!hovering_) return;
     QPainter painter(this);
@@ -170,8 +184,7 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
     // Never shown ticked: completing takes the reminder off the list.
     checkbox_ = new BramloCheckbox(
         false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -283,8 +296,7 @@ TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragH
     const Uuid id = todo.id;
     checkbox_ = new BramloCheckbox(
         todo.isDone, QString::fromStdString(todo.title), [target, id] { target->toggleTodo(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
     auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
                                 todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
     title->setStrikeOut(todo.isDone);
@@ -374,7 +386,7 @@ void TodoRow::contextMenuEvent(QContextMenuEvent* event) { openMenuAt(makeContex
 
 void TodoRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressAt_ = event->globalPosition().toPoint();
-    QWidget::mousePressEvent(event);
+    ListRow::mousePressEvent(event);
 }
 
 void TodoRow::mouseMoveEvent(QMouseEvent* event) {

@@ -4,7 +4,8 @@
 // empty section. Rows change nothing themselves: every action goes to the
 // model, whose refreshed lists rebuild them. The snooze, due-date and delete
 // controls exist only while the pointer is over a row; the context menus offer
-// the same at any time.
+// the same at any time. A click never gives a row's controls the keyboard:
+// Tab does.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuPanelControls.h"
@@ -47,8 +48,14 @@ public:
     // The row's done-box.
     virtual BramloCheckbox* checkbox() const = 0;
 
+signals:
+    // A mouse button went down somewhere on the row, its controls included.
+    void pressedByPointer();
+
 protected:
     explicit ListRow(QWidget* parent);
+    // Puts the done-box first in the row, reached by Tab and never by a click.
+    void addCheckbox(BramloCheckbox* box);
     // Adds the hover-only controls to the container.
     virtual void buildHoverControls(QWidget* container, QHBoxLayout* layout) = 0;
     QHBoxLayout* rowLayout() const { return layout_; }
@@ -63,6 +70,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Where the hover controls join the Tab cycle: right after the done-box.
