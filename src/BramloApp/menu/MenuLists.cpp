@@ -1,6 +1,7 @@
 #include "BramloApp/menu/MenuLists.h"
 
 #include "BramloApp/menu/MenuPanelText.h"
+#include "BramloApp/menu/PointerRetrace.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
@@ -170,6 +171,38 @@ void MenuLists::rebuild() {
     dropIndicator_->raise();
     emit rowsRebuilt();
     if (spot) restoreKeyboard(*spot);
+    followPointerLater();
+}
+
+void MenuLists::followPointerLater() {
+    if (followingPointer_) return;
+    followingPointer_ = true;
+    // Not now: the change may come from a click still being handled, and the new rows have no places yet.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            followingPointer_ = false;
+            if (isVisible()) retracePointer(window());
+        },
+        Qt::QueuedConnection);
+}
+
+void MenuLists::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    // Back from the editor, or first shown: the rows were made or moved while hidden.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    followPointerLater();
+}
+
+bool MenuLists::eventFilter(QObject* watched, QEvent* event) {
+    // A panel that grows or shrinks upwards moves its rows under a still pointer.
+    if (watched == watchedWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        followPointerLater();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void MenuLists::setHeightLimit(std::optional<int> limit) {

@@ -10,6 +10,7 @@
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -51,6 +52,10 @@ signals:
     // A mouse button went down on a row: the keyboard has no business staying in the rows.
     void rowPressed();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Which row the keyboard is on, by its place among the rows and by what it shows.
     struct KeyboardSpot {
@@ -65,6 +70,9 @@ private:
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
     void dragFinished(TodoRow* row, QPoint globalPosition);
+    // Once the rows have their places: the row under the pointer is the
+    // hovered one, whatever moved under it (new rows, a moved window).
+    void followPointerLater();
 
     AppModel& model_;
     RowClock clock_;
@@ -79,6 +87,9 @@ private:
     QWidget* dropIndicator_;
     int naturalHeight_ = 0;
     std::optional<int> heightLimit_;
+    bool followingPointer_ = false;
+    // The window whose moves and resizes the lists watch.
+    QPointer<QWidget> watchedWindow_;
 };
 
 } // namespace bramlo

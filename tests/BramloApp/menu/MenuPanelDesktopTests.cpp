@@ -1,9 +1,12 @@
 // The panel on a real X server with trayer: a click on the tray icon opens it
 // under the icon, typing with xdotool adds a to-do, Escape closes it. Clicks in
-// its rows leave the keyboard in quick add.
+// its rows leave the keyboard in quick add, and the row under the real pointer
+// is the hovered one whatever changes the lists.
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelController.h"
+#include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelView.h"
+#include "BramloApp/menu/ReminderEditorView.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "MenuTestModel.h"
@@ -152,6 +155,26 @@ struct MenuPanelDesktopTest : ::testing::Test {
         return titles;
     }
 
+    // The titles of the rows showing the hover fill and controls.
+    std::vector<std::string> hoveredRows() {
+        std::vector<std::string> titles;
+        for (const ReminderRow* row : lists().reminderRows())
+            if (row->isHovering()) titles.push_back(row->reminder().title);
+        for (const TodoRow* row : lists().todoRows())
+            if (row->isHovering()) titles.push_back(row->todo().title);
+        return titles;
+    }
+
+    // The row's Delete, with the pointer on it: once Qt has seen the pointer
+    // come over the row and the row's layout has put its controls at its end.
+    static IconButton* pointAtDeleteOf(ListRow* row) {
+        const bool shown = pointAt(row) && waitFor([&] {
+                               return row->hoverControls() != nullptr && row->hoverControls()->x() > row->width() / 2;
+                           });
+        auto* trash = shown ? row->hoverControls()->findChild<IconButton*>("Delete") : nullptr;
+        return trash != nullptr && pointAt(trash) ? trash : nullptr;
+    }
+
     // True once the panel has settled after a change: the quick-add preview
     // gone, the editor closed, the panel refitted to its content.
     bool settled() {
@@ -161,6 +184,26 @@ struct MenuPanelDesktopTest : ::testing::Test {
             return !view->isPreviewShown() &&
                    panel->panel().contentFrame().height == panel->panel().contentFittingSize().height;
         });
+    }
+
+    // True once the row titled `title` is the one hovered row, with its Delete
+    // under the still pointer.
+    bool onlyHovered(const std::string& title) {
+        return waitFor([&] {
+            if (hoveredRows() != std::vector<std::string>{title}) return false;
+            for (ListRow* row : rows()) {
+                if (!row->isHovering() || row->hoverControls() == nullptr) continue;
+                auto* trash = row->hoverControls()->findChild<IconButton*>("Delete");
+                return trash != nullptr && trash->rect().contains(trash->mapFromGlobal(QCursor::pos()));
+            }
+            return false;
+        });
+    }
+
+    std::vector<ListRow*> rows() {
+        std::vector<ListRow*> all(lists().reminderRows().begin(), lists().reminderRows().end());
+        all.insert(all.end(), lists().todoRows().begin(), lists().todoRows().end());
+        return all;
     }
 };
 
@@ -244,6 +287,49 @@ TEST_F(MenuPanelDesktopTest, AClickOnADoneBoxLeavesTheKeyboardInQuickAdd) {
     EXPECT_TRUE(data.model.todos()->front().isDone);
     EXPECT_TRUE(view.quickAddField()->hasFocus());
     EXPECT_FALSE(lists().todoRows()[0]->checkbox()->hasFocus());
+}
+
+// Whatever changes the lists (a click, typing, the editor), the row under the
+// still pointer shows the hover fill and controls, the others don't, and a
+// click where its Delete shows deletes it.
+TEST_F(MenuPanelDesktopTest, AfterEveryChangeOfTheListsTheRowUnderTheStillPointerIsTheHoveredOne) {
+    data.addReminder("call mum", 3600);
+    data.addReminder("pay rent", 7200);
+    for (const char* title : {"one", "two", "three"}) data.addTodo(title);
+    MenuPanelView& view = openPanel();
+
+    // Clicks on one spot delete row after row as each moves up under the pointer.
+    ASSERT_NE(pointAtDeleteOf(lists().todoRows()[0]), nullptr);
+    run("xdotool click 1");
+    ASSERT_TRUE(waitFor([&] { return todoTitles().size() == 2; }));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(onlyHovered("two")) << "hovered: " << ::testing::PrintToString(hoveredRows());
+    run("xdotool click 1");
+    ASSERT_TRUE(waitFor([&] { return todoTitles() == std::vector<std::string>{"three"}; }))
+        << "the second click did nothing";
+
+    // A reminder typed into quick add comes first, under the pointer resting on
+    // the first row's Delete.
+    ASSERT_NE(pointAtDeleteOf(lists().reminderRows()[0]), nullptr);
+    typeAndReturn("tea in 5 minutes");
+    ASSERT_TRUE(waitFor([&] { return reminderTitles().size() == 3; }));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(onlyHovered("tea")) << "hovered: " << ::testing::PrintToString(hoveredRows());
+    run("xdotool click 1");
+    ASSERT_TRUE(waitFor([&] {
+        return reminderTitles() == std::vector<std::string>{"call mum", "pay rent"};
+    })) << "the click did nothing";
+
+    // Saving an edit brings the lists back under the pointer.
+    lists().reminderRows()[0]->edit();
+    ASSERT_TRUE(waitFor([&] { return view.isEditing() && view.editor()->titleField()->hasFocus(); }));
+    typeAndReturn(" soon");
+    ASSERT_TRUE(waitFor([&] { return !view.isEditing() && reminderTitles().front() == "call mum soon"; }));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(onlyHovered("call mum soon")) << "hovered: " << ::testing::PrintToString(hoveredRows());
+    run("xdotool click 1");
+    ASSERT_TRUE(waitFor([&] { return reminderTitles() == std::vector<std::string>{"pay rent"}; }))
+        << "the click did nothing";
 }
 
 } // namespace
