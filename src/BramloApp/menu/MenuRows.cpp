@@ -18,6 +18,7 @@
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,6 +95,10 @@ void ListRow::addCheckbox(BramloCheckbox* box) {
 
 bool ListRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) emit pressedByPointer();
+    if (event->type() == QEvent::KeyPress && isMenuKeyStandIn(*static_cast<QKeyEvent*>(event))) {
+        openMenuFromKeyboard(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         const bool cameFromOutside = !keyboardWithin_;
         keyboardWithin_ = true;
@@ -117,6 +122,18 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
             this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Shift+F10 stands in for the Menu key, which many keyboards lack.
+bool ListRow::isMenuKeyStandIn(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+void ListRow::openMenuFromKeyboard(QWidget* control) {
+    // What Qt sends for the Menu key: the menu of the row, at the control.
+    const QPoint at = control->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at), Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
 }
 
 QWidget* ListRow::tabAnchor() const { return checkbox(); }

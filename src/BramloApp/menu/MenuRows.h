@@ -20,6 +20,7 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class QKeyEvent;
 class QMenu;
 
 namespace bramlo {
@@ -76,6 +77,9 @@ private:
     // Where the hover controls join the Tab cycle: right after the done-box.
     QWidget* tabAnchor() const;
     bool hasKeyboardWithin() const;
+    static bool isMenuKeyStandIn(const QKeyEvent& key);
+    // Opens the row's menu as the Menu key does with the keyboard on `control`.
+    static void openMenuFromKeyboard(QWidget* control);
     void dropControlsIfUnused();
 
     QHBoxLayout* layout_;

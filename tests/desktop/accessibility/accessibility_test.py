@@ -395,6 +395,36 @@ class PanelTests(unittest.TestCase):
         key("Down", "Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
 
+    def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
+        b = self.bramlo
+        first = self.reminder_order()[0]
+        reminder_menu = ["Edit\u2026", "Done", "Snooze", "Delete"]
+        cases = [
+            # the key, Tab presses from quick add, where they lead, the menu that opens
+            ("Menu", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 2, "Snooze", reminder_menu),
+            ("shift+F10", 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Delete"]),
+        ]
+
+        def menu_items():
+            return [n.name for w in b.windows() for n in walk(w) if role(n) == pyatspi.ROLE_MENU_ITEM and showing(n)]
+
+        for pressed, tabs, stop, items in cases:
+            with self.subTest(key=pressed, on=stop):
+                b.wait_focus("Quick add")
+                key(*["Tab"] * tabs)
+                b.wait_focus(stop)
+                key(pressed)
+                self.assertEqual(wait_for(menu_items, "the row's menu"), items)
+                key("Escape")
+                wait_for(lambda: not menu_items(), "the menu to close")
+                b.wait_focus(stop)
+                self.assertTrue(showing(self.panel), "Escape closed the panel with the menu")
+                key(*["shift+Tab"] * tabs)
+        # With no menu open, Escape closes the panel.
+        key("Escape")
+        wait_for(lambda: not showing(self.panel), "the panel to close")
 
 
 class PanelButtonTests(unittest.TestCase):
