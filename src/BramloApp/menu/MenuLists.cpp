@@ -93,10 +93,29 @@ void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
         auto* todo = qobject_cast<TodoRow*>(row);
         if ((reminder && reminder->reminder().id == spot.id) || (todo && todo->todo().id == spot.id)) target = row;
     }
-    // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
-    if (!target) target = all[std::min(spot.index, all.size() - 1)];
+    if (target) {
+        displacedKeyboard_.reset();
+    } else {
+        // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
+        target = all[std::min(spot.index, all.size() - 1)];
+        displacedKeyboard_ = spot;
+        forgetDisplacedKeyboardLater();
+    }
     target->checkbox()->setFocus(Qt::OtherFocusReason);
     ensureWidgetVisible(target);
+}
+
+void MenuLists::forgetDisplacedKeyboardLater() {
+    if (forgettingDisplacedKeyboard_) return;
+    forgettingDisplacedKeyboard_ = true;
+    // The model refreshes its lists one after another, all in one turn of the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            forgettingDisplacedKeyboard_ = false;
+            displacedKeyboard_.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<QWidget*> MenuLists::tabStops() const {
@@ -109,7 +128,9 @@ std::vector<QWidget*> MenuLists::tabStops() const {
 }
 
 void MenuLists::rebuild() {
-    const std::optional<KeyboardSpot> spot = keyboardSpot();
+    std::optional<KeyboardSpot> spot = keyboardSpot();
+    // Still in the rows, on the row that took the place of the one it was on: that one may come back now.
+    if (spot && displacedKeyboard_) spot = displacedKeyboard_;
     clearRows();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     const auto& overdue = model_.overdue().value();

@@ -64,6 +64,7 @@ private:
     };
     std::optional<KeyboardSpot> keyboardSpot() const;
     void restoreKeyboard(const KeyboardSpot& spot);
+    void forgetDisplacedKeyboardLater();
     std::vector<ListRow*> rows() const;
     void clearRows();
     void applyHeight();
@@ -87,6 +88,11 @@ private:
     QWidget* dropIndicator_;
     int naturalHeight_ = 0;
     std::optional<int> heightLimit_;
+    // Where the keyboard was before its row went, until the model has
+    // refreshed all its lists: a reminder that leaves the overdue list comes
+    // back in the upcoming one a moment later, and the keyboard with it.
+    std::optional<KeyboardSpot> displacedKeyboard_;
+    bool forgettingDisplacedKeyboard_ = false;
     bool followingPointer_ = false;
     // The window whose moves and resizes the lists watch.
     QPointer<QWidget> watchedWindow_;

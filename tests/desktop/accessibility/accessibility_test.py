@@ -364,8 +364,9 @@ class PanelTests(unittest.TestCase):
         wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
         b.wait_focus("Mark Buy oat milk as not done")
 
-        # Snooze from the keyboard: its menu, then a choice. Back to the row
-        # before, and one more when that is the report.
+        # Snooze from the keyboard: its menu, then a choice, and the keyboard
+        # stays on the row. Back to the row before, and one more when that is
+        # the report.
         key("shift+Tab", "shift+Tab", "shift+Tab")
         before = [title for title in order if title != "Pay rent"][-1]
         b.wait_focus(f"Mark {before} as done")
@@ -381,6 +382,7 @@ class PanelTests(unittest.TestCase):
         # Five minutes from a moment ago: the row counts whole minutes still to go.
         wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
                              for r in self.rows()), "Team standup snoozed")
+        b.wait_focus("Mark Team standup as done")
 
         # The due date of a to-do from the keyboard.
         for _ in range(40):
@@ -394,6 +396,29 @@ class PanelTests(unittest.TestCase):
         b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "Today", "the due-date menu", b.app)
         key("Down", "Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
+        b.wait_focus("Mark Renew passport as done")
+
+    def test_a_snooze_from_the_keyboard_keeps_the_keyboard_on_the_row(self):
+        b = self.bramlo
+        # The overdue reminder goes to the upcoming list: for a moment its row is gone.
+        self.assertIn("late", self.rows()[0].name)
+        cases = [
+            # presses of Down in the snooze menu, what the row then says
+            (1, ("High priority, Call the bank, in 5 min", "High priority, Call the bank, in 4 min")),
+            (4, ("High priority, Call the bank, Tomorrow 9:00\u202fAM",)),
+        ]
+        key("Tab")
+        for downs, reads in cases:
+            with self.subTest(downs=downs):
+                b.wait_focus("Mark Call the bank as done")
+                key("Tab")
+                b.wait_focus("Snooze")
+                key("space")
+                b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
+                       b.app)
+                key(*["Down"] * downs, "Return")
+                wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
+                b.wait_focus("Mark Call the bank as done")
 
     def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
         b = self.bramlo
