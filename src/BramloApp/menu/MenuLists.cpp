@@ -141,8 +141,18 @@ void MenuLists::rebuild() {
         built_.push_back(widget);
         // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
         widget->show();
-        if (auto* row = qobject_cast<ListRow*>(widget))
-            connect(row, &ListRow::pressedByPointer, this, &MenuLists::rowPressed);
+    };
+    // A section's list comes with its first row: an empty section shows its empty row instead.
+    auto listOf = [&](RowList*& list, const QString& name) {
+        if (list == nullptr) {
+            list = new RowList(name, content_);
+            add(list);
+        }
+        return list;
+    };
+    auto addRow = [&](RowList* list, ListRow* row) {
+        list->add(row);
+        connect(row, &ListRow::pressedByPointer, this, &MenuLists::rowPressed);
     };
 
     remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),
@@ -154,12 +164,14 @@ void MenuLists::rebuild() {
         emptyRows_.push_back(empty);
         add(empty);
     }
+    RowList* reminderList = nullptr;
     auto addReminder = [&](const Reminder& reminder, bool isOverdue) {
+        RowList* list = listOf(reminderList, QStringLiteral("Reminders"));
         auto* row = new ReminderRow(
-            reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_, content_);
+            reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_, list);
         row->setFixedHeight(MenuPanelText::reminderRowHeight);
         reminderRows_.push_back(row);
-        add(row);
+        addRow(list, row);
     };
     for (const Reminder& reminder : overdue) addReminder(reminder, true);
     const std::size_t shown = std::min(upcoming.size(), MenuPanelText::shownUpcoming);
@@ -180,11 +192,13 @@ void MenuLists::rebuild() {
         [this](TodoRow* row, QPoint global) { dragMoved(row, global); },
         [this](TodoRow* row, QPoint global) { dragFinished(row, global); },
     };
+    RowList* todoList = nullptr;
     for (const Todo& todo : todos) {
-        auto* row = new TodoRow(todo, model_, clock_, drag, content_);
+        RowList* list = listOf(todoList, QStringLiteral("Todos"));
+        auto* row = new TodoRow(todo, model_, clock_, drag, list);
         row->setFixedHeight(MenuPanelText::todoRowHeight);
         todoRows_.push_back(row);
-        add(row);
+        addRow(list, row);
     }
     layout->addStretch(0);
     naturalHeight_ = MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size());
@@ -237,19 +251,21 @@ void MenuLists::applyHeight() {
     setFixedHeight(height);
 }
 
+QRect MenuLists::placeInContent(const QWidget* row) const { return {row->mapTo(content_, QPoint(0, 0)), row->size()}; }
+
 std::size_t MenuLists::dropOffset(QPoint globalPosition) const {
     const int y = content_->mapFromGlobal(globalPosition).y();
     std::size_t offset = 0;
     for (const TodoRow* row : todoRows_)
-        if (row->geometry().center().y() < y) ++offset;
+        if (placeInContent(row).center().y() < y) ++offset;
     return offset;
 }
 
 void MenuLists::dragMoved(TodoRow*, QPoint globalPosition) {
     const std::size_t offset = dropOffset(globalPosition);
     if (todoRows_.empty()) return;
-    const int y = offset < todoRows_.size() ? todoRows_[offset]->geometry().top()
-                                            : todoRows_.back()->geometry().bottom() + 1;
+    const int y = offset < todoRows_.size() ? placeInContent(todoRows_[offset]).top()
+                                            : placeInContent(todoRows_.back()).bottom() + 1;
     dropIndicator_->setGeometry(12, y - 1, content_->width() - 24, 2);
     dropIndicator_->show();
     dropIndicator_->raise();

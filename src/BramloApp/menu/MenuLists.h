@@ -2,10 +2,10 @@
 
 // The Reminders and Todos sections of the panel: the overdue reminders and
 // the first 8 upcoming ones, then every to-do, each section with its counting
-// header and, when it has nothing, its empty row. The list keeps a height
-// computed from the counts and scrolls beyond 420 px, or beyond what a short
-// screen leaves it. To-dos are reordered by dragging a row; the drop reaches
-// the model as one move.
+// header and its rows in a list, or, when it has nothing, its empty row. The
+// whole keeps a height computed from the counts and scrolls beyond 420 px, or
+// beyond what a short screen leaves it. To-dos are reordered by dragging a
+// row; the drop reaches the model as one move.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
@@ -66,6 +66,8 @@ private:
     void restoreKeyboard(const KeyboardSpot& spot);
     void forgetDisplacedKeyboardLater();
     std::vector<ListRow*> rows() const;
+    // Where a row stands among the lists' content (its list lies inside it).
+    QRect placeInContent(const QWidget* row) const;
     void clearRows();
     void applyHeight();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);

@@ -308,6 +308,7 @@ QWidget* MenuPanelView::buildFooter() {
     layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
     layout->addStretch(1);
     error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
+    error_->setTipWhenCut(true);
     error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(error_, 0);
     layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
@@ -383,7 +384,6 @@ void MenuPanelView::updatePortrait() {
 void MenuPanelView::updateError() {
     const auto& text = model_.lastError().value();
     error_->setText(text ? QString::fromStdString(*text) : QString());
-    error_->setToolTip(error_->text());
     error_->setVisible(text.has_value());
 }
 

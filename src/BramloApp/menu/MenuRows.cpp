@@ -51,6 +51,7 @@ void ListRow::setHovering(bool hovering) {
         controls->setContentsMargins(0, 0, 0, 0);
         controls->setSpacing(2);
         buildHoverControls(container, controls);
+        for (IconButton* button : container->findChildren<IconButton*>()) button->setAccessibleParent(this);
         layout_->addWidget(container);
         hoverControls_ = container;
         followKeyboardOf(container);
@@ -271,11 +272,14 @@ void ReminderRow::addSnoozeItems(QMenu* menu) {
 
 void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(reminder_.title);
     auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
     snooze->setObjectName(QStringLiteral("Snooze"));
+    snooze->setAccessibleName(QStringLiteral("Snooze ") + title);
     connect(snooze, &QAbstractButton::clicked, this, [this] { openSnoozeMenu(); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     AppModel* target = &model_;
     const Uuid id = reminder_.id;
     connect(trash, &QAbstractButton::clicked, this, [target, id] { target->deleteReminder(id); });
@@ -378,11 +382,14 @@ QMenu* TodoRow::makeDueDateMenu() {
 
 void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(todo_.title);
     auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
     calendar->setObjectName(QStringLiteral("Due date"));
+    calendar->setAccessibleName(QStringLiteral("Due date ") + title);
     connect(calendar, &QAbstractButton::clicked, this, [this] { openDueDateMenu(); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
     layout->addWidget(calendar);
     layout->addWidget(trash);
@@ -421,6 +428,22 @@ void TodoRow::mouseReleaseEvent(QMouseEvent* event) {
     pressAt_.reset();
     dragging_ = false;
     if (wasDragging && drag_.finished) drag_.finished(this, event->globalPosition().toPoint());
+}
+
+// --- RowList
+
+RowList::RowList(const QString& name, QWidget* parent) : QWidget(parent) {
+    installMenuRowAccessibility();
+    setAccessibleName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void RowList::add(ListRow* row) {
+    layout()->addWidget(row);
+    // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
+    row->show();
 }
 
 // --- EmptyRow
@@ -479,27 +502,6 @@ private:
     QStringList actions_;
 };
 
-// A hover control: a button whose parent in the tree is its row, not the box that lays the controls out.
-class RowControlAccessible final : public QAccessibleWidget {
-public:
-    RowControlAccessible(QWidget* button, ListRow* row) : QAccessibleWidget(button, QAccessible::Button), row_(row) {}
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(row_); }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && widget()->isEnabled()) static_cast<QAbstractButton*>(widget())->click();
-    }
-
-private:
-    ListRow* row_;
-};
-
-ListRow* rowHolding(QWidget* widget) {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
-        if (auto* row = qobject_cast<ListRow*>(w)) return row;
-    return nullptr;
-}
-
 QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
@@ -507,9 +509,8 @@ QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* ob
         return new RowAccessible(static_cast<ListRow*>(widget), ReminderRow::actionNames());
     if (className == QLatin1String(TodoRow::staticMetaObject.className()))
         return new RowAccessible(static_cast<ListRow*>(widget), TodoRow::actionNames());
-    if (className == QLatin1String(IconButton::staticMetaObject.className())) {
-        if (ListRow* row = rowHolding(widget)) return new RowControlAccessible(widget, row);
-    }
+    if (className == QLatin1String(RowList::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::List);
     return nullptr;
 }
 

@@ -172,6 +172,16 @@ private:
     bool dragging_ = false;
 };
 
+// The rows of one section, which assistive technology reads as a list named
+// after the section: a reader says where in it a row stands ("2 of 4").
+class RowList final : public QWidget {
+    Q_OBJECT
+
+public:
+    RowList(const QString& name, QWidget* parent = nullptr);
+    void add(ListRow* row);
+};
+
 // "No reminders yet…", "Nothing to do…".
 class EmptyRow final : public QWidget {
     Q_OBJECT
@@ -182,7 +192,8 @@ public:
 };
 
 // Teaches Qt's accessibility the rows' one-element reading, their controls as
-// children and their "Edit", "Snooze", "Delete" and "Due date" actions.
+// children, their "Edit", "Snooze", "Delete" and "Due date" actions, and the
+// lists that hold them.
 void installMenuRowAccessibility();
 
 } // namespace bramlo

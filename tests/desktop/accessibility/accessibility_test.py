@@ -248,8 +248,9 @@ class PeekTests(unittest.TestCase):
 
 
 DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
-REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze", "Delete"]
-TODO_ROW_STOPS = ["Mark {} as done", "Due date", "Delete"]
+DEMO_TODOS = ["Buy oat milk", "Book the dentist", "Renew passport", "Water the plants"]
+REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze {}", "Delete {}"]
+TODO_ROW_STOPS = ["Mark {} as done", "Due date {}", "Delete {}"]
 
 
 class PanelTests(unittest.TestCase):
@@ -311,6 +312,19 @@ class PanelTests(unittest.TestCase):
                 self.assertEqual(box.parent.name, row.name, "the box is the row's child")
                 self.assertEqual(pyatspi.STATE_SELECTED in states(box), ticked)
 
+        # Each section's rows are the items of a list, so a reader can say "2 of 4".
+        for section, titles in (("Reminders", self.reminder_order()), ("Todos", DEMO_TODOS)):
+            with self.subTest(section=section):
+                rows = [self.row_titled(title) for title in titles]
+                listing = rows[0].parent
+                self.assertEqual(role(listing), pyatspi.ROLE_LIST)
+                self.assertEqual(listing.name, section)
+                self.assertEqual(listing.childCount, len(titles))
+                self.assertEqual([row.getIndexInParent() for row in rows], list(range(len(titles))))
+                self.assertTrue(all(row.parent.name == section for row in rows))
+        described = [n for n in walk(self.panel) if n.description and n.description in n.name]
+        self.assertEqual([(n.name, n.description) for n in described], [], "descriptions that repeat the name")
+
     def test_row_actions_reach_what_the_hover_controls_do(self):
         b = self.bramlo
         do_action(self.row_titled("Pay rent"), "Delete")
@@ -329,7 +343,7 @@ class PanelTests(unittest.TestCase):
             expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
         for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
             expected += [stop.format(title) for stop in TODO_ROW_STOPS]
-        expected += ["Mark Water the plants as not done", "Due date", "Delete"]
+        expected += ["Mark Water the plants as not done", "Due date Water the plants", "Delete Water the plants"]
         expected += ["Settings", "More buddies", "Quit", "New reminder", "Quick add"]
         for name in expected:
             key("Tab")
@@ -337,9 +351,12 @@ class PanelTests(unittest.TestCase):
         # The controls of a row the keyboard is on are its children while they show.
         key("Tab", "Tab", "Tab")
         row = self.row_titled("Call the bank")
-        b.wait_focus("Delete")
-        self.assertEqual([row.getChildAtIndex(i).name for i in range(row.childCount)],
-                         ["Mark Call the bank as done", "Snooze", "Delete"])
+        b.wait_focus("Delete Call the bank")
+        controls = [row.getChildAtIndex(i) for i in range(row.childCount)]
+        self.assertEqual([c.name for c in controls],
+                         ["Mark Call the bank as done", "Snooze Call the bank", "Delete Call the bank"])
+        self.assertEqual([c.description for c in controls if c.description and c.description in c.name], [],
+                         "descriptions that repeat the name")
         key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Quick add")
 
@@ -355,11 +372,11 @@ class PanelTests(unittest.TestCase):
 
         # Delete with Space: the keyboard goes to the row that takes its place.
         key("shift+Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("shift+Tab", "shift+Tab")
         b.wait_focus("Mark Pay rent as done")
         key("Tab", "Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("space")
         wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
         b.wait_focus("Mark Buy oat milk as not done")
@@ -374,7 +391,7 @@ class PanelTests(unittest.TestCase):
             key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Mark Team standup as done")
         key("Tab")
-        b.wait_focus("Snooze")
+        b.wait_focus("Snooze Team standup")
         key("space")
         b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
                b.app)
@@ -391,7 +408,7 @@ class PanelTests(unittest.TestCase):
             key("Tab")
         b.wait_focus("Mark Renew passport as done")
         key("Tab")
-        b.wait_focus("Due date")
+        b.wait_focus("Due date Renew passport")
         key("Return")
         b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "Today", "the due-date menu", b.app)
         key("Down", "Return")
@@ -412,7 +429,7 @@ class PanelTests(unittest.TestCase):
             with self.subTest(downs=downs):
                 b.wait_focus("Mark Call the bank as done")
                 key("Tab")
-                b.wait_focus("Snooze")
+                b.wait_focus("Snooze Call the bank")
                 key("space")
                 b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
                        b.app)
@@ -428,7 +445,7 @@ class PanelTests(unittest.TestCase):
             # the key, Tab presses from quick add, where they lead, the menu that opens
             ("Menu", 1, f"Mark {first} as done", reminder_menu),
             ("shift+F10", 1, f"Mark {first} as done", reminder_menu),
-            ("shift+F10", 2, "Snooze", reminder_menu),
+            ("shift+F10", 2, f"Snooze {first}", reminder_menu),
             ("shift+F10", 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Delete"]),
         ]
 
