@@ -212,6 +212,8 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
 
     layout_->addWidget(buildFooter());
     connect(lists_, &MenuLists::rowsRebuilt, this, &MenuPanelView::updateTabOrder);
+    // After a click in a row, typing goes where it would before: into quick add.
+    connect(lists_, &MenuLists::rowPressed, this, [this] { quickField_->field()->setFocus(Qt::MouseFocusReason); });
     updateTabOrder();
 
     observations_ = {
@@ -306,6 +308,7 @@ QWidget* MenuPanelView::buildFooter() {
     layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
     layout->addStretch(1);
     error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
+    error_->setTipWhenCut(true);
     error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(error_, 0);
     layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
@@ -381,7 +384,6 @@ void MenuPanelView::updatePortrait() {
 void MenuPanelView::updateError() {
     const auto& text = model_.lastError().value();
     error_->setText(text ? QString::fromStdString(*text) : QString());
-    error_->setToolTip(error_->text());
     error_->setVisible(text.has_value());
 }
 

@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,7 @@ void ListRow::setHovering(bool hovering) {
         controls->setContentsMargins(0, 0, 0, 0);
         controls->setSpacing(2);
         buildHoverControls(container, controls);
+        for (IconButton* button : container->findChildren<IconButton*>()) button->setAccessibleParent(this);
         layout_->addWidget(container);
         hoverControls_ = container;
         followKeyboardOf(container);
@@ -89,7 +91,20 @@ void ListRow::followKeyboardOf(QWidget* widget) {
     }
 }
 
+void ListRow::addCheckbox(BramloCheckbox* box) {
+    // A box clicked with the mouse must not keep the keyboard: the next Space
+    // typed would tick it, or the box of the row that takes its place.
+    box->setFocusPolicy(Qt::TabFocus);
+    layout_->addWidget(box);
+    followKeyboardOf(box);
+}
+
 bool ListRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) emit pressedByPointer();
+    if (event->type() == QEvent::KeyPress && isMenuKeyStandIn(*static_cast<QKeyEvent*>(event))) {
+        openMenuFromKeyboard(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         const bool cameFromOutside = !keyboardWithin_;
         keyboardWithin_ = true;
@@ -113,6 +128,18 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
             this, [this] { dropControlsIfUnused(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Shift+F10 stands in for the Menu key, which many keyboards lack.
+bool ListRow::isMenuKeyStandIn(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+void ListRow::openMenuFromKeyboard(QWidget* control) {
+    // What Qt sends for the Menu key: the menu of the row, at the control.
+    const QPoint at = control->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at), Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
 }
 
 QWidget* ListRow::tabAnchor() const { return checkbox(); }
@@ -156,6 +183,11 @@ void ListRow::leaveEvent(QEvent* event) {
     setHovering(false);
 }
 
+void ListRow::mousePressEvent(QMouseEvent* event) {
+    emit pressedByPointer();
+    QWidget::mousePressEvent(event);
+}
+
 void ListRow::paintEvent(QPaintEvent*) {
     if (!hovering_) return;
     QPainter painter(this);
@@ -175,8 +207,7 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
     // Never shown ticked: completing takes the reminder off the list.
     checkbox_ = new BramloCheckbox(
         false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -246,12 +277,15 @@ void ReminderRow::addSnoozeItems(QMenu* menu) {
 
 void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(reminder_.title);
     auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
     snooze->setObjectName(QStringLiteral("Snooze"));
+    snooze->setAccessibleName(QStringLiteral("Snooze ") + title);
     setOpensMenu(snooze);
     connect(snooze, &QAbstractButton::clicked, this, [this, snooze] { openSnoozeMenu(openingBy(snooze)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     AppModel* target = &model_;
     const Uuid id = reminder_.id;
     connect(trash, &QAbstractButton::clicked, this, [target, id] { target->deleteReminder(id); });
@@ -289,8 +323,7 @@ TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragH
     const Uuid id = todo.id;
     checkbox_ = new BramloCheckbox(
         todo.isDone, QString::fromStdString(todo.title), [target, id] { target->toggleTodo(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
     auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
                                 todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
     title->setStrikeOut(todo.isDone);
@@ -355,12 +388,15 @@ QMenu* TodoRow::makeDueDateMenu() {
 
 void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(todo_.title);
     auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
     calendar->setObjectName(QStringLiteral("Due date"));
+    calendar->setAccessibleName(QStringLiteral("Due date ") + title);
     setOpensMenu(calendar);
     connect(calendar, &QAbstractButton::clicked, this, [this, calendar] { openDueDateMenu(openingBy(calendar)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
     layout->addWidget(calendar);
     layout->addWidget(trash);
@@ -383,7 +419,7 @@ void TodoRow::contextMenuEvent(QContextMenuEvent* event) {
 
 void TodoRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressAt_ = event->globalPosition().toPoint();
-    QWidget::mousePressEvent(event);
+    ListRow::mousePressEvent(event);
 }
 
 void TodoRow::mouseMoveEvent(QMouseEvent* event) {
@@ -401,6 +437,22 @@ void TodoRow::mouseReleaseEvent(QMouseEvent* event) {
     pressAt_.reset();
     dragging_ = false;
     if (wasDragging && drag_.finished) drag_.finished(this, event->globalPosition().toPoint());
+}
+
+// --- RowList
+
+RowList::RowList(const QString& name, QWidget* parent) : QWidget(parent) {
+    installMenuRowAccessibility();
+    setAccessibleName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void RowList::add(ListRow* row) {
+    layout()->addWidget(row);
+    // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
+    row->show();
 }
 
 // --- EmptyRow
@@ -459,36 +511,6 @@ private:
     QStringList actions_;
 };
 
-// A hover control: a button whose parent in the tree is its row, not the box that lays the controls out.
-class RowControlAccessible final : public QAccessibleWidget {
-public:
-    RowControlAccessible(QWidget* button, ListRow* row) : QAccessibleWidget(button, QAccessible::Button), row_(row) {}
-
-    // Snooze and Due date say that they open a menu.
-    QAccessible::Role role() const override {
-        return opensMenu(widget()) ? QAccessible::ButtonMenu : QAccessibleWidget::role();
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.hasPopup = opensMenu(widget());
-        return state;
-    }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(row_); }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && widget()->isEnabled()) static_cast<QAbstractButton*>(widget())->click();
-    }
-
-private:
-    ListRow* row_;
-};
-
-ListRow* rowHolding(QWidget* widget) {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
-        if (auto* row = qobject_cast<ListRow*>(w)) return row;
-    return nullptr;
-}
-
 QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
@@ -496,9 +518,8 @@ QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* ob
         return new RowAccessible(static_cast<ListRow*>(widget), ReminderRow::actionNames());
     if (className == QLatin1String(TodoRow::staticMetaObject.className()))
         return new RowAccessible(static_cast<ListRow*>(widget), TodoRow::actionNames());
-    if (className == QLatin1String(IconButton::staticMetaObject.className())) {
-        if (ListRow* row = rowHolding(widget)) return new RowControlAccessible(widget, row);
-    }
+    if (className == QLatin1String(RowList::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::List);
     return nullptr;
 }
 

@@ -134,12 +134,13 @@ TEST_F(MenuKeyboardTest, TheRowsMenuButtonsSayTheyOpenAMenu) {
         ListRow* row;
         const char* button;
         bool opensMenu;
+        const char* name;
     };
     const Case cases[] = {
-        {v.lists()->reminderRows()[0], "Snooze", true},
-        {v.lists()->reminderRows()[0], "Delete", false},
-        {v.lists()->todoRows()[0], "Due date", true},
-        {v.lists()->todoRows()[0], "Delete", false},
+        {v.lists()->reminderRows()[0], "Snooze", true, "Snooze stretch"},
+        {v.lists()->reminderRows()[0], "Delete", false, "Delete stretch"},
+        {v.lists()->todoRows()[0], "Due date", true, "Due date buy oat milk"},
+        {v.lists()->todoRows()[0], "Delete", false, "Delete buy oat milk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -149,7 +150,7 @@ TEST_F(MenuKeyboardTest, TheRowsMenuButtonsSayTheyOpenAMenu) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), c.opensMenu ? QAccessible::ButtonMenu : QAccessible::Button);
         EXPECT_EQ(bool(a->state().hasPopup), c.opensMenu);
-        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.button));
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
 }
 

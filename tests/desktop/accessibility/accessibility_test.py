@@ -341,8 +341,9 @@ class PeekTests(unittest.TestCase):
 
 
 DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
-REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze", "Delete"]
-TODO_ROW_STOPS = ["Mark {} as done", "Due date", "Delete"]
+DEMO_TODOS = ["Buy oat milk", "Book the dentist", "Renew passport", "Water the plants"]
+REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze {}", "Delete {}"]
+TODO_ROW_STOPS = ["Mark {} as done", "Due date {}", "Delete {}"]
 
 
 class PanelTests(unittest.TestCase):
@@ -404,6 +405,19 @@ class PanelTests(unittest.TestCase):
                 self.assertEqual(box.parent.name, row.name, "the box is the row's child")
                 self.assertEqual(pyatspi.STATE_CHECKED in states(box), ticked)
 
+        # Each section's rows are the items of a list, so a reader can say "2 of 4".
+        for section, titles in (("Reminders", self.reminder_order()), ("Todos", DEMO_TODOS)):
+            with self.subTest(section=section):
+                rows = [self.row_titled(title) for title in titles]
+                listing = rows[0].parent
+                self.assertEqual(role(listing), pyatspi.ROLE_LIST)
+                self.assertEqual(listing.name, section)
+                self.assertEqual(listing.childCount, len(titles))
+                self.assertEqual([row.getIndexInParent() for row in rows], list(range(len(titles))))
+                self.assertTrue(all(row.parent.name == section for row in rows))
+        described = [n for n in walk(self.panel) if n.description and n.description in n.name]
+        self.assertEqual([(n.name, n.description) for n in described], [], "descriptions that repeat the name")
+
     def test_row_actions_reach_what_the_hover_controls_do(self):
         b = self.bramlo
         do_action(self.row_titled("Pay rent"), "Delete")
@@ -422,7 +436,7 @@ class PanelTests(unittest.TestCase):
             expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
         for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
             expected += [stop.format(title) for stop in TODO_ROW_STOPS]
-        expected += ["Mark Water the plants as not done", "Due date", "Delete"]
+        expected += ["Mark Water the plants as not done", "Due date Water the plants", "Delete Water the plants"]
         expected += ["Settings", "More buddies", "Quit", "New reminder", "Quick add"]
         for name in expected:
             key("Tab")
@@ -430,9 +444,12 @@ class PanelTests(unittest.TestCase):
         # The controls of a row the keyboard is on are its children while they show.
         key("Tab", "Tab", "Tab")
         row = self.row_titled("Call the bank")
-        b.wait_focus("Delete")
-        self.assertEqual([row.getChildAtIndex(i).name for i in range(row.childCount)],
-                         ["Mark Call the bank as done", "Snooze", "Delete"])
+        b.wait_focus("Delete Call the bank")
+        controls = [row.getChildAtIndex(i) for i in range(row.childCount)]
+        self.assertEqual([c.name for c in controls],
+                         ["Mark Call the bank as done", "Snooze Call the bank", "Delete Call the bank"])
+        self.assertEqual([c.description for c in controls if c.description and c.description in c.name], [],
+                         "descriptions that repeat the name")
         key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Quick add")
 
@@ -448,17 +465,18 @@ class PanelTests(unittest.TestCase):
 
         # Delete with Space: the keyboard goes to the row that takes its place.
         key("shift+Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("shift+Tab", "shift+Tab")
         b.wait_focus("Mark Pay rent as done")
         key("Tab", "Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("space")
         wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
         b.wait_focus("Mark Buy oat milk as not done")
 
-        # Snooze from the keyboard: its menu, then a choice. Back to the row
-        # before, and one more when that is the report.
+        # Snooze from the keyboard: its menu, then a choice, and the keyboard
+        # stays on the row. Back to the row before, and one more when that is
+        # the report.
         key("shift+Tab", "shift+Tab", "shift+Tab")
         before = [title for title in order if title != "Pay rent"][-1]
         b.wait_focus(f"Mark {before} as done")
@@ -466,7 +484,7 @@ class PanelTests(unittest.TestCase):
             key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Mark Team standup as done")
         key("Tab")
-        snooze = b.wait_focus("Snooze")
+        snooze = b.wait_focus("Snooze Team standup")
         self.assertTrue(opens_menu(snooze), "Snooze says it opens a menu")
         # The menu's first item takes the keyboard, so a screen reader reads it; Return picks it.
         _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "5 minutes",
@@ -478,6 +496,7 @@ class PanelTests(unittest.TestCase):
         # Five minutes from a moment ago: the row counts whole minutes still to go.
         wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
                              for r in self.rows()), "Team standup snoozed")
+        b.wait_focus("Mark Team standup as done")
 
         # The due date of a to-do from the keyboard.
         for _ in range(40):
@@ -486,12 +505,65 @@ class PanelTests(unittest.TestCase):
             key("Tab")
         b.wait_focus("Mark Renew passport as done")
         key("Tab")
-        self.assertTrue(opens_menu(b.wait_focus("Due date")), "Due date says it opens a menu")
+        self.assertTrue(opens_menu(b.wait_focus("Due date Renew passport")), "Due date says it opens a menu")
         key("Return")
         b.wait_focus("Today")
         key("Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
+        b.wait_focus("Mark Renew passport as done")
 
+    def test_a_snooze_from_the_keyboard_keeps_the_keyboard_on_the_row(self):
+        b = self.bramlo
+        # The overdue reminder goes to the upcoming list: for a moment its row is gone.
+        self.assertIn("late", self.rows()[0].name)
+        cases = [
+            # presses of Down in the snooze menu (it opens on its first item), what the row then says
+            (0, ("High priority, Call the bank, in 5 min", "High priority, Call the bank, in 4 min")),
+            (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM",)),
+        ]
+        key("Tab")
+        for downs, reads in cases:
+            with self.subTest(downs=downs):
+                b.wait_focus("Mark Call the bank as done")
+                key("Tab")
+                b.wait_focus("Snooze Call the bank")
+                key("space")
+                b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
+                       b.app)
+                key(*["Down"] * downs, "Return")
+                wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
+                b.wait_focus("Mark Call the bank as done")
+
+    def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
+        b = self.bramlo
+        first = self.reminder_order()[0]
+        reminder_menu = ["Edit\u2026", "Done", "Snooze", "Delete"]
+        cases = [
+            # the key, Tab presses from quick add, where they lead, the menu that opens
+            ("Menu", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 2, f"Snooze {first}", reminder_menu),
+            ("shift+F10", 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Delete"]),
+        ]
+
+        def menu_items():
+            return [n.name for w in b.windows() for n in walk(w) if role(n) == pyatspi.ROLE_MENU_ITEM and showing(n)]
+
+        for pressed, tabs, stop, items in cases:
+            with self.subTest(key=pressed, on=stop):
+                b.wait_focus("Quick add")
+                key(*["Tab"] * tabs)
+                b.wait_focus(stop)
+                key(pressed)
+                self.assertEqual(wait_for(menu_items, "the row's menu"), items)
+                key("Escape")
+                wait_for(lambda: not menu_items(), "the menu to close")
+                b.wait_focus(stop)
+                self.assertTrue(showing(self.panel), "Escape closed the panel with the menu")
+                key(*["shift+Tab"] * tabs)
+        # With no menu open, Escape closes the panel.
+        key("Escape")
+        wait_for(lambda: not showing(self.panel), "the panel to close")
 
 
     def test_the_rows_menu_opens_from_the_menu_key_on_its_first_item(self):
