@@ -8,6 +8,7 @@
 #include "DesignSystem/SystemColors.h"
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -75,6 +76,11 @@ bool BramloCheckbox::hitButton(const QPoint& position) const {
     const QPointF offset = QPointF(position) - QRectF(rect()).center();
     return offset.x() * offset.x() + offset.y() * offset.y() <= side * side / 4.0;
 }
+
+// The first click may take the box's row away (a completed reminder leaves
+// its list) and bring another row's box under the pointer: the second press
+// of a double click must not complete that one too.
+void BramloCheckbox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void BramloCheckbox::paintEvent(QPaintEvent*) {
     const double on = std::clamp(progress_, 0.0, 1.0);

@@ -6,7 +6,7 @@
 // Reduce Motion). Assistive technology meets a check box, checked while it is
 // ticked, named "Mark <label> as done", or "... as not done" while ticked,
 // unless its owner names it otherwise. The keyboard's ring goes around the
-// box, outside the widget.
+// box, outside the widget. A double click counts as one click.
 
 #include "DesignSystem/SpringAnimator.h"
 
@@ -37,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
 private:

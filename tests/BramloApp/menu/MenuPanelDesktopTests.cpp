@@ -289,6 +289,21 @@ TEST_F(MenuPanelDesktopTest, AClickOnADoneBoxLeavesTheKeyboardInQuickAdd) {
     EXPECT_FALSE(lists().todoRows()[0]->checkbox()->hasFocus());
 }
 
+// A double click is one click: its second press came down on the box of the
+// row that moved up under the pointer and completed that reminder too.
+TEST_F(MenuPanelDesktopTest, ADoubleClickOnADoneBoxCompletesOnlyItsReminder) {
+    data.addReminder("water the plants", -600);
+    data.addReminder("stretch", 1800);
+    data.addReminder("call mum", 3600);
+    openPanel();
+
+    ASSERT_TRUE(pointAt(lists().reminderRows()[0]->checkbox()));
+    run("xdotool click --repeat 2 --delay 60 1");
+    ASSERT_TRUE(waitFor([&] { return reminderTitles().size() < 3; }));
+    ASSERT_TRUE(settled());
+    EXPECT_THAT(reminderTitles(), ElementsAre("stretch", "call mum"));
+}
+
 // Whatever changes the lists (a click, typing, the editor), the row under the
 // still pointer shows the hover fill and controls, the others don't, and a
 // click where its Delete shows deletes it.
