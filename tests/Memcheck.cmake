@@ -56,9 +56,11 @@ bramlo_memcheck_test(MenuPanelDesktopTests
   WITH trayer xcompmgr ONLY portal)
 
 # The whole program answered with real clicks and keys: each snooze option and
-# Done from a reminder's peek, the welcome's button, quick add by the hot key,
-# Settings in the panel (which closes it from inside its own click) and Quit
-# (whose exit status is memcheck's verdict on the whole run). Tests that race
+# Done from a reminder's peek, the welcome's button, quick add by the hot key
+# (also over a reminder, which comes back when Escape ends quick add),
+# Settings in the panel (which closes it from inside its own click), Quit and
+# ending signals while the panel is open (whose exit status is memcheck's
+# verdict on the whole run). Tests that race
 # the wall clock (reminders falling due while the machine sleeps) stay out:
 # under memcheck the program starts too slowly.
 bramlo_memcheck_test(ProgramTests PROGRAM
@@ -70,8 +72,10 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt
     ProgramTests.TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
+    ProgramTests.AReminderSwappedForQuickAddPeeksAgainWhenQuickAddEndsAndDoneCompletesIt
     ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
-    ProgramTests.QuitInThePanelEndsTheProgramCleanly)
+    ProgramTests.QuitInThePanelEndsTheProgramCleanly
+    ProgramTests.SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero)
 
 # A whole day in one process: six reminders peek in turn and are answered with
 # Done, each snooze and Open; the menu panel takes quick adds, an edit, ticks,

@@ -7,6 +7,35 @@ namespace bramlo {
 AppModel::AppModel(std::shared_ptr<ReminderEngine> engine, std::shared_ptr<TodoRepository> todoRepository, Clock now)
     : engine_(std::move(engine)), todoRepository_(std::move(todoRepository)), now_(std::move(now)) {}
 
+AppModel::~AppModel() {
+    if (unsaved_) unsaved_->unsavedReason().unobserve(unsavedObservation_);
+}
+
+void AppModel::setLastError(std::optional<std::string> text) {
+    commandError_ = std::move(text);
+    showError();
+}
+
+void AppModel::watchUnsavedChanges(std::shared_ptr<UnsavedChanges> store) {
+    if (unsaved_) unsaved_->unsavedReason().unobserve(unsavedObservation_);
+    unsaved_ = std::move(store);
+    if (unsaved_) unsavedObservation_ = unsaved_->unsavedReason().observe([this] { showError(); });
+    showError();
+}
+
+void AppModel::setStorageUnavailable(std::string text) {
+    storageUnavailable_ = std::move(text);
+    showError();
+}
+
+void AppModel::showError() {
+    std::optional<std::string> text = commandError_;
+    if (!text && unsaved_ && unsaved_->unsavedReason().value())
+        text = std::string(saveErrorPrefix) + *unsaved_->unsavedReason().value();
+    if (!text) text = storageUnavailable_;
+    lastError_.set(std::move(text));
+}
+
 void AppModel::refresh() {
     overdue_.set(engine_->overdue());
     upcoming_.set(engine_->upcoming());
@@ -16,7 +45,7 @@ void AppModel::refresh() {
 void AppModel::loadTodos() {
     try {
         todoList_ = TodoList(todoRepository_->allTodos());
-        lastError_.set(std::nullopt);
+        setLastError(std::nullopt);
     } catch (const std::exception& error) {
         failed(error);
     }
@@ -129,10 +158,10 @@ bool AppModel::recordOutcome(const std::function<void()>& step) {
         failed(error);
         return false;
     }
-    lastError_.set(std::nullopt);
+    setLastError(std::nullopt);
     return true;
 }
 
-void AppModel::failed(const std::exception& error) { lastError_.set(std::string(saveErrorPrefix) + error.what()); }
+void AppModel::failed(const std::exception& error) { setLastError(std::string(saveErrorPrefix) + error.what()); }
 
 } // namespace bramlo

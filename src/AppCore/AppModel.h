@@ -4,6 +4,7 @@
 #include "Reminders/Reminder.h"
 #include "Reminders/ReminderEngine.h"
 #include "Reminders/ReminderSchedule.h"
+#include "Persistence/UnsavedChanges.h"
 #include "Reminders/SnoozeOption.h"
 #include "Support/ObservedValue.h"
 #include "Todos/Todo.h"
@@ -27,10 +28,11 @@ namespace bramlo {
 // text into a reminder or a to-do, forwards every command to the engine or the
 // to-do store, and keeps the text of the last failure for the panel's footer.
 //
-// Storage failures never roll back what is in memory; they become lastError
-// ("Couldn't save: " and the reason), which the next successful command
-// clears. Observers hear of a list or the error only when it really changed.
-// Main thread only.
+// A refused command becomes lastError ("Couldn't save: " and the reason),
+// which the next successful command clears. What stays said for as long as it
+// is true: changes the store holds but couldn't write (its reason, until they
+// are on disk), and a store that can't keep anything at all. Observers hear
+// of a list or the error only when it really changed. Main thread only.
 class AppModel {
 public:
     using Clock = std::function<Date()>;
@@ -56,6 +58,7 @@ public:
     // Dates come from `now`; days and the parser follow the system's current zone.
     AppModel(std::shared_ptr<ReminderEngine> engine, std::shared_ptr<TodoRepository> todoRepository,
              Clock now = Date::now);
+    ~AppModel();
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
@@ -63,8 +66,18 @@ public:
     const ObservedValue<std::vector<Reminder>>& upcoming() const { return upcoming_; }
     const ObservedValue<std::vector<Todo>>& todos() const { return todos_; }
     const ObservedValue<std::optional<std::string>>& lastError() const { return lastError_; }
-    // The controller puts start-up failures here in its own words.
-    void setLastError(std::optional<std::string> text) { lastError_.set(std::move(text)); }
+    // The controller puts start-up failures here in its own words; the next
+    // successful command clears them.
+    void setLastError(std::optional<std::string> text);
+    // The last refused command's or start-up failure's text, which shows
+    // before the lasting ones below until the next success.
+    const std::optional<std::string>& commandError() const { return commandError_; }
+    // The store to ask whether every change is on disk. While one isn't,
+    // lastError says why, whatever else succeeds.
+    void watchUnsavedChanges(std::shared_ptr<UnsavedChanges> store);
+    // Nothing will be kept after the program ends (the data file couldn't be
+    // opened): lastError says so, in these words, for as long as it runs.
+    void setStorageUnavailable(std::string text);
 
     const ReminderEngine& engine() const { return *engine_; }
     const TodoList& todoList() const { return todoList_; }
@@ -109,6 +122,9 @@ private:
     // Runs a storage step and sets or clears lastError by its outcome.
     bool recordOutcome(const std::function<void()>& step);
     void failed(const std::exception& error);
+    // lastError from what is wrong now: the command's error first, then
+    // changes not on disk, then a store that keeps nothing.
+    void showError();
 
     std::shared_ptr<ReminderEngine> engine_;
     std::shared_ptr<TodoRepository> todoRepository_;
@@ -119,6 +135,11 @@ private:
     ObservedValue<std::vector<Reminder>> upcoming_;
     ObservedValue<std::vector<Todo>> todos_;
     ObservedValue<std::optional<std::string>> lastError_;
+    std::optional<std::string> commandError_;
+    std::optional<std::string> storageUnavailable_;
+    // Held, so the observation can always be removed from it.
+    std::shared_ptr<UnsavedChanges> unsaved_;
+    ChangeObservers::Id unsavedObservation_ = 0;
 };
 
 } // namespace bramlo

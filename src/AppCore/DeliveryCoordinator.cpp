@@ -35,6 +35,13 @@ void DeliveryCoordinator::presenterDidFinish() { drain(); }
 
 void DeliveryCoordinator::forget(const Uuid& id) {
     std::erase_if(queue_, [&](const Reminder& r) { return r.id == id; });
+    std::erase(recorded_, id);
+}
+
+void DeliveryCoordinator::putBack(const Reminder& reminder) {
+    if (isQueued(reminder.id)) return;
+    queue_.insert(queue_.begin(), reminder);
+    recorded_.push_back(reminder.id);
 }
 
 void DeliveryCoordinator::drain() {
@@ -53,7 +60,7 @@ void DeliveryCoordinator::drain() {
             run.push_back({head, decision.passive()});
             continue;
         }
-        markPresented_({head.id});
+        if (!takeRecorded(head.id)) markPresented_({head.id});
         presenter_->showReminder(head, static_cast<int>(queue_.size()));
     }
     notifyAll(run);
@@ -73,9 +80,15 @@ void DeliveryCoordinator::notifyAll(Notifications& run) {
     const Notifications taken = std::exchange(run, {});
     std::vector<Uuid> ids;
     ids.reserve(taken.size());
-    for (const Notification& n : taken) ids.push_back(n.reminder.id);
-    markPresented_(ids);
+    for (const Notification& n : taken) {
+        if (!takeRecorded(n.reminder.id)) ids.push_back(n.reminder.id);
+    }
+    if (!ids.empty()) markPresented_(ids);
     for (const Notification& n : taken) notifier_->notify(n.reminder, n.passive);
+}
+
+bool DeliveryCoordinator::takeRecorded(const Uuid& id) {
+    return std::erase(recorded_, id) > 0;
 }
 
 bool DeliveryCoordinator::isQueued(const Uuid& id) const {

@@ -48,6 +48,12 @@ public:
     // Drops every waiting reminder with the id (answered, edited or deleted
     // elsewhere), keeping the others' order. Nothing else happens.
     void forget(const Uuid& id);
+    // A reminder already presented whose peek another took over before the
+    // user answered it: it waits at the head of the queue, ahead of those
+    // never shown, and comes out again at the next drain, decided afresh but
+    // not recorded a second time. One already waiting stays as it is.
+    // Nothing else happens: the presenter is busy with what took its place.
+    void putBack(const Reminder& reminder);
 
 private:
     // Shows at most one peek (the presenter is busy afterwards); notifications
@@ -63,8 +69,12 @@ private:
     // Records the run as presented in one go, then notifies each in order; empties it.
     void notifyAll(Notifications& run);
     bool isQueued(const Uuid& id) const;
+    // Whether the reminder was put back and is recorded already; forgets that it was.
+    bool takeRecorded(const Uuid& id);
 
     std::vector<Reminder> queue_;
+    // The waiting reminders that were put back: recorded when first shown.
+    std::vector<Uuid> recorded_;
     std::shared_ptr<PeekPresenting> presenter_;
     std::shared_ptr<SystemNotifying> notifier_;
     ContextProvider context_;

@@ -95,6 +95,7 @@ void SettingsStore::open() {
         document_ = std::move(document);
     } catch (const std::exception& error) {
         Log::app().error("The settings file can't be read (%{public}s); using the defaults", error.what());
+        wasReset_ = true;
         setAside();
     }
 }
@@ -104,6 +105,7 @@ void SettingsStore::setAside() {
     try {
         // Never over an existing file: an earlier damaged copy stays too.
         fileSystem_->moveWithoutReplacing(file_, aside);
+        movedAsideTo_ = aside;
         Log::app().error("The damaged settings file was moved to %{public}s", aside.string());
     } catch (const std::exception& error) {
         // The damaged file stays where it is, and nothing may overwrite it.
@@ -123,30 +125,47 @@ std::optional<SettingsValue> SettingsStore::value(std::string_view key) const {
 }
 
 std::optional<std::string> SettingsStore::string(std::string_view key) const {
-    const auto found = value(key);
-    if (!found) return std::nullopt;
-    if (const auto* text = std::get_if<std::string>(&*found)) return *text;
-    return std::nullopt;
+    auto text = ofKind<std::string>(value(key));
+    if (!text) reportWrongKind(key, "text");
+    return text;
 }
 
 std::optional<double> SettingsStore::number(std::string_view key) const {
+    std::optional<double> number;
     if (const auto argument = arguments_.find(key); argument != arguments_.end()) {
-        return parseDecimalNumber(argument->second);
+        number = parseDecimalNumber(argument->second);
+    } else {
+        number = ofKind<double>(value(key));
     }
-    const auto found = value(key);
-    if (!found) return std::nullopt;
-    if (const auto* number = std::get_if<double>(&*found)) return *number;
-    return std::nullopt;
+    if (!number) reportWrongKind(key, "number");
+    return number;
 }
 
 std::optional<bool> SettingsStore::boolean(std::string_view key) const {
+    std::optional<bool> flag;
     if (const auto argument = arguments_.find(key); argument != arguments_.end()) {
-        return booleanFromText(argument->second);
+        flag = booleanFromText(argument->second);
+    } else {
+        flag = ofKind<bool>(value(key));
     }
-    const auto found = value(key);
+    if (!flag) reportWrongKind(key, "yes/no");
+    return flag;
+}
+
+template <typename Kind>
+std::optional<Kind> SettingsStore::ofKind(const std::optional<SettingsValue>& found) {
     if (!found) return std::nullopt;
-    if (const auto* flag = std::get_if<bool>(&*found)) return *flag;
+    if (const auto* value = std::get_if<Kind>(&*found)) return *value;
     return std::nullopt;
+}
+
+// Called when no value of the asked kind came: says so once per key when the
+// key is there all the same, since the default then takes its place silently.
+void SettingsStore::reportWrongKind(std::string_view key, std::string_view wanted) const {
+    const bool present = arguments_.contains(key) || document_.contains(key);
+    if (!present || reportedKeys_.contains(key)) return;
+    reportedKeys_.emplace(key);
+    Log::app().error("The setting %{public}s isn't a %{public}s; it is ignored and the default used", key, wanted);
 }
 
 void SettingsStore::set(std::string_view key, const SettingsValue& value) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -81,6 +82,11 @@ public:
     void set(std::string_view key, const SettingsValue& value);
     void remove(std::string_view key);
 
+    // Whether the file couldn't be read at opening, so the defaults took its
+    // place; and where it was moved then, none when it couldn't be moved.
+    bool wasReset() const { return wasReset_; }
+    const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
+
     // Whether the latest change is only in memory: its write failed, or the
     // damaged file couldn't be moved aside and is kept from being overwritten.
     bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
@@ -89,6 +95,9 @@ private:
     void open();
     void setAside();
     void save();
+    template <typename Kind>
+    static std::optional<Kind> ofKind(const std::optional<SettingsValue>& found);
+    void reportWrongKind(std::string_view key, std::string_view wanted) const;
 
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> arguments_;
@@ -98,6 +107,10 @@ private:
     // False while a damaged file that couldn't be moved aside still sits at the path.
     bool mayWrite_ = true;
     bool hasUnsavedChanges_ = false;
+    bool wasReset_ = false;
+    std::optional<std::filesystem::path> movedAsideTo_;
+    // Keys whose value of the wrong kind was logged: each is said once, not at every read.
+    mutable std::set<std::string, std::less<>> reportedKeys_;
 };
 
 } // namespace bramlo

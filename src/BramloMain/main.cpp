@@ -1,4 +1,4 @@
-// Bramlo: a tray program without a main window. One copy per session: a later
+// Bramlo: a tray program without a main window. One copy per data file: a later
 // start asks the running copy to open its panel and ends.
 
 #include "AppCore/Log.h"

@@ -8,6 +8,7 @@
 #include "DesignSystem/SystemColors.h"
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,6 +40,9 @@ BramloCheckbox::BramloCheckbox(bool isOn, const QString& label, std::function<vo
         if (action_) action_();
     });
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    // The box fills its whole widget, and once ticked it is as teal as any ring
+    // drawn on it: the keyboard's ring goes around it, a gap away.
+    drawFocusRingOutside(this, [](const QRectF& box) { return ellipseRingAround(box); });
     updateAccessibleName();
 }
 
@@ -48,7 +52,7 @@ void BramloCheckbox::setOn(bool on) {
     tickAnimator_.animateTo(on ? 1 : 0);
     updateAccessibleName();
     QAccessible::State changed;
-    changed.selected = true;
+    changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
 }
@@ -61,24 +65,22 @@ void BramloCheckbox::setLabel(const QString& label) {
 void BramloCheckbox::settleAnimation() { tickAnimator_.jumpTo(tickAnimator_.target()); }
 
 void BramloCheckbox::updateAccessibleName() {
-    setAccessibleName(QStringLiteral("Mark ") + label_ +
-                      (isOn_ ? QStringLiteral(" as not done") : QStringLiteral(" as done")));
-}
-
-void BramloCheckbox::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void BramloCheckbox::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    update();
+    // A name its owner gave it (a toggle that is no done-box) stays as it is.
+    if (accessibleName() != generatedName_) return;
+    generatedName_ =
+        QStringLiteral("Mark ") + label_ + (isOn_ ? QStringLiteral(" as not done") : QStringLiteral(" as done"));
+    setAccessibleName(generatedName_);
 }
 
 bool BramloCheckbox::hitButton(const QPoint& position) const {
     const QPointF offset = QPointF(position) - QRectF(rect()).center();
     return offset.x() * offset.x() + offset.y() * offset.y() <= side * side / 4.0;
 }
+
+// The first click may take the box's row away (a completed reminder leaves
+// its list) and bring another row's box under the pointer: the second press
+// of a double click must not complete that one too.
+void BramloCheckbox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void BramloCheckbox::paintEvent(QPaintEvent*) {
     const double on = std::clamp(progress_, 0.0, 1.0);
@@ -97,13 +99,6 @@ void BramloCheckbox::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mix(SystemColors::secondary().resolved(0.55), teal, on), borderWidth));
     painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
-    if (hasFocus()) {
-        // The keyboard's ring hugs the box from outside its own border.
-        const double ringInset = focusRingWidth / 2;
-        QPainterPath ring;
-        ring.addEllipse(box.adjusted(ringInset, ringInset, -ringInset, -ringInset));
-        paintFocusRing(painter, ring, teal, 0.6f);
-    }
 
     if (on <= 0) return;
     // Reduce Motion fades the tick in at full size rather than growing it.

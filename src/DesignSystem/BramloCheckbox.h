@@ -3,8 +3,10 @@
 // The round done-box of reminders and to-dos. It does not toggle itself: a
 // click calls the action, and the owner answers with setOn once the change
 // has been made. The tick springs in on the bouncy spring (a short fade under
-// Reduce Motion). Assistive technology hears "Mark <label> as done", or
-// "... as not done" while it is ticked, and sees it selected then.
+// Reduce Motion). Assistive technology meets a check box, checked while it is
+// ticked, named "Mark <label> as done", or "... as not done" while ticked,
+// unless its owner names it otherwise. The keyboard's ring goes around the
+// box, outside the widget. A double click counts as one click.
 
 #include "DesignSystem/SpringAnimator.h"
 
@@ -35,15 +37,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool hitButton(const QPoint& position) const override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateAccessibleName();
 
     bool isOn_;
     QString label_;
+    // The last name made from the label, to tell it from one the owner set.
+    QString generatedName_;
     std::function<void()> action_;
     double progress_;
     SpringAnimator tickAnimator_;

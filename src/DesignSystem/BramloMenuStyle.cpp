@@ -8,7 +8,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 namespace bramlo {
 namespace {
@@ -25,6 +29,53 @@ void letCornersShow(QWidget& popup) {
     popup.setAttribute(Qt::WA_TranslucentBackground);
     popup.setWindowFlags(popup.windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
 }
+
+bool isCancel(QEvent* event) {
+    const auto type = event->type();
+    return (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+           static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+}
+
+// Looks after a combo box's list while it opens and closes.
+class ComboListKeeper final : public QObject {
+public:
+    explicit ComboListKeeper(QComboBox& box) : QObject(&box), box_(box), view_(box.view()) {
+        view_->installEventFilter(this);
+        view_->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && isCancel(event)) {
+            // Qt closes the list already when Escape is offered as a shortcut; the
+            // key itself then reaches the window behind, where it closes more than
+            // the list (the whole menu panel). Escape is the list's, as a key.
+            event->accept();
+            if (event->type() == QEvent::KeyPress) box_.hidePopup();
+            return true;
+        }
+        if (view_ && watched == view_->window() && event->type() == QEvent::Hide) {
+            // Later, not now: the choice that closed the list is read from the current item right after it hides.
+            QMetaObject::invokeMethod(this, [this] { settleClosedList(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // The closed list's current item would go on claiming the keyboard to assistive
+    // technology, and the item last highlighted would stay selected though the box
+    // kept its choice (Escape): the list shows the box's choice and nothing else.
+    void settleClosedList() {
+        QItemSelectionModel* selection = view_ ? view_->selectionModel() : nullptr;
+        if (selection == nullptr || view_->window()->isVisible()) return;
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        const QModelIndex chosen = box_.model()->index(box_.currentIndex(), box_.modelColumn(), box_.rootModelIndex());
+        selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+    }
+
+    QComboBox& box_;
+    QPointer<QAbstractItemView> view_;
+};
 
 } // namespace
 
@@ -79,8 +130,24 @@ void styleMenu(QMenu& menu) {
     for (QMenu* submenu : menu.findChildren<QMenu*>()) letCornersShow(*submenu);
 }
 
+MenuOpening contextMenuOpening(const QContextMenuEvent& event) {
+    return event.reason() == QContextMenuEvent::Mouse ? MenuOpening::byPointer : MenuOpening::byKeyboard;
+}
+
+void popUpMenu(QMenu& menu, QPoint globalPosition, MenuOpening opening) {
+    menu.popup(globalPosition);
+    if (opening != MenuOpening::byKeyboard) return;
+    // Highlighting is what tells assistive technology which item has the keyboard.
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
+        menu.setActiveAction(action);
+        return;
+    }
+}
+
 void styleComboPopup(QComboBox& box) {
     letCornersShow(*box.view()->window());
+    new ComboListKeeper(box);
     auto apply = [&box] {
         // Kept apart from the box's own look, which its owner may style.
         QString sheet = box.styleSheet();

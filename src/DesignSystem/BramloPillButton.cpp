@@ -127,9 +127,10 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
     painter.drawPath(continuousRoundedBorder(capsule, radius, borderWidth));
 
     if (hasFocus()) {
-        // The keyboard's ring, teal around the plain pill and white inside the teal one.
-        paintFocusRing(painter, continuousRoundedBorder(capsule, radius, focusRingWidth),
-                       prominent_ ? QColor(Qt::white) : BramloTheme::teal(), prominent_ ? 0.9f : 0.8f);
+        // The keyboard's ring goes around the capsule, a gap away, in the room kept for the shadow:
+        // drawn on the teal of a prominent pill it would be lost.
+        const QRectF around = capsule.adjusted(-focusRingReach, -focusRingReach, focusRingReach, focusRingReach);
+        strokeFocusRing(painter, continuousRoundedBorder(around, around.height() / 2, focusRingWidth));
     }
 
     painter.setPen(prominent_ ? QColor(Qt::white) : SystemColors::primary().resolved());

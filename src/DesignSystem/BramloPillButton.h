@@ -6,7 +6,8 @@
 // while the pointer is over it and shows at half strength when disabled.
 //
 // The widget keeps room around the capsule for the prominent button's shadow
-// (shadowMargins), the same for both kinds so that rows of them line up.
+// (shadowMargins), the same for both kinds so that rows of them line up; the
+// keyboard's ring is drawn there too, around the capsule.
 
 #include "DesignSystem/SpringAnimator.h"
 

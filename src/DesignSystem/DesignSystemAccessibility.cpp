@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,18 +21,18 @@
 namespace bramlo {
 namespace {
 
-// A button that is selected while its box is ticked.
+// A check box, checked while it is ticked.
 class CheckboxAccessible final : public QAccessibleWidget {
 public:
-    explicit CheckboxAccessible(BramloCheckbox* box) : QAccessibleWidget(box, QAccessible::Button) {
+    explicit CheckboxAccessible(BramloCheckbox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         const auto* box = static_cast<const BramloCheckbox*>(widget());
-        state.selectable = true;
-        state.selected = box->isOn();
+        state.checkable = true;
+        state.checked = box->isOn();
         return state;
     }
 
@@ -101,6 +103,29 @@ public:
 
 bool isListedWindow(const QObject* object) { return object && object->property(listedWindowProperty).toBool(); }
 
+const char* const opensMenuProperty = "bramloOpensMenu";
+
+// The widget a multi-line field draws its text on. Qt makes it the field's
+// focus proxy, so it would report the field's keyboard as its own.
+bool isTextViewport(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent && widget->objectName() == QLatin1String("qt_scrollarea_viewport") &&
+           (qobject_cast<const QPlainTextEdit*>(parent) || qobject_cast<const QTextEdit*>(parent));
+}
+
+// The surface the field draws its text on: the field has the keyboard, not it.
+class TextViewportAccessible final : public QAccessibleWidget {
+public:
+    explicit TextViewportAccessible(QWidget* viewport) : QAccessibleWidget(viewport) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
 // The application's windows as assistive technology sees them: Qt leaves out
 // every pop-up, which would hide the menu panel and the open menus (the
 // snooze menu, the due-date menu); the pickers' lists stay left out, as Qt has them.
@@ -169,6 +194,7 @@ QAccessibleInterface* bramloAccessibleFactory(const QString& className, QObject*
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(widget));
     if (const QVariant role = widget->property(oneElementRoleProperty); role.isValid())
         return new OneElementAccessible(widget, QAccessible::Role(role.toInt()));
+    if (isTextViewport(widget)) return new TextViewportAccessible(widget);
     if (isPlainContainer(widget) && hasHiddenChild(widget)) return new FilteringAccessible(widget);
     if (className == QLatin1String(BramloCheckbox::staticMetaObject.className())) {
         return new CheckboxAccessible(static_cast<BramloCheckbox*>(widget));
@@ -208,6 +234,10 @@ void readAsOne(QWidget* widget, QAccessible::Role role) {
     installBramloAccessibility();
     widget->setProperty(oneElementRoleProperty, int(role));
 }
+
+void setOpensMenu(QWidget* button) { button->setProperty(opensMenuProperty, true); }
+
+bool opensMenu(const QWidget* button) { return button && button->property(opensMenuProperty).toBool(); }
 
 void listAsWindow(QWidget* window) {
     installBramloAccessibility();

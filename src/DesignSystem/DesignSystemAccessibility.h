@@ -22,6 +22,15 @@ void hideFromAccessibility(QWidget* widget, bool hidden = true);
 
 // Combo boxes are named by their accessible name (their label) and carry the choice as their value.
 
+// Multi-line fields read as one text: the viewport the text is drawn on, which
+// Qt would have claim the keyboard as a nameless container, does not.
+
+// Marks a button that opens a menu. The interfaces of such buttons present a
+// menu button with a pop-up (the role QAccessible::ButtonMenu and the state
+// hasPopup); call it as the button is made.
+void setOpensMenu(QWidget* button);
+bool opensMenu(const QWidget* button);
+
 // A group of texts read as one element of `role`, named by its accessible name.
 // Call it before anything else about the widget reaches accessibility (even a name).
 void readAsOne(QWidget* widget, QAccessible::Role role);

@@ -1,19 +1,48 @@
 #pragma once
 
-// The ring a control draws while it has the keyboard.
+// The ring a control draws while it has the keyboard. It takes the focus
+// ring's own colour, which stands out at least 3:1 from the glass in light
+// and in dark whatever shows through the glass, and never the brand teal,
+// which is lost on the light glass and on the teal fills of ticked boxes and
+// prominent buttons.
 
-#include <QColor>
+#include "DesignSystem/AppearanceColor.h"
+
 #include <QPainterPath>
+#include <QRectF>
+
+#include <functional>
 
 class QPainter;
+class QWidget;
 
 namespace bramlo {
 
 // How wide the keyboard's ring is drawn.
-inline constexpr double focusRingWidth = 1.5;
+inline constexpr double focusRingWidth = 2;
+// The gap between a control's edge and a ring drawn around it.
+inline constexpr double focusRingGap = 1.5;
+// How far a ring drawn around a control reaches beyond the control's edge.
+inline constexpr double focusRingReach = focusRingGap + focusRingWidth;
 
-// Strokes `outline` with `color` at `opacity`, unfilled, leaving the painter's
-// pen and brush as they were.
-void paintFocusRing(QPainter& painter, const QPainterPath& outline, QColor color, float opacity);
+// A deep teal on light surfaces, a bright one on dark surfaces.
+const AppearanceColor& focusRingColor();
+
+// Strokes `outline` in the ring's colour for the current appearance, unfilled,
+// leaving the painter's pen and brush as they were.
+void strokeFocusRing(QPainter& painter, const QPainterPath& outline);
+
+// The outline of a ring around the ellipse that fills `rect`, at the ring's
+// gap; stroked with focusRingWidth it stays within focusRingReach of `rect`.
+QPainterPath ellipseRingAround(const QRectF& rect);
+
+// Gives `control` a ring drawn outside its own bounds while it has the
+// keyboard, for controls whose shape fills the whole widget (a round box
+// with no room around it). The ring is a widget made on first focus in the
+// control's parent, or the nearest ancestor with room for it: it follows the
+// control, takes no pointer and is no part of what assistive technology sees.
+// `outline` gives the ring's path for the control's rectangle in the ring
+// widget's coordinates.
+void drawFocusRingOutside(QWidget* control, std::function<QPainterPath(const QRectF& control)> outline);
 
 } // namespace bramlo

@@ -6,6 +6,7 @@
 #include "Support/SetAsideName.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -55,6 +56,19 @@ bool renameDuplicates(std::vector<Record>& records) {
     return renamed;
 }
 
+bool isPermissionError(std::error_code code) {
+    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+}
+
+// A file owned by another user, or kept from us by its mode, holds the user's
+// data all the same: it is neither damaged nor ours to move or replace.
+std::runtime_error unreadable(const std::filesystem::path& url) {
+    std::string what = "The data file \"";
+    what += url.string();
+    what += "\" can't be read: permission denied";
+    return std::runtime_error(what);
+}
+
 } // namespace
 
 JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock)
@@ -75,7 +89,8 @@ void JSONFileStore::open() {
     } catch (const CodingError&) {
         if (!openRepaired(std::move(text))) keepCorruptFileAside();
         return;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        if (isPermissionError(error.code())) throw unreadable(url_);
         keepCorruptFileAside();
         return;
     }
@@ -88,7 +103,7 @@ void JSONFileStore::open() {
         keepCorruptFileAside();
         return;
     }
-    if (giveDuplicatesFreshIds()) writeRepairs();
+    if (giveDuplicatesFreshIds()) write();
 }
 
 bool JSONFileStore::openRepaired(std::string text) {
@@ -112,7 +127,7 @@ bool JSONFileStore::openRepaired(std::string text) {
     contents_ = std::move(contents);
     hadDamagedCharacters_ = true;
     giveDuplicatesFreshIds();
-    writeRepairs();
+    write();
     return true;
 }
 
@@ -120,16 +135,6 @@ bool JSONFileStore::giveDuplicatesFreshIds() {
     const bool remindersRenamed = renameDuplicates(contents_.reminders);
     const bool todosRenamed = renameDuplicates(contents_.todos);
     return remindersRenamed || todosRenamed;
-}
-
-void JSONFileStore::writeRepairs() {
-    try {
-        write();
-    } catch (const std::exception&) {
-        // The repairs reach the disk with the next change, whose failure is
-        // reported. Refusing to open over this would leave the user with no
-        // reminders at all.
-    }
 }
 
 void JSONFileStore::keepCorruptFileAside() {
@@ -185,7 +190,33 @@ void JSONFileStore::deleteTodo(const Uuid& id) {
     write();
 }
 
+bool JSONFileStore::saveUnsavedChanges() {
+    if (unsavedReason_->has_value()) write();
+    return !unsavedReason_->has_value();
+}
+
 void JSONFileStore::write() {
+    try {
+        writeFile();
+    } catch (const std::system_error& error) {
+        // The change stays in memory: a reminder the user typed still shows
+        // and fires, and reaches the disk with the next write that succeeds.
+        // Said by the data file and the reason alone: the step's own text
+        // names a temporary file, new at every try.
+        std::string reason = "The data file \"";
+        reason += url_.string();
+        reason += "\" couldn't be written: ";
+        reason += error.code().message();
+        unsavedReason_.set(std::move(reason));
+        return;
+    } catch (const std::exception& error) {
+        unsavedReason_.set(std::string(error.what()));
+        return;
+    }
+    unsavedReason_.set(std::nullopt);
+}
+
+void JSONFileStore::writeFile() {
     // A large file is encoded on several threads: on one, encoding a hundred
     // thousand reminders took longer than writing them to disk.
     constexpr std::size_t remindersPerThread = 12500;

@@ -4,6 +4,7 @@
 #include "Support/PosixFileSystem.h"
 #include "Reminders/ReminderRepository.h"
 #include "Persistence/StoreContents.h"
+#include "Persistence/UnsavedChanges.h"
 #include "Todos/TodoRepository.h"
 
 #include <filesystem>
@@ -18,8 +19,11 @@ namespace bramlo {
 // The program's normal store: every reminder and to-do in one JSON data file.
 // The file is read once, when the store opens; from then on the contents in
 // memory are the truth and every change rewrites the whole file atomically.
+// A change whose write fails is kept, not thrown: it is in memory, so the
+// engine, the lists and the alarm go on with it, and unsavedReason says it
+// isn't on disk until a later write (the next change, or a retry) succeeds.
 // One object serves as both repositories. Confined to the main thread.
-class JSONFileStore : public ReminderRepository, public TodoRepository {
+class JSONFileStore : public ReminderRepository, public TodoRepository, public UnsavedChanges {
 public:
     using Contents = StoreContents;
     using Clock = std::function<Date()>;
@@ -34,9 +38,11 @@ public:
     // but its records are kept with U+FFFD for each damaged character and
     // written to a new data file at once. A record whose id an
     // earlier record of its kind already has gets a fresh random id, and the
-    // file is written once with the new ids (if that write fails they are
-    // written with the next change). Throws when the folder can't be created
-    // or the damaged file can't be moved aside (it then stays where it was).
+    // file is written once with the new ids (if that write fails they wait as
+    // unsaved changes). Throws when the folder can't be created, when the file
+    // may not be read (a permission error is not damage: the file stays where
+    // it is and nothing is ever written over it), or when the damaged file
+    // can't be moved aside (it then stays where it was).
     // The clock stamps the moved-aside name.
     explicit JSONFileStore(std::filesystem::path url,
                            std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(), Clock clock = Date::now);
@@ -66,19 +72,23 @@ public:
     // Removes every to-do with the id and rewrites the file, also when none matched.
     void deleteTodo(const Uuid& id) override;
 
-    // Every changing operation throws when the file can't be written; the
-    // change stays in memory and goes to disk with the next successful write.
-    // A record that can't be written at all (a date that is not finite, a
-    // text that is not UTF-8) is refused with CodingError before anything
-    // changes, so it can't block every later save.
+    // Every changing operation keeps its change in memory when the file can't
+    // be written, and says so in unsavedReason. A record that can't be
+    // written at all (a date that is not finite, a text that is not UTF-8) is
+    // refused with CodingError before anything changes, so it can't block
+    // every later save.
+
+    const ObservedValue<std::optional<std::string>>& unsavedReason() const override { return unsavedReason_; }
+    bool saveUnsavedChanges() override;
 
 private:
     void open();
     bool openRepaired(std::string text);
     void keepCorruptFileAside();
     bool giveDuplicatesFreshIds();
-    void writeRepairs();
+    // Writes the whole document; a failure is kept in unsavedReason.
     void write();
+    void writeFile();
 
     std::filesystem::path url_;
     Contents contents_;
@@ -86,6 +96,7 @@ private:
     Clock clock_;
     std::optional<std::filesystem::path> setAside_;
     bool hadDamagedCharacters_ = false;
+    ObservedValue<std::optional<std::string>> unsavedReason_;
 };
 
 } // namespace bramlo

@@ -21,6 +21,7 @@ public:
     std::function<void()> onClockChange;                   // the clock was set, or the calendar day changed
     std::function<void()> onScreensChange;
     std::function<void(bool)> onReduceMotionChange;
+    std::function<void()> onFocusStatusChange; // do-not-disturb came on or off, or its state became (un)readable
 
     virtual bool isScreenLocked() const = 0;
     virtual double idleSeconds() const = 0;

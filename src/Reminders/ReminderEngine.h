@@ -14,9 +14,12 @@
 
 namespace bramlo {
 
-// Owns the live list of reminders while the program runs. Every change is
-// written to the repository first and applied in memory only when the write
-// succeeded; then the one alarm is re-armed and the safety-net plan replaced.
+// Owns the live list of reminders while the program runs. Every change goes
+// to the repository first and is applied in memory once the repository took
+// it; then the one alarm is re-armed and the safety-net plan replaced. A store
+// that took a change but couldn't write it yet keeps it and says so on its
+// own (UnsavedChanges), so the engine goes on with it; a repository that
+// throws has refused the change, and then nothing changes here either.
 //
 // Main thread only. Callbacks are called after the engine's own state is
 // complete and may call back into the engine.

@@ -6,8 +6,10 @@
 
 namespace bramlo {
 
-// Where reminders are kept. The engine is its only user; stores report
-// failures by throwing, with a message a person can act on.
+// Where reminders are kept. The engine is its only user. A store throws, with
+// a message a person can act on, when it refuses a change: then nothing
+// changed. A store that took a change but couldn't write it to disk yet
+// doesn't throw; it keeps the change and says so (UnsavedChanges).
 class ReminderRepository {
 public:
     virtual ~ReminderRepository() = default;

@@ -7,8 +7,10 @@
 
 namespace bramlo {
 
-// Where to-dos are kept. Stores report failures by throwing, with a message a
-// person can act on; a record passed in is never changed.
+// Where to-dos are kept. A store throws, with a message a person can act on,
+// when it refuses a change or can't read; a store that took a change but
+// couldn't write it to disk yet keeps it and says so instead (UnsavedChanges).
+// A record passed in is never changed.
 class TodoRepository {
 public:
     virtual ~TodoRepository() = default;

@@ -83,6 +83,30 @@ TEST_F(AppSettingsTest, UnknownTextsAndWrongTypesReadAsDefaultsAndStayInTheFile)
     EXPECT_EQ(settings.appIcon().value(), AppSettings::AppIconStyle::system);
     EXPECT_FALSE(settings.hasCompletedWelcome().value());
     EXPECT_EQ(readFile(file()), original);
+
+    // Each value of the wrong kind is logged, by its key.
+    EXPECT_THAT(logs.sink->lines,
+                ElementsAre(HasSubstr("focusModeEnabled isn't a yes/no"), HasSubstr("selectedBuddyID isn't a text"),
+                            HasSubstr("hasCompletedWelcome isn't a yes/no")));
+}
+
+TEST_F(AppSettingsTest, ValuesOfTheWrongKindAreLoggedOnceAndMissingOnesNever) {
+    store(R"({"flag": "yes", "count": true, "name": null, "list": [1]})");
+    const auto defaults = open({"program", "-argFlag", "maybe", "-argCount", "ten"});
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(defaults->boolean("flag"), std::nullopt);
+        EXPECT_EQ(defaults->number("count"), std::nullopt);
+        EXPECT_EQ(defaults->string("name"), std::nullopt);
+        EXPECT_EQ(defaults->boolean("list"), std::nullopt);
+        EXPECT_EQ(defaults->boolean("argFlag"), std::nullopt);
+        EXPECT_EQ(defaults->number("argCount"), std::nullopt);
+        EXPECT_EQ(defaults->string("missing"), std::nullopt);
+    }
+    EXPECT_THAT(logs.sink->lines,
+                ElementsAre(HasSubstr("flag isn't a yes/no"), HasSubstr("count isn't a number"),
+                            HasSubstr("name isn't a text"), HasSubstr("list isn't a yes/no"),
+                            HasSubstr("argFlag isn't a yes/no"), HasSubstr("argCount isn't a number")));
+    EXPECT_FALSE(defaults->wasReset());
 }
 
 TEST_F(AppSettingsTest, AStoredBooleanIsNotANumberAndANumberIsNotABoolean) {
@@ -185,6 +209,8 @@ TEST_F(AppSettingsTest, ADamagedFileIsSetAsideAndTheFirstChangeWritesAFreshOne) 
     ASSERT_EQ(logs.sink->lines.size(), 2u);
     EXPECT_THAT(logs.sink->lines[0], HasSubstr("app error: The settings file can't be read"));
     EXPECT_THAT(logs.sink->lines[1], HasSubstr(asideName));
+    EXPECT_TRUE(settings.defaults().wasReset());
+    EXPECT_EQ(settings.defaults().movedAsideTo(), folder() / asideName);
 
     settings.setAppIcon(AppSettings::AppIconStyle::dark);
     EXPECT_EQ(stored(), nlohmann::json::parse(R"({"appIcon": "dark"})"));

@@ -75,6 +75,13 @@ Step userIsBack() {
 Step forget(std::string title) {
     return [title](World& w) { w.coordinator.forget(w.reminders.at(title).id); };
 }
+// Quick add takes the place of the reminder on screen before it was answered.
+Step pushedOut(std::string title) {
+    return [title](World& w) {
+        w.coordinator.putBack(w.reminders.at(title));
+        w.presenter->busy = true;
+    };
+}
 
 struct Scenario {
     std::string name;
@@ -149,6 +156,35 @@ std::vector<Scenario> scenarios() {
          {peekShowing(), deliver({"A", "B"}), [](World& w) { w.presenter->busy = false; }, forget("A")},
          {},
          {"B"}},
+        {"APushedOutReminderPeeksAgainFirstOnceThePeekEndsWithoutASecondRecord",
+         {deliver({"A"}), peekShowing(), deliver({"B"}), pushedOut("A"), peekEnds(), peekEnds()},
+         {"presented A []", "peek A +0", "peek A +1", "presented B []", "peek B +0"},
+         {}},
+        {"APushedOutReminderWaitsForTheUserToComeBack",
+         {deliver({"A"}), pushedOut("A"), idleFor(300), peekEnds(), idleFor(0), userIsBack()},
+         {"presented A []", "peek A +0", "peek A +0"},
+         {}},
+        {"APushedOutReminderThatNowNotifiesIsNotRecordedAgainButTheOthersAre",
+         {deliver({"A"}), peekShowing(), deliver({"B"}), pushedOut("A"), focusModeSendsNotifications(), peekEnds()},
+         {"presented A []", "peek A +0", "presented B []", "notify A loud", "notify B loud"},
+         {}},
+        {"APushedOutReminderAnsweredElsewhereNeverPeeksAgain",
+         {deliver({"A"}), pushedOut("A"), forget("A"), peekEnds()},
+         {"presented A []", "peek A +0"},
+         {}},
+        // Forgotten, it is forgotten whole: handed over anew, it is recorded anew.
+        {"APushedOutReminderForgottenAndDueAgainIsRecordedAgain",
+         {deliver({"A"}), pushedOut("A"), forget("A"), deliver({"A"}), peekEnds()},
+         {"presented A []", "peek A +0", "presented A []", "peek A +0"},
+         {}},
+        {"PuttingBackOneAlreadyWaitingKeepsOneCopyStillToBeRecorded",
+         {peekShowing(), deliver({"A"}), pushedOut("A"), peekEnds(), peekEnds()},
+         {"presented A []", "peek A +0"},
+         {}},
+        {"PuttingBackDoesNotDrain",
+         {deliver({"A"}), pushedOut("A"), [](World& w) { w.presenter->busy = false; }},
+         {"presented A []", "peek A +0"},
+         {"A"}},
         {"AnUnlockWithoutAFreePresenterShowsNothing",
          {locked(true), deliver({"A"}), locked(false), peekShowing(), userIsBack()},
          {},

@@ -47,4 +47,11 @@ void paintBackdrop(QPainter& painter, const QRectF& rect, ColorScheme scheme) {
     painter.drawEllipse(QPointF(rect.left() + rect.width() * 0.8, rect.top() + rect.height() * 0.2), 22, 22);
 }
 
+bool showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    processEventsUntil([&window] { return window.isActiveWindow(); });
+    return window.isActiveWindow();
+}
+
 } // namespace bramlo::testing

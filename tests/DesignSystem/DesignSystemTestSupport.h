@@ -26,4 +26,7 @@ QImage renderWidget(QWidget& widget, double devicePixelRatio, const QColor& back
 // A busy, colourful backdrop that shows how much of it a translucent surface lets through.
 void paintBackdrop(QPainter& painter, const QRectF& rect, ColorScheme scheme);
 
+// Shows the window and makes it the active one, where widgets can have the keyboard.
+bool showActive(QWidget& window);
+
 } // namespace bramlo::testing

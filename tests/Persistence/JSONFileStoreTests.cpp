@@ -233,6 +233,49 @@ TEST_F(JSONFileStoreTest, AFileThatCantBeReadIsMovedAsideToo) {
     EXPECT_EQ(readFile(folder / asideName), handWrittenDataFile);
 }
 
+// A file kept from us is the user's data all the same: it stays where it is,
+// untouched, and opening fails with a reason the panel can show.
+TEST_F(JSONFileStoreTest, AFileWeMayNotReadIsLeftInPlaceAndOpeningSaysWhy) {
+    for (const int error : {EACCES, EPERM}) {
+        writeFile(url, handWrittenDataFile);
+        fileSystem->failing = Step::readFile;
+        fileSystem->error = error;
+        try {
+            open();
+            ADD_FAILURE() << "opened, error " << error;
+        } catch (const std::exception& thrown) {
+            EXPECT_THAT(thrown.what(), HasSubstr(url.string()));
+            EXPECT_THAT(thrown.what(), HasSubstr("can't be read: permission denied"));
+        }
+        EXPECT_EQ(readFile(url), handWrittenDataFile);
+        EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+    }
+}
+
+TEST_F(JSONFileStoreTest, ADataFileOwnedByAnotherUserIsNotSetAside) {
+    writeFile(url, handWrittenDataFile);
+    // Root's file with mode 0600 where the tests run as root; else our own
+    // file with no permission at all, which stops its owner just the same.
+    ASSERT_EQ(::chmod(url.c_str(), ::geteuid() == 0 ? 0600 : 0000), 0);
+    const std::string failure = testing::runWithoutPrivileges(
+        folder.path(),
+        [&]() -> std::string {
+            try {
+                JSONFileStore store(url);
+                return "opened";
+            } catch (const std::exception& error) {
+                const std::string what = error.what();
+                if (what.find("can't be read: permission denied") == std::string::npos) return "no reason in: " + what;
+            }
+            return "";
+        },
+        url);
+    ASSERT_EQ(::chmod(url.c_str(), 0600), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+    EXPECT_EQ(readFile(url), handWrittenDataFile);
+}
+
 TEST_F(JSONFileStoreTest, ASecondDamagedFileInTheSameSecondNeverReplacesTheFirstCopy) {
     writeFile(url, "first damage");
     open();
@@ -371,6 +414,8 @@ TEST_F(JSONFileStoreTest, DuplicateIdsStillOpenWhenTheFreshIdsCantBeWritten) {
     EXPECT_EQ(readFile(url), original);
     EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
 
+    EXPECT_TRUE(store->unsavedReason().value());
+
     // The next change takes the new ids to the file.
     fileSystem->failing.reset();
     store->upsert(std::vector<Todo>{});
@@ -402,7 +447,8 @@ TEST_F(JSONFileStoreTest, UpsertOfSeveralRemindersWritesOnceInListOrder) {
 
     // A failed write keeps the list in memory for the next write, as for one reminder.
     fileSystem->failing = Step::replace;
-    EXPECT_THROW(store->upsert(std::vector<Reminder>{reminderNamed("E")}), std::system_error);
+    store->upsert(std::vector<Reminder>{reminderNamed("E")});
+    EXPECT_TRUE(store->unsavedReason().value());
     EXPECT_THAT(titles(store->allReminders()), ElementsAre("A changed", "B", "C again", "E"));
     fileSystem->failing.reset();
     store->upsert(std::vector<Reminder>{});
@@ -432,38 +478,78 @@ TEST_F(JSONFileStoreTest, EveryChangeRewritesTheFileEvenWhenNothingMatched) {
     EXPECT_EQ(readFile(url), handWrittenDataFileRewritten);
 }
 
-TEST_F(JSONFileStoreTest, AFailedWriteThrowsAndTheChangeStaysForTheNextWrite) {
-    for (const Step step : {Step::createTemporaryFile, Step::write, Step::flush, Step::close, Step::replace}) {
-        testing::TemporaryFolder caseFolder;
-        url = caseFolder / "Bramlo.json";
-        auto store = open();
-        store->upsert(reminderNamed("saved"));
-        const std::string before = readFile(url);
+// Every kind of change, each failing at every step of the write: the change
+// is kept in memory and said to be unsaved, the file keeps its old document,
+// and a retry or the next change writes it.
+TEST_F(JSONFileStoreTest, AFailedWriteKeepsTheChangeUnsavedUntilAWriteSucceeds) {
+    const Reminder saved = reminderNamed("saved");
+    const Todo milk = todoNamed("milk", 0);
+    const std::vector<std::pair<std::string, std::function<void(JSONFileStore&)>>> changes = {
+        {"add a reminder", [](JSONFileStore& s) { s.upsert(reminderNamed("added")); }},
+        {"change a reminder",
+         [&](JSONFileStore& s) {
+             Reminder changed = saved;
+             changed.title = "changed";
+             s.upsert(std::vector<Reminder>{changed});
+         }},
+        {"delete a reminder", [&](JSONFileStore& s) { s.deleteReminder(saved.id); }},
+        {"add a to-do", [](JSONFileStore& s) { s.upsert(std::vector<Todo>{todoNamed("eggs", 1)}); }},
+        {"delete a to-do", [&](JSONFileStore& s) { s.deleteTodo(milk.id); }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (const Step step : {Step::createTemporaryFile, Step::write, Step::flush, Step::close, Step::replace}) {
+            SCOPED_TRACE(name + ", failing step " + std::to_string(int(step)));
+            testing::TemporaryFolder caseFolder;
+            url = caseFolder / "Bramlo.json";
+            auto store = open();
+            store->upsert(saved);
+            store->upsert(std::vector<Todo>{milk});
+            const std::string before = readFile(url);
 
-        fileSystem->failing = step;
-        EXPECT_THROW(store->upsert(reminderNamed("kept in memory")), std::system_error) << int(step);
-        EXPECT_THAT(titles(store->allReminders()), ElementsAre("saved", "kept in memory")) << int(step);
-        EXPECT_EQ(readFile(url), before) << int(step);
-        EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre("Bramlo.json")) << int(step);
+            fileSystem->failing = step;
+            change(*store);
+            const auto inMemory = std::pair(store->allReminders(), store->allTodos());
+            ASSERT_TRUE(store->unsavedReason().value());
+            EXPECT_EQ(*store->unsavedReason().value(),
+                      "The data file \"" + url.string() + "\" couldn't be written: No space left on device");
+            EXPECT_EQ(readFile(url), before);
+            EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre("Bramlo.json"));
+            EXPECT_FALSE(store->saveUnsavedChanges());
 
-        fileSystem->failing.reset();
-        store->upsert(std::vector<Todo>{});
-        EXPECT_THAT(titles(open()->allReminders()), ElementsAre("saved", "kept in memory")) << int(step);
+            fileSystem->failing.reset();
+            EXPECT_TRUE(store->saveUnsavedChanges());
+            EXPECT_EQ(store->unsavedReason().value(), std::nullopt);
+            auto reopened = open();
+            EXPECT_EQ(std::pair(reopened->allReminders(), reopened->allTodos()), inMemory);
+        }
     }
 }
 
-TEST_F(JSONFileStoreTest, AReadOnlyFolderMakesTheWriteThrowWithThePathAndReason) {
+TEST_F(JSONFileStoreTest, TheNextChangeWritesWhatAnEarlierFailureKept) {
+    auto store = open();
+    int told = 0;
+    store->unsavedReason().observe([&] { ++told; });
+    fileSystem->failing = Step::write;
+    store->upsert(reminderNamed("kept"));
+    store->upsert(reminderNamed("kept too"));
+    EXPECT_EQ(told, 1); // the same reason again tells nobody
+    fileSystem->failing.reset();
+    store->upsert(std::vector<Todo>{todoNamed("then this", 0)});
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(store->unsavedReason().value(), std::nullopt);
+    EXPECT_THAT(titles(open()->allReminders()), ElementsAre("kept", "kept too"));
+    EXPECT_TRUE(store->saveUnsavedChanges()); // nothing waits: no write
+}
+
+TEST_F(JSONFileStoreTest, AReadOnlyFolderLeavesTheChangeUnsavedWithThePathAndReason) {
     const std::string failure = testing::runWithoutPrivileges(folder.path(), [&]() -> std::string {
         auto store = open();
         std::filesystem::permissions(folder.path(), std::filesystem::perms(0500));
-        try {
-            store->upsert(reminderNamed("kept in memory"));
-            return "the write went through";
-        } catch (const std::system_error& error) {
-            const std::string what = error.what();
-            if (what.find(folder.path().string()) == std::string::npos) return "no path in: " + what;
-            if (what.find("Permission denied") == std::string::npos) return "no reason in: " + what;
-        }
+        store->upsert(reminderNamed("kept in memory"));
+        if (!store->unsavedReason().value()) return "the write went through";
+        const std::string what = *store->unsavedReason().value();
+        if (what.find(folder.path().string()) == std::string::npos) return "no path in: " + what;
+        if (what.find("Permission denied") == std::string::npos) return "no reason in: " + what;
         const auto kept = store->allReminders();
         if (kept.size() != 1 || kept[0].title != "kept in memory") return "the change was lost from memory";
         return "";

@@ -1,6 +1,7 @@
-// One Bramlo per session: later starts (child processes, as a person would
-// start them) find the first through the session bus or, without a bus,
-// through the lock file, and a copy that was killed never blocks the next one.
+// One Bramlo per data file: later starts (child processes, as a person would
+// start them) find the first through the session bus or, without a bus or on
+// another one, through the lock file beside the data file, and a copy that was
+// killed never blocks the next one.
 
 #include "Platform/linux/SingleInstance.h"
 
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace bramlo::testing {
 namespace {
@@ -69,11 +73,13 @@ TEST(SingleInstanceTests, ACopyThatWasKilledNeverBlocksTheNextStart) {
     ProgramRun first(probe);
     startFirstCopy(first);
     ProgramRun later(probe);
+    later.shareFoldersWith(first);
     EXPECT_EQ(runLaterCopy(later).role, QStringLiteral("handedOver"));
     EXPECT_TRUE(first.waitForOutputLine(QStringLiteral("activated")));
 
     first.kill();
     ProgramRun next(probe);
+    next.shareFoldersWith(first);
     EXPECT_EQ(startFirstCopy(next).outputLines().value(0), QStringLiteral("first"));
 }
 
@@ -83,6 +89,7 @@ TEST(SingleInstanceTests, WithoutASessionBusTheLockFileKeepsEveryLaterCopyOut) {
     startFirstCopy(first);
 
     ProgramRun withoutBus(probe);
+    withoutBus.shareFoldersWith(first);
     withoutBus.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
     const Ending quiet = runLaterCopy(withoutBus);
     EXPECT_EQ(quiet.role, QStringLiteral("alreadyRunning")) << withoutBus.transcript().toStdString();
@@ -91,6 +98,7 @@ TEST(SingleInstanceTests, WithoutASessionBusTheLockFileKeepsEveryLaterCopyOut) {
 
     // A copy with a bus finds no one to ask, but the lock still keeps it out.
     ProgramRun withBus(probe, {QStringLiteral("200")});
+    withBus.shareFoldersWith(first);
     const Ending kept = runLaterCopy(withBus);
     EXPECT_EQ(kept.role, QStringLiteral("alreadyRunning")) << withBus.transcript().toStdString();
     EXPECT_EQ(kept.exitCode, 0);
@@ -98,20 +106,79 @@ TEST(SingleInstanceTests, WithoutASessionBusTheLockFileKeepsEveryLaterCopyOut) {
     EXPECT_FALSE(first.waitForOutputLine(QStringLiteral("activated"), 0));
     first.kill();
     ProgramRun next(probe);
+    next.shareFoldersWith(first);
     next.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
     EXPECT_EQ(startFirstCopy(next).outputLines().value(0), QStringLiteral("first"));
 }
 
-TEST(SingleInstanceTests, ACopyWithAnotherRuntimeFolderStillFindsTheFirstOnTheBus) {
+// How a copy was started, beyond the data folder it shares with the first.
+struct Start {
+    const char* name;
+    bool withRuntimeFolder; // false: XDG_RUNTIME_DIR unset
+    enum Bus { sessionBus, otherBus, noSessionBus } bus;
+};
+
+// The test's second private bus stands in for another session's bus.
+void startAs(ProgramRun& run, const Start& start, const std::filesystem::path& runtime) {
+    if (!start.withRuntimeFolder) run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+    else run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
+    if (start.bus == Start::otherBus)
+        run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
+    if (start.bus == Start::noSessionBus) run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
+}
+
+// A copy from a shell without the session's variables, from another login of
+// the same user, from a service: whatever its runtime folder and its bus, it
+// never runs on a data file another copy runs on; on the first's bus it hands
+// over. A copy on a data folder of its own runs beside the first.
+void expectOneCopyPerDataFolder(const Start& firstStart) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"));
+    TemporaryFolder firstRuntime, laterRuntime;
+    for (const auto& folder : {firstRuntime.path(), laterRuntime.path()})
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     ProgramRun first(probe);
+    startAs(first, firstStart, firstRuntime.path());
     startFirstCopy(first);
-    TemporaryFolder otherRuntime;
-    std::filesystem::permissions(otherRuntime.path(), std::filesystem::perms::owner_all);
-    ProgramRun later(probe);
-    later.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(otherRuntime.path().string()));
-    const Ending ending = runLaterCopy(later);
-    EXPECT_EQ(ending.role, QStringLiteral("handedOver")) << later.transcript().toStdString();
-    EXPECT_TRUE(first.waitForOutputLine(QStringLiteral("activated")));
+
+    const Start laters[] = {
+        {"without a runtime folder on another bus", false, Start::otherBus},
+        {"with another runtime folder on another bus", true, Start::otherBus},
+        {"without a runtime folder or a bus", false, Start::noSessionBus},
+        {"with another runtime folder on the session bus", true, Start::sessionBus},
+    };
+    int handOvers = 0;
+    for (const Start& laterStart : laters) {
+        ProgramRun later(probe, {QStringLiteral("200")});
+        later.shareFoldersWith(first);
+        startAs(later, laterStart, laterRuntime.path());
+        const Ending ending = runLaterCopy(later);
+        const bool sameBus = laterStart.bus == firstStart.bus;
+        EXPECT_EQ(ending.role, sameBus ? QStringLiteral("handedOver") : QStringLiteral("alreadyRunning"))
+            << laterStart.name << "\n"
+            << later.transcript().toStdString();
+        EXPECT_EQ(ending.exitCode, 0) << laterStart.name;
+        EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running"))) << laterStart.name;
+        handOvers += sameBus;
+        const auto activations = [&] { return first.outputLines().count(QStringLiteral("activated")); };
+        if (sameBus) {
+            EXPECT_TRUE(processEventsUntil([&] { return activations() == handOvers; })) << laterStart.name;
+        }
+        EXPECT_EQ(activations(), handOvers) << laterStart.name;
+    }
+
+    ProgramRun elsewhere(probe);
+    startAs(elsewhere, laters[2], laterRuntime.path());
+    EXPECT_EQ(startFirstCopy(elsewhere).outputLines().value(0), QStringLiteral("first"));
+}
+
+TEST(SingleInstanceTests, NoCopyRunsBesideAFirstWithARuntimeFolderOnTheSessionBus) {
+    expectOneCopyPerDataFolder({"with a runtime folder on the session bus", true, Start::sessionBus});
+}
+
+// The case that let two copies present the same reminder: the first has no
+// runtime folder and runs on a bus of its own.
+TEST(SingleInstanceTests, NoCopyRunsBesideAFirstWithoutARuntimeFolderOnAnotherBus) {
+    expectOneCopyPerDataFolder({"without a runtime folder on another bus", false, Start::otherBus});
 }
 
 TEST(SingleInstanceTests, WithNeitherALockNorABusItRefusesToRunRatherThanRiskTheData) {
@@ -130,36 +197,63 @@ TEST(SingleInstanceTests, WithNeitherALockNorABusItRefusesToRunRatherThanRiskThe
     EXPECT_EQ(onBus.claim().role, SingleInstance::Role::first);
 }
 
-TEST(SingleInstanceTests, TheLockLivesInTheRuntimeFolderElseBesideTheData) {
+// Sets environment variables for the life of the object (nothing: unset), then puts them back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (!saved_.contains(name))
+            saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        if (value) qputenv(name, QByteArray::fromStdString(*value));
+        else qunsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) qputenv(name.c_str(), *value);
+            else qunsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<QByteArray>> saved_;
+};
+
+TEST(SingleInstanceTests, TheLockLivesBesideTheDataFileWhateverTheRuntimeFolder) {
     TemporaryFolder folder;
     const std::filesystem::path runtime = folder / "runtime";
     std::filesystem::create_directory(runtime);
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "data").string()));
-
+    const std::string data = (folder / "data").string(), home = (folder / "home").string();
+    const std::filesystem::path inData = folder / "data" / "Bramlo" / "bramlo.lock";
+    const std::filesystem::path inHome = folder / "home" / ".local" / "share" / "Bramlo" / "bramlo.lock";
+    using Value = std::optional<std::string>;
     struct Case {
-        std::optional<std::string> runtimeDir;
-        std::filesystem::path expected;
+        Value runtimeDir, dataHome, home;
+        std::optional<std::filesystem::path> expected;
     };
     const Case cases[] = {
-        {runtime.string(), runtime / "bramlo.lock"},
-        {std::nullopt, folder.path() / "data" / "Bramlo" / "bramlo.lock"},
-        {"relative/runtime", folder.path() / "data" / "Bramlo" / "bramlo.lock"},
-        {(folder / "missing").string(), folder.path() / "data" / "Bramlo" / "bramlo.lock"},
+        {runtime.string(), data, home, inData},
+        {std::nullopt, data, home, inData},
+        {"relative/runtime", data, home, inData},
+        {(folder / "missing").string(), data, home, inData},
+        // Where the data file goes without XDG_DATA_HOME, or with one that is not absolute.
+        {runtime.string(), std::nullopt, home, inHome},
+        {std::nullopt, "relative/data", home, inHome},
+        // No data folder at all: no lock file either.
+        {runtime.string(), "relative/data", "relative/home", std::nullopt},
     };
     for (const Case& c : cases) {
-        if (c.runtimeDir) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(*c.runtimeDir));
-        else qunsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(SingleInstance::standardLockFile(), c.expected) << c.runtimeDir.value_or("(unset)");
+        ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", c.runtimeDir);
+        environment.set("XDG_DATA_HOME", c.dataHome);
+        environment.set("HOME", c.home);
+        EXPECT_EQ(SingleInstance::standardLockFile(), c.expected)
+            << c.runtimeDir.value_or("(unset)") << " " << c.dataHome.value_or("(unset)") << " "
+            << c.home.value_or("(unset)");
     }
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    qputenv("XDG_DATA_HOME", savedData);
 
     // The data folder may not exist yet: taking the lock makes it.
-    SingleInstance instance(disconnectedBus(), cases[1].expected);
+    SingleInstance instance(disconnectedBus(), inData);
     EXPECT_EQ(instance.claim().role, SingleInstance::Role::first);
-    EXPECT_TRUE(std::filesystem::exists(cases[1].expected));
+    EXPECT_TRUE(std::filesystem::exists(inData));
 }
 
 } // namespace

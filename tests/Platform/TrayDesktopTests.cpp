@@ -81,7 +81,7 @@ TEST_F(TrayTest, APanelsActivateAndContextMenuCallsOpenThePanelAndTheToolTipReac
     std::string service;
     ASSERT_TRUE(processEventsUntil([&] { return !(service = itemService()).empty(); }))
         << "no StatusNotifierItem on the bus";
-    EXPECT_EQ(item.buttonScreenFrame(), std::nullopt) << "a StatusNotifierItem host gives no position";
+    EXPECT_EQ(item.buttonScreenFrame(), std::nullopt) << "Qt's StatusNotifierItem tells no position";
 
     testing::TemporaryFolder folder;
     callItem(service, "--method org.kde.StatusNotifierItem.Activate 100 10", folder / "activate");

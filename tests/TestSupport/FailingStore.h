@@ -6,8 +6,9 @@
 
 namespace bramlo::testing {
 
-// The in-memory store, told to fail reads or writes on demand the way a full
-// disk fails the data file: the failing call throws before changing anything.
+// The in-memory store, told to refuse reads or writes on demand: the failing
+// call throws before changing anything, as a store refuses a record it can't
+// write. (A full disk doesn't refuse: the file store keeps the change unsaved.)
 class FailingStore : public ReminderRepository, public TodoRepository {
 public:
     bool failReminderWrites = false;

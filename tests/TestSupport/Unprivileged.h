@@ -12,12 +12,14 @@ namespace bramlo::testing {
 // Runs `check` as an unprivileged user and returns what it reports ("" for
 // success). Permission bits don't stop root, and CI runs the tests as root, so
 // there the folder is handed to nobody and the check runs in a child process
-// that reports a failure as its output.
-inline std::string runWithoutPrivileges(const std::filesystem::path& folder,
-                                        const std::function<std::string()>& check) {
+// that reports a failure as its output. `othersFile`, when given, stays root's:
+// a file of another user's in the folder.
+inline std::string runWithoutPrivileges(const std::filesystem::path& folder, const std::function<std::string()>& check,
+                                        const std::filesystem::path& othersFile = {}) {
     if (::geteuid() != 0) return check();
     constexpr uid_t nobody = 65534;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path() == othersFile) continue;
         if (::chown(entry.path().c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";
     }
     if (::chown(folder.c_str(), nobody, nobody) != 0) return "couldn't hand the folder to nobody";

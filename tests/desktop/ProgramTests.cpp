@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -479,6 +480,124 @@ TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
         << transcript(run);
 }
 
+// A folder in the data file's place: every write's rename over it fails, for
+// root as for anyone, as a full disk would make it fail.
+void blockDataFile(const ProgramRun& run) {
+    std::filesystem::remove(dataFile(run));
+    writeText(dataFile(run) / "in the way", "");
+}
+
+void unblockDataFile(const ProgramRun& run) { std::filesystem::remove_all(dataFile(run)); }
+
+void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
+    const qsizetype before = linesWith(run, QStringLiteral("Peek: quickAdd"));
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) > before; }, 10000))
+        << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    // The field takes the keyboard once the bubble is out; on a loaded machine
+    // the window may not even have it after the usual wait.
+    spin(2500);
+    ASSERT_TRUE(waitUntil([&] {
+        return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong() == peek->id;
+    })) << "the peek never took the keyboard: " << transcript(run);
+    shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
+}
+
+bool fileHolds(const ProgramRun& run, const std::vector<std::string>& titles) {
+    return std::all_of(titles.begin(), titles.end(),
+                       [&](const std::string& title) { return reminderTitled(run, title).has_value(); });
+}
+
+// Typed while the file couldn't be written, a reminder used to show nowhere,
+// never fire, and come back at the next launch: typed again, it was doubled.
+TEST(ProgramTests, WhatIsTypedWhileTheDataFileCantBeWrittenReachesItOnceItCanBe) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    writeText(dataFile(run), encodeStoreContents(StoreContents{1, {reminderDueIn(7200, "Water plants")}, {}}));
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+
+    blockDataFile(run);
+    quickAddWithAltSpace(run, QStringLiteral("ghost in 1 minute"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Couldn't save the data file ("))) << transcript(run);
+    spin(3500); // a few retries, which fail for the same reason and say nothing more
+    EXPECT_EQ(linesWith(run, QStringLiteral("Couldn't save the data file")), 1) << transcript(run);
+
+    unblockDataFile(run);
+    EXPECT_TRUE(waitUntil([&] { return fileHolds(run, {"Water plants", "ghost"}); }, 15000)) << transcript(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("The data file is saved again"))) << transcript(run);
+    EXPECT_EQ(remindersIn(run).size(), 2u);
+    EXPECT_TRUE(run.isRunning());
+}
+
+// A logout ends the program with SIGTERM: what waits in memory gets its last
+// write on the way out, with no retry due before it.
+TEST(ProgramTests, WhatWaitsForTheDataFileIsWrittenWhenALogoutEndsTheProgram) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+
+    std::filesystem::create_directories(dataFile(run).parent_path());
+    blockDataFile(run);
+    quickAddWithAltSpace(run, QStringLiteral("typed before logging out in 2 hours"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Couldn't save the data file ("))) << transcript(run);
+    // Retries come 1 and 3 seconds after the failure; the next not before 7.
+    spin(3500);
+    unblockDataFile(run);
+    ::kill(static_cast<pid_t>(run.pid()), SIGTERM);
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+    EXPECT_TRUE(fileHolds(run, {"typed before logging out"})) << transcript(run);
+}
+
+// The window with the X keyboard focus.
+unsigned long focusedWindow() {
+    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
+}
+
+// A reminder that was handed the keyboard and then swapped for quick add by a
+// second Alt+Space is not lost when quick add ends with Escape: it peeks
+// again, and Done there completes it, once.
+TEST(ProgramTests, AReminderSwappedForQuickAddPeeksAgainWhenQuickAddEndsAndDoneCompletesIt) {
+    // With do-not-disturb unknown, the Focus-mode setting holds nothing back and there is no greeting.
+    control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("DropInhibited"));
+    touchInput();
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
+    answeredWelcome(run, true);
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder from right edge"))) << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    ASSERT_TRUE(settledAccentButton(run, peek->id)) << "no Done button on screen";
+
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == peek->id; })) << "the peek was not handed the keyboard";
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: quickAdd from right edge"))) << transcript(run);
+    shell(QStringLiteral("xdotool key Escape"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: reminder")) == 2; }, 15000))
+        << "the reminder was dropped: " << transcript(run);
+    EXPECT_FALSE(reminderTitled(run, "Stretch your legs")->isCompleted());
+
+    const auto done = settledAccentButton(run, peek->id);
+    ASSERT_TRUE(done) << "no Done button on the reminder's second peek";
+    click(*done);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto reminder = reminderTitled(run, "Stretch your legs");
+        return reminder && reminder->isCompleted();
+    })) << transcript(run);
+    EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) == 2; }, 15000))
+        << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear"))) << trayToolTip(run).toStdString();
+    spin(1500);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 2) << "answered, it came back: " << transcript(run);
+}
+
 TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDoneCompletesIt) {
     touchInput();
     ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("2")});
@@ -499,6 +618,66 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
         << readText(dataFile(run));
     spin(1500);
     EXPECT_EQ(linesWith(run, QStringLiteral("Peek: reminder")), 0) << transcript(run);
+}
+
+// A logout (SIGHUP, then SIGTERM), a kill, Ctrl+C in a terminal: each ends the
+// event loop, the controller is torn down as after Quit ("Ended" is logged
+// once it is gone), the process exits with 0 and the data file is as it was.
+TEST(ProgramTests, SigtermSigintAndSighupEachEndItThroughItsNormalShutdownWithZero) {
+    for (const auto& [signal, name] :
+         {std::pair(SIGTERM, "SIGTERM"), std::pair(SIGINT, "SIGINT"), std::pair(SIGHUP, "SIGHUP")}) {
+        ProgramRun run(bramlo);
+        answeredWelcome(run, true);
+        {
+            JSONFileStore store(dataFile(run));
+            store.upsert(reminderDueIn(3600, "Water the plants"));
+        }
+        run.start();
+        ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.pid()), signal), 0);
+        EXPECT_EQ(run.waitForExit(), 0) << name << " ended it where it stood\n" << transcript(run);
+        EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Ending: ") + QString::fromLatin1(name))) << transcript(run);
+        EXPECT_EQ(linesWith(run, QStringLiteral("Ended")), 1) << transcript(run);
+        const std::vector<Reminder> kept = remindersIn(run);
+        ASSERT_EQ(kept.size(), 1u) << name;
+        EXPECT_EQ(kept[0].title, "Water the plants");
+    }
+}
+
+// Signals that come together, while windows are open: the first ends the
+// loop, the others find the program already ending and change nothing. The
+// program is held stopped while they are sent, so all of them wait for it.
+TEST(ProgramTests, SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero) {
+    ProgramRun run(bramlo, flag("-BramloUITestOpenPanel"));
+    run.start();
+    ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"))) << transcript(run);
+    const auto pid = static_cast<pid_t>(run.pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGTERM}) ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+    EXPECT_GE(linesWith(run, QStringLiteral("Ending: ")), 1) << transcript(run);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Ended")), 1) << transcript(run);
+}
+
+// A copy started from a shell without the session's runtime folder, talking to
+// another session bus, finds the lock beside the data file taken: it says so and
+// ends, and the first keeps the data file to itself.
+TEST(ProgramTests, ACopyOnAnotherBusWithoutARuntimeFolderLeavesTheDataFileToTheRunningOne) {
+    ProgramRun first(bramlo);
+    answeredWelcome(first, true);
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
+
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+    second.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
+    second.start();
+    EXPECT_EQ(second.waitForExit(), 0) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+    EXPECT_TRUE(first.isRunning());
 }
 
 } // namespace

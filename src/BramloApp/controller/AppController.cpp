@@ -8,6 +8,7 @@
 #include "AppCore/DeveloperSettings.h"
 #include "AppCore/HoldablePresenter.h"
 #include "AppCore/Log.h"
+#include "AppCore/SaveRetry.h"
 #include "AppCore/SettingsStore.h"
 #include "BramloApp/gallery/GalleryWindow.h"
 #include "BramloApp/menu/MenuPanelController.h"
@@ -78,6 +79,15 @@ std::unique_ptr<ProArtStore> makeProArtStore() {
 
 UpdateChecker::Environment updateEnvironment() { return UpdateChecker::Environment{}; }
 
+// Said for as long as the program runs: the user must not type on believing
+// anything is kept.
+std::string unavailableText(std::string reason) {
+    std::string text = "Storage unavailable — changes won't be saved.";
+    if (reason.empty()) return text;
+    if (reason.back() != '.') reason += '.';
+    return text + " " + reason;
+}
+
 } // namespace
 
 AppController::AppController(Environment environment)
@@ -94,6 +104,9 @@ AppController::AppController(Environment environment)
 }
 
 AppController::~AppController() {
+    // Changes a full or locked disk kept in memory get one last chance; quit
+    // and the signals of a logout both come this way.
+    if (saveRetry_) saveRetry_->saveBeforeQuit();
     // The monitor's watches and the away poll call back into services that go before it.
     if (monitor_) monitor_->stop();
     // The coordinator shares the peek controller, which drives the panel and
@@ -130,6 +143,12 @@ void AppController::applicationDidFinishLaunching() {
     engine_ = std::make_shared<ReminderEngine>(store.reminders, alarm_, notifications_, [] { return Date::now(); });
     engine_->focusModeEnabled = *settings_.focusModeEnabled();
     model_ = std::make_unique<AppModel>(engine_, store.todos);
+    if (store.unsaved) {
+        model_->watchUnsavedChanges(store.unsaved);
+        saveRetry_ = std::make_unique<SaveRetry>(store.unsaved, std::make_shared<DispatchAlarm>(),
+                                                 [] { return Date::now(); });
+    }
+    if (storageUnavailable_) model_->setStorageUnavailable(*storageUnavailable_);
 
     makePeek();
     makeCoordinator();
@@ -152,8 +171,9 @@ void AppController::applicationDidFinishLaunching() {
         model_->setLastError(startError);
     }
     model_->loadTodos();
-    if (startError && !*model_->lastError()) model_->setLastError(startError);
+    if (startError && !model_->commandError()) model_->setLastError(startError);
     reportSetAsideDataFile();
+    reportResetSettings();
     refreshUI();
 
     if (enabled()) monitor_->requestFocusAccess();
@@ -207,22 +227,19 @@ AppController::Store AppController::makeStore() {
     if (options_.isDemo()) {
         const Date now = Date::now();
         auto demo = std::make_shared<InMemoryStore>(DemoData::reminders(now), DemoData::todos(now));
-        return {demo, demo};
+        return {demo, demo, nullptr};
     }
     try {
         const auto url = StoreLocation::url("Bramlo.json", true, *PosixFileSystem::shared());
         auto file = std::make_shared<JSONFileStore>(url);
         setAsideDataFile_ = file->movedAsideTo();
         dataFileHadDamagedCharacters_ = file->hadDamagedCharacters();
-        return {file, file};
+        return {file, file, file};
     } catch (const std::exception& error) {
         Log::app().error("Storage unavailable: %{public}s", error.what());
-        // The model doesn't exist yet; the message lands after start-up, so it is the one that stays.
-        after(0, [this] {
-            if (model_) model_->setLastError("Storage unavailable — changes won't be saved.");
-        });
+        storageUnavailable_ = unavailableText(error.what());
         auto empty = std::make_shared<InMemoryStore>(std::vector<Reminder>{}, std::vector<Todo>{});
-        return {empty, empty};
+        return {empty, empty, nullptr};
     }
 }
 
@@ -235,15 +252,24 @@ void AppController::reportSetAsideDataFile() {
         Log::app().error("The data file had damaged characters, now marked with U+FFFD; the original was moved to "
                          "%{public}s",
                          setAsideDataFile_->string());
-        if (!*model_->lastError())
+        if (!model_->commandError())
             model_->setLastError("Your reminders file had damaged characters, now shown as \uFFFD. "
                                  "The original was set aside as " +
                                  name + ".");
         return;
     }
     Log::app().error("The data file couldn't be read and was moved to %{public}s", setAsideDataFile_->string());
-    if (!*model_->lastError())
+    if (!model_->commandError())
         model_->setLastError("Your reminders file couldn't be read. It was set aside as " + name + ".");
+}
+
+// Told once, like the data file's: the user's choices are gone from view, and
+// the log is no place to learn that.
+void AppController::reportResetSettings() {
+    if (!defaults_->wasReset() || model_->commandError()) return;
+    std::string text = "Your settings file couldn't be read, so the defaults are used.";
+    if (const auto& aside = defaults_->movedAsideTo()) text += " It was set aside as " + aside->filename().string() + ".";
+    model_->setLastError(text);
 }
 
 void AppController::makePeek() {
@@ -266,17 +292,21 @@ void AppController::makeCoordinator() {
         return DeliveryContext{*settings_.focusModeEnabled(), monitor_->systemFocusActive(),
                                monitor_->focusStatusKnown(), monitor_->isScreenLocked(), monitor_->idleSeconds()};
     };
-    auto markPresented = [this](const std::vector<Uuid>& ids) {
-        try {
-            engine_->markPresented(ids);
-        } catch (const std::exception&) {
-            // Not recorded: the reminder may come again on a later alarm, which is better than losing it.
-        }
-    };
+    auto markPresented = [this](const std::vector<Uuid>& ids) { recordPresented(ids); };
     // While the menu panel is open, reminders wait: a peek would take it away
     // with whatever the user was typing. Its closing lets them out.
     auto presenter = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
     coordinator_ = std::make_unique<DeliveryCoordinator>(presenter, notifications_, context, markPresented);
+}
+
+// A refusal leaves the reminders unrecorded: they may be presented again
+// later, which is better than losing one.
+void AppController::recordPresented(const std::vector<Uuid>& ids) {
+    try {
+        engine_->markPresented(ids);
+    } catch (const std::exception& error) {
+        Log::app().error("Couldn't record %ld reminder(s) as shown: %{public}s", ids.size(), error.what());
+    }
 }
 
 void AppController::makeStatusItemAndPanel() {

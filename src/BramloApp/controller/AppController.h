@@ -45,11 +45,13 @@ class ProArtStore;
 class QtPeekTimer;
 class ReminderEngine;
 class ReminderRepository;
+class SaveRetry;
 class SettingsStore;
 class SettingsWindowController;
 class StatusItemController;
 class SystemMonitor;
 class TodoRepository;
+class UnsavedChanges;
 class UpdateChecker;
 class UpdateWindow;
 
@@ -82,6 +84,8 @@ private:
     struct Store {
         std::shared_ptr<ReminderRepository> reminders;
         std::shared_ptr<TodoRepository> todos;
+        // None for a store that keeps nothing on disk.
+        std::shared_ptr<UnsavedChanges> unsaved;
     };
 
     // Start-up (AppController.cpp).
@@ -92,6 +96,8 @@ private:
     void makeCoordinator();
     void makeStatusItemAndPanel();
     void reportSetAsideDataFile();
+    void reportResetSettings();
+    void recordPresented(const std::vector<Uuid>& ids);
     void syncProArt();
 
     // Peek answers, UI refresh, tray, hot key, panel (AppControllerPeek.cpp).
@@ -161,11 +167,13 @@ private:
     // Asks the services above (start at login among them) whenever it is read.
     std::unique_ptr<PermissionsModel> permissions_;
     std::shared_ptr<DispatchAlarm> alarm_;
-    // The windows come after everything their views observe: members go in
-    // reverse order, and a view removes its observations from the settings,
-    // the permissions and start at login when it goes, so they must still be
-    // there. Declared above them, the settings window's views would remove
-    // them from freed memory at Quit.
+    // Writes changes a failed save kept in memory until they are on disk.
+    std::unique_ptr<SaveRetry> saveRetry_;
+    // Why the data file couldn't be opened; said in the panel for as long as the program runs.
+    std::optional<std::string> storageUnavailable_;
+    // The windows come after everything their views observe and call:
+    // members go in reverse order, so at Quit the views go first, while the
+    // settings, the permissions and start at login are all still there.
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::unique_ptr<UpdateWindow> updateWindow_;
     // Where an unreadable data file was moved at launch, to be reported once the model exists.

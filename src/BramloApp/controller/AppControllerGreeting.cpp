@@ -53,11 +53,7 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
     }
     std::vector<Uuid> ids;
     for (const Reminder& reminder : waiting) ids.push_back(reminder.id);
-    try {
-        engine_->markPresented(ids);
-    } catch (const std::exception&) {
-        // They may peek singly on a later alarm; the summary still shows.
-    }
+    recordPresented(ids);
     after(greetingDelay, [this, context = *greeting] { peek_->showSummary(context); });
 }
 

@@ -95,6 +95,8 @@ void AppController::wireEngine() {
         if (menuPanel_) menuPanel_->close();
     };
     peek_->onFinished = [this] { presenterIsFree(); };
+    // Quick add taking the place of an unanswered reminder: the reminder peeks again once quick add is over.
+    peek_->onReminderPushedOut = [this](const Reminder& reminder) { coordinator_->putBack(reminder); };
 }
 
 void AppController::presenterIsFree() {

@@ -4,6 +4,7 @@
 #include "BramloApp/controller/AppController.h"
 
 #include "AppCore/AppModel.h"
+#include "AppCore/Log.h"
 #include "AppCore/DeliveryCoordinator.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"
@@ -40,8 +41,9 @@ void AppController::wireMonitor() {
     monitor_->onTimeZoneChange = [this](const TimeZone& zone) {
         try {
             engine_->timeZoneDidChange(zone);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The engine keeps its plan on the old zone; the next change or launch re-plans.
+            Log::app().error("Couldn't move the reminders to the new time zone: %{public}s", error.what());
         }
     };
     monitor_->onClockChange = [this] { engine_->clockDidChange(); };
@@ -58,11 +60,7 @@ void AppController::didWake() {
     if (missed.empty()) return;
     const bool buddyHidden = peek_->animator()->state() == BuddyState::hidden;
     if (missed.size() > 2 && !*settings_.focusModeEnabled() && buddyHidden) {
-        try {
-            engine_->markPresented(idsOf(missed));
-        } catch (const std::exception&) {
-            // They may peek again singly later; nothing is lost.
-        }
+        recordPresented(idsOf(missed));
         peek_->showMissed(static_cast<int>(missed.size()));
     } else {
         coordinator_->deliver(missed);
@@ -133,6 +131,8 @@ void AppController::makePermissions() {
     sources.openStartupSettings = [this] { launchAtLogin_->openSystemSettings(); };
     sources.notificationSettings = DesktopSettings::notifications();
     permissions_ = std::make_unique<PermissionsModel>(std::move(sources));
+    // The settings window's Focus row follows do-not-disturb becoming readable or not while it is open.
+    monitor_->onFocusStatusChange = [this] { permissions_->focusChanged(); };
 }
 
 void AppController::selectBuddy(const std::string& id) {

@@ -1,6 +1,7 @@
 #include "BramloApp/menu/MenuLists.h"
 
 #include "BramloApp/menu/MenuPanelText.h"
+#include "BramloApp/menu/PointerRetrace.h"
 #include "DesignSystem/BramloCheckbox.h"
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
@@ -92,10 +93,29 @@ void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
         auto* todo = qobject_cast<TodoRow*>(row);
         if ((reminder && reminder->reminder().id == spot.id) || (todo && todo->todo().id == spot.id)) target = row;
     }
-    // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
-    if (!target) target = all[std::min(spot.index, all.size() - 1)];
+    if (target) {
+        displacedKeyboard_.reset();
+    } else {
+        // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
+        target = all[std::min(spot.index, all.size() - 1)];
+        displacedKeyboard_ = spot;
+        forgetDisplacedKeyboardLater();
+    }
     target->checkbox()->setFocus(Qt::OtherFocusReason);
     ensureWidgetVisible(target);
+}
+
+void MenuLists::forgetDisplacedKeyboardLater() {
+    if (forgettingDisplacedKeyboard_) return;
+    forgettingDisplacedKeyboard_ = true;
+    // The model refreshes its lists one after another, all in one turn of the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            forgettingDisplacedKeyboard_ = false;
+            displacedKeyboard_.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<QWidget*> MenuLists::tabStops() const {
@@ -108,7 +128,9 @@ std::vector<QWidget*> MenuLists::tabStops() const {
 }
 
 void MenuLists::rebuild() {
-    const std::optional<KeyboardSpot> spot = keyboardSpot();
+    std::optional<KeyboardSpot> spot = keyboardSpot();
+    // Still in the rows, on the row that took the place of the one it was on: that one may come back now.
+    if (spot && displacedKeyboard_) spot = displacedKeyboard_;
     clearRows();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     const auto& overdue = model_.overdue().value();
@@ -120,6 +142,18 @@ void MenuLists::rebuild() {
         // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
         widget->show();
     };
+    // A section's list comes with its first row: an empty section shows its empty row instead.
+    auto listOf = [&](RowList*& list, const QString& name) {
+        if (list == nullptr) {
+            list = new RowList(name, content_);
+            add(list);
+        }
+        return list;
+    };
+    auto addRow = [&](RowList* list, ListRow* row) {
+        list->add(row);
+        connect(row, &ListRow::pressedByPointer, this, &MenuLists::rowPressed);
+    };
 
     remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),
                                                static_cast<long long>(overdue.size() + upcoming.size()));
@@ -130,12 +164,14 @@ void MenuLists::rebuild() {
         emptyRows_.push_back(empty);
         add(empty);
     }
+    RowList* reminderList = nullptr;
     auto addReminder = [&](const Reminder& reminder, bool isOverdue) {
+        RowList* list = listOf(reminderList, QStringLiteral("Reminders"));
         auto* row = new ReminderRow(
-            reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_, content_);
+            reminder, isOverdue, model_, [this, reminder] { onEdit_(reminder); }, clock_, list);
         row->setFixedHeight(MenuPanelText::reminderRowHeight);
         reminderRows_.push_back(row);
-        add(row);
+        addRow(list, row);
     };
     for (const Reminder& reminder : overdue) addReminder(reminder, true);
     const std::size_t shown = std::min(upcoming.size(), MenuPanelText::shownUpcoming);
@@ -156,11 +192,13 @@ void MenuLists::rebuild() {
         [this](TodoRow* row, QPoint global) { dragMoved(row, global); },
         [this](TodoRow* row, QPoint global) { dragFinished(row, global); },
     };
+    RowList* todoList = nullptr;
     for (const Todo& todo : todos) {
-        auto* row = new TodoRow(todo, model_, clock_, drag, content_);
+        RowList* list = listOf(todoList, QStringLiteral("Todos"));
+        auto* row = new TodoRow(todo, model_, clock_, drag, list);
         row->setFixedHeight(MenuPanelText::todoRowHeight);
         todoRows_.push_back(row);
-        add(row);
+        addRow(list, row);
     }
     layout->addStretch(0);
     naturalHeight_ = MenuPanelText::listHeight(overdue.size(), upcoming.size(), todos.size());
@@ -168,6 +206,38 @@ void MenuLists::rebuild() {
     dropIndicator_->raise();
     emit rowsRebuilt();
     if (spot) restoreKeyboard(*spot);
+    followPointerLater();
+}
+
+void MenuLists::followPointerLater() {
+    if (followingPointer_) return;
+    followingPointer_ = true;
+    // Not now: the change may come from a click still being handled, and the new rows have no places yet.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            followingPointer_ = false;
+            if (isVisible()) retracePointer(window());
+        },
+        Qt::QueuedConnection);
+}
+
+void MenuLists::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    // Back from the editor, or first shown: the rows were made or moved while hidden.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    followPointerLater();
+}
+
+bool MenuLists::eventFilter(QObject* watched, QEvent* event) {
+    // A panel that grows or shrinks upwards moves its rows under a still pointer.
+    if (watched == watchedWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        followPointerLater();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void MenuLists::setHeightLimit(std::optional<int> limit) {
@@ -181,19 +251,21 @@ void MenuLists::applyHeight() {
     setFixedHeight(height);
 }
 
+QRect MenuLists::placeInContent(const QWidget* row) const { return {row->mapTo(content_, QPoint(0, 0)), row->size()}; }
+
 std::size_t MenuLists::dropOffset(QPoint globalPosition) const {
     const int y = content_->mapFromGlobal(globalPosition).y();
     std::size_t offset = 0;
     for (const TodoRow* row : todoRows_)
-        if (row->geometry().center().y() < y) ++offset;
+        if (placeInContent(row).center().y() < y) ++offset;
     return offset;
 }
 
 void MenuLists::dragMoved(TodoRow*, QPoint globalPosition) {
     const std::size_t offset = dropOffset(globalPosition);
     if (todoRows_.empty()) return;
-    const int y = offset < todoRows_.size() ? todoRows_[offset]->geometry().top()
-                                            : todoRows_.back()->geometry().bottom() + 1;
+    const int y = offset < todoRows_.size() ? placeInContent(todoRows_[offset]).top()
+                                            : placeInContent(todoRows_.back()).bottom() + 1;
     dropIndicator_->setGeometry(12, y - 1, content_->width() - 24, 2);
     dropIndicator_->show();
     dropIndicator_->raise();

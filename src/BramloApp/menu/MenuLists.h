@@ -2,14 +2,15 @@
 
 // The Reminders and Todos sections of the panel: the overdue reminders and
 // the first 8 upcoming ones, then every to-do, each section with its counting
-// header and, when it has nothing, its empty row. The list keeps a height
-// computed from the counts and scrolls beyond 420 px, or beyond what a short
-// screen leaves it. To-dos are reordered by dragging a row; the drop reaches
-// the model as one move.
+// header and its rows in a list, or, when it has nothing, its empty row. The
+// whole keeps a height computed from the counts and scrolls beyond 420 px, or
+// beyond what a short screen leaves it. To-dos are reordered by dragging a
+// row; the drop reaches the model as one move.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -48,6 +49,12 @@ public:
 signals:
     // The rows were made anew: the owner puts them back in its Tab cycle.
     void rowsRebuilt();
+    // A mouse button went down on a row: the keyboard has no business staying in the rows.
+    void rowPressed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Which row the keyboard is on, by its place among the rows and by what it shows.
@@ -57,12 +64,18 @@ private:
     };
     std::optional<KeyboardSpot> keyboardSpot() const;
     void restoreKeyboard(const KeyboardSpot& spot);
+    void forgetDisplacedKeyboardLater();
     std::vector<ListRow*> rows() const;
+    // Where a row stands among the lists' content (its list lies inside it).
+    QRect placeInContent(const QWidget* row) const;
     void clearRows();
     void applyHeight();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
     void dragFinished(TodoRow* row, QPoint globalPosition);
+    // Once the rows have their places: the row under the pointer is the
+    // hovered one, whatever moved under it (new rows, a moved window).
+    void followPointerLater();
 
     AppModel& model_;
     RowClock clock_;
@@ -77,6 +90,14 @@ private:
     QWidget* dropIndicator_;
     int naturalHeight_ = 0;
     std::optional<int> heightLimit_;
+    // Where the keyboard was before its row went, until the model has
+    // refreshed all its lists: a reminder that leaves the overdue list comes
+    // back in the upcoming one a moment later, and the keyboard with it.
+    std::optional<KeyboardSpot> displacedKeyboard_;
+    bool forgettingDisplacedKeyboard_ = false;
+    bool followingPointer_ = false;
+    // The window whose moves and resizes the lists watch.
+    QPointer<QWidget> watchedWindow_;
 };
 
 } // namespace bramlo

@@ -7,13 +7,67 @@
 #include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QToolTip>
 
 #include <cmath>
 
 namespace bramlo {
+namespace {
+
+// A push button named by its accessible name. Its tooltip shows the title,
+// which the name already says: read again as the description, it would only
+// repeat it.
+class IconButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit IconButtonAccessible(IconButton* button) : QAccessibleWidget(button, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description && widget()->accessibleName().contains(text)) return {};
+        return text;
+    }
+    // Snooze and Due date say that they open a menu.
+    QAccessible::Role role() const override {
+        return opensMenu(widget()) ? QAccessible::ButtonMenu : QAccessibleWidget::role();
+    }
+    QAccessibleInterface* parent() const override {
+        if (QWidget* owner = static_cast<const IconButton*>(widget())->accessibleParent())
+            return QAccessible::queryAccessibleInterface(owner);
+        return QAccessibleWidget::parent();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = static_cast<const IconButton*>(widget())->isDown();
+        state.hasPopup = opensMenu(widget());
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && widget()->isEnabled()) static_cast<IconButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* iconButtonAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(IconButton::staticMetaObject.className())) return nullptr;
+    return new IconButtonAccessible(static_cast<IconButton*>(object));
+}
+
+void installIconButtonAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(iconButtonAccessibleFactory);
+}
+
+} // namespace
 
 QColor primaryWash(double opacity) { return SystemColors::primary().resolved(opacity); }
 
@@ -26,7 +80,7 @@ void paintFocusRing(QPainter& painter, const QPainterPath& shape) {
     inset.translate(bounds.center().x(), bounds.center().y());
     inset.scale(sx, sy);
     inset.translate(-bounds.center().x(), -bounds.center().y());
-    paintFocusRing(painter, inset.map(shape), BramloTheme::teal(), 0.75f);
+    strokeFocusRing(painter, inset.map(shape));
 }
 
 PanelText::PanelText(const QString& text, int pixelSize, QFont::Weight weight, AppearanceColor color, QWidget* parent)
@@ -65,10 +119,25 @@ void PanelText::setTabularDigits(bool on) {
     update();
 }
 
+double PanelText::naturalWidth() const {
+    return tabular_ ? tabularTextWidth(text_, font()) : QFontMetricsF(font()).horizontalAdvance(text_);
+}
+
 QSize PanelText::sizeHint() const {
-    const QFontMetricsF metrics(font());
-    const double width = tabular_ ? tabularTextWidth(text_, font()) : metrics.horizontalAdvance(text_);
-    return {int(std::ceil(width)) + 1, int(std::ceil(metrics.height()))};
+    return {int(std::ceil(naturalWidth())) + 1, int(std::ceil(QFontMetricsF(font()).height()))};
+}
+
+bool PanelText::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && tipWhenCut_) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (naturalWidth() > width()) {
+            QToolTip::showText(help->globalPos(), text_, this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 QSize PanelText::minimumSizeHint() const { return {0, sizeHint().height()}; }
@@ -80,8 +149,7 @@ void PanelText::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QFontMetricsF metrics(font());
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-    const double natural = tabular_ ? tabularTextWidth(text_, font()) : metrics.horizontalAdvance(text_);
-    if (natural <= width()) {
+    if (naturalWidth() <= width()) {
         if (tabular_) {
             drawTabularText(painter, QPointF(0, baseline), text_, font());
         } else {
@@ -94,6 +162,7 @@ void PanelText::paintEvent(QPaintEvent*) {
 
 IconButton::IconButton(BramloSymbol symbol, const QString& title, Style style, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), style_(style) {
+    installIconButtonAccessibility();
     setToolTip(title);
     setAccessibleName(title);
     // Tab reaches it, a click does not take the keyboard from the field being typed in.
@@ -110,6 +179,14 @@ void IconButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void IconButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The click may take the button away (a row's Delete).
+    const QPointer<IconButton> alive(this);
+    clickedByPointer_ = true;
+    QAbstractButton::mouseReleaseEvent(event);
+    if (alive) clickedByPointer_ = false;
 }
 
 void IconButton::focusInEvent(QFocusEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -31,24 +32,32 @@ public:
     void setColor(AppearanceColor color);
     void setStrikeOut(bool on);
     void setTabularDigits(bool on);
+    // The whole text as a tooltip while it is cut short. Not a tooltip set
+    // once: assistive technology would read it after the name it repeats.
+    void setTipWhenCut(bool on) { tipWhenCut_ = on; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double naturalWidth() const;
+
     QString text_;
     AppearanceColor color_;
     bool tabular_ = false;
+    bool tipWhenCut_ = false;
 };
 
 // An icon button: the symbol centred in its box, on a shape filled with the
 // primary colour at `hoverOpacity` while the pointer or the keyboard is on it
-// (or always at `restOpacity`), with a teal ring while it has the keyboard.
-// The title is its tooltip and its accessible name. Tab reaches it; Space,
-// Return and Enter press it.
+// (or always at `restOpacity`), with a ring while it has the keyboard.
+// The title is its tooltip and its accessible name (which may say more, as a
+// row's "Snooze Call the bank" does). Tab reaches it; Space, Return and Enter
+// press it.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 
@@ -70,6 +79,12 @@ public:
 
     BramloSymbol symbol() const { return symbol_; }
     bool isHovering() const { return hovering_; }
+    // While a click of the pointer (not a key, not assistive technology) is pressing it.
+    bool isClickedByPointer() const { return clickedByPointer_; }
+    // Where assistive technology finds it, when not in its parent widget: a
+    // row's hover controls belong to the row, not to the box that lays them out.
+    void setAccessibleParent(QWidget* parent) { accessibleParent_ = parent; }
+    QWidget* accessibleParent() const { return accessibleParent_; }
 
     QSize sizeHint() const override { return style_.size; }
 
@@ -78,6 +93,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -85,6 +101,8 @@ private:
     BramloSymbol symbol_;
     Style style_;
     bool hovering_ = false;
+    bool clickedByPointer_ = false;
+    QPointer<QWidget> accessibleParent_;
 };
 
 // One symbol in a colour, at the size that suits text of `fontPixelSize`.
@@ -110,7 +128,7 @@ private:
 
 // The fill of a hovered row or field: the primary colour at a low opacity.
 QColor primaryWash(double opacity);
-// The teal ring of a control that has the keyboard, just inside `shape`.
+// The ring of a control that has the keyboard, just inside `shape`.
 void paintFocusRing(QPainter& painter, const QPainterPath& shape);
 
 } // namespace bramlo

@@ -13,6 +13,7 @@
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/FlowLayout.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/RetireLater.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
@@ -71,7 +72,7 @@ private:
     SpringAnimator counter_;
 };
 
-// The quick-add field's row: the sparkles, the field, the wash behind and the teal ring while focused.
+// The quick-add field's row: the sparkles, the field, the wash behind and the ring while focused.
 // Named apart from the peek bubble's field: both live in one program, and two
 // classes of one name there would silently share one set of inline members.
 class PanelQuickAddField final : public QWidget {
@@ -113,11 +114,10 @@ protected:
         painter.fillPath(continuousRoundedRect(box, 10), primaryWash(0.06));
         const double ring = std::clamp(focusRing_.value(), 0.0, 1.0);
         if (ring > 0) {
-            painter.setPen(QPen(BramloTheme::teal().toRgb().lighter(100), 1.5));
-            QColor color = BramloTheme::teal();
-            color.setAlphaF(0.75 * ring);
-            painter.setPen(QPen(color, 1.5));
-            painter.drawPath(continuousRoundedBorder(box, 10, 1.5));
+            QColor color = focusRingColor().resolved();
+            color.setAlphaF(static_cast<float>(ring));
+            painter.setPen(QPen(color, focusRingWidth));
+            painter.drawPath(continuousRoundedBorder(box, 10, focusRingWidth));
         }
     }
 
@@ -212,6 +212,8 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
 
     layout_->addWidget(buildFooter());
     connect(lists_, &MenuLists::rowsRebuilt, this, &MenuPanelView::updateTabOrder);
+    // After a click in a row, typing goes where it would before: into quick add.
+    connect(lists_, &MenuLists::rowPressed, this, [this] { quickField_->field()->setFocus(Qt::MouseFocusReason); });
     updateTabOrder();
 
     observations_ = {
@@ -306,6 +308,7 @@ QWidget* MenuPanelView::buildFooter() {
     layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
     layout->addStretch(1);
     error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
+    error_->setTipWhenCut(true);
     error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(error_, 0);
     layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
@@ -381,7 +384,6 @@ void MenuPanelView::updatePortrait() {
 void MenuPanelView::updateError() {
     const auto& text = model_.lastError().value();
     error_->setText(text ? QString::fromStdString(*text) : QString());
-    error_->setToolTip(error_->text());
     error_->setVisible(text.has_value());
 }
 

@@ -7,6 +7,7 @@
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 #include "Reminders/SnoozeOption.h"
@@ -18,6 +19,7 @@
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +31,10 @@ namespace bramlo {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+MenuOpening openingBy(const IconButton* button) {
+    return button->isClickedByPointer() ? MenuOpening::byPointer : MenuOpening::byKeyboard;
+}
 
 } // namespace
 
@@ -50,6 +56,7 @@ void ListRow::setHovering(bool hovering) {
         controls->setContentsMargins(0, 0, 0, 0);
         controls->setSpacing(2);
         buildHoverControls(container, controls);
+        for (IconButton* button : container->findChildren<IconButton*>()) button->setAccessibleParent(this);
         layout_->addWidget(container);
         hoverControls_ = container;
         followKeyboardOf(container);
@@ -84,7 +91,20 @@ void ListRow::followKeyboardOf(QWidget* widget) {
     }
 }
 
+void ListRow::addCheckbox(BramloCheckbox* box) {
+    // A box clicked with the mouse must not keep the keyboard: the next Space
+    // typed would tick it, or the box of the row that takes its place.
+    box->setFocusPolicy(Qt::TabFocus);
+    layout_->addWidget(box);
+    followKeyboardOf(box);
+}
+
 bool ListRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) emit pressedByPointer();
+    if (event->type() == QEvent::KeyPress && isMenuKeyStandIn(*static_cast<QKeyEvent*>(event))) {
+        openMenuFromKeyboard(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         const bool cameFromOutside = !keyboardWithin_;
         keyboardWithin_ = true;
@@ -110,6 +130,18 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Shift+F10 stands in for the Menu key, which many keyboards lack.
+bool ListRow::isMenuKeyStandIn(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+void ListRow::openMenuFromKeyboard(QWidget* control) {
+    // What Qt sends for the Menu key: the menu of the row, at the control.
+    const QPoint at = control->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at), Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
+}
+
 QWidget* ListRow::tabAnchor() const { return checkbox(); }
 
 bool ListRow::hasKeyboardWithin() const {
@@ -123,18 +155,18 @@ void ListRow::dropControlsIfUnused() {
     setHovering(false);
 }
 
-void ListRow::popUp(QMenu* menu, QWidget* anchor) {
-    openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())));
+void ListRow::popUp(QMenu* menu, QWidget* anchor, MenuOpening opening) {
+    openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())), opening);
 }
 
-void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition) {
+void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition, MenuOpening opening) {
     openMenu_ = menu;
     styleMenu(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         if (!underMouse() && !hasKeyboardWithin()) setHovering(false);
     });
-    menu->popup(globalPosition);
+    popUpMenu(*menu, globalPosition, opening);
 }
 
 void ListRow::enterEvent(QEnterEvent* event) {
@@ -149,6 +181,11 @@ void ListRow::leaveEvent(QEvent* event) {
     // So does the keyboard on one of them.
     if (hasKeyboardWithin()) return;
     setHovering(false);
+}
+
+void ListRow::mousePressEvent(QMouseEvent* event) {
+    emit pressedByPointer();
+    QWidget::mousePressEvent(event);
 }
 
 void ListRow::paintEvent(QPaintEvent*) {
@@ -170,8 +207,7 @@ ReminderRow::ReminderRow(const Reminder& reminder, bool isOverdue, AppModel& mod
     // Never shown ticked: completing takes the reminder off the list.
     checkbox_ = new BramloCheckbox(
         false, QString::fromStdString(reminder.title), [target, id] { target->complete(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -221,15 +257,15 @@ QStringList ReminderRow::actionNames() {
 
 void ReminderRow::perform(const QString& action) {
     if (action == QLatin1String("Edit")) onEdit_();
-    if (action == QLatin1String("Snooze")) openSnoozeMenu();
+    if (action == QLatin1String("Snooze")) openSnoozeMenu(MenuOpening::byKeyboard);
     if (action == QLatin1String("Delete")) model_.deleteReminder(reminder_.id);
 }
 
-void ReminderRow::openSnoozeMenu() {
+void ReminderRow::openSnoozeMenu(MenuOpening opening) {
     auto* menu = new QMenu(this);
     addSnoozeItems(menu);
     const auto buttons = hoverButtons();
-    popUp(menu, buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+    popUp(menu, buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front(), opening);
 }
 
 void ReminderRow::addSnoozeItems(QMenu* menu) {
@@ -241,11 +277,15 @@ void ReminderRow::addSnoozeItems(QMenu* menu) {
 
 void ReminderRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(reminder_.title);
     auto* snooze = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"), style, container);
     snooze->setObjectName(QStringLiteral("Snooze"));
-    connect(snooze, &QAbstractButton::clicked, this, [this] { openSnoozeMenu(); });
+    snooze->setAccessibleName(QStringLiteral("Snooze ") + title);
+    setOpensMenu(snooze);
+    connect(snooze, &QAbstractButton::clicked, this, [this, snooze] { openSnoozeMenu(openingBy(snooze)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     AppModel* target = &model_;
     const Uuid id = reminder_.id;
     connect(trash, &QAbstractButton::clicked, this, [target, id] { target->deleteReminder(id); });
@@ -267,7 +307,7 @@ QMenu* ReminderRow::makeContextMenu() {
 
 void ReminderRow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = makeContextMenu();
-    openMenuAt(menu, event->globalPos());
+    openMenuAt(menu, event->globalPos(), contextMenuOpening(*event));
 }
 
 void ReminderRow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -283,8 +323,7 @@ TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragH
     const Uuid id = todo.id;
     checkbox_ = new BramloCheckbox(
         todo.isDone, QString::fromStdString(todo.title), [target, id] { target->toggleTodo(id); }, this);
-    rowLayout()->addWidget(checkbox_);
-    followKeyboardOf(checkbox_);
+    addCheckbox(checkbox_);
     auto* title = new PanelText(QString::fromStdString(todo.title), 13, QFont::Normal,
                                 todo.isDone ? SystemColors::secondary() : SystemColors::primary(), this);
     title->setStrikeOut(todo.isDone);
@@ -322,12 +361,12 @@ QStringList TodoRow::actionNames() { return {QStringLiteral("Delete"), QStringLi
 
 void TodoRow::perform(const QString& action) {
     if (action == QLatin1String("Delete")) deleteTodo();
-    if (action == QLatin1String("Due date")) openDueDateMenu();
+    if (action == QLatin1String("Due date")) openDueDateMenu(MenuOpening::byKeyboard);
 }
 
-void TodoRow::openDueDateMenu() {
+void TodoRow::openDueDateMenu(MenuOpening opening) {
     const auto buttons = hoverButtons();
-    popUp(makeDueDateMenu(), buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front());
+    popUp(makeDueDateMenu(), buttons.empty() ? static_cast<QWidget*>(checkbox_) : buttons.front(), opening);
 }
 
 QMenu* TodoRow::makeDueDateMenu() {
@@ -349,11 +388,15 @@ QMenu* TodoRow::makeDueDateMenu() {
 
 void TodoRow::buildHoverControls(QWidget* container, QHBoxLayout* layout) {
     const IconButton::Style style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0, 0.08};
+    const QString title = QString::fromStdString(todo_.title);
     auto* calendar = new IconButton(BramloSymbol::calendar, QStringLiteral("Due date"), style, container);
     calendar->setObjectName(QStringLiteral("Due date"));
-    connect(calendar, &QAbstractButton::clicked, this, [this] { openDueDateMenu(); });
+    calendar->setAccessibleName(QStringLiteral("Due date ") + title);
+    setOpensMenu(calendar);
+    connect(calendar, &QAbstractButton::clicked, this, [this, calendar] { openDueDateMenu(openingBy(calendar)); });
     auto* trash = new IconButton(BramloSymbol::trash, QStringLiteral("Delete"), style, container);
     trash->setObjectName(QStringLiteral("Delete"));
+    trash->setAccessibleName(QStringLiteral("Delete ") + title);
     connect(trash, &QAbstractButton::clicked, this, [this] { deleteTodo(); });
     layout->addWidget(calendar);
     layout->addWidget(trash);
@@ -370,11 +413,13 @@ QMenu* TodoRow::makeContextMenu() {
     return menu;
 }
 
-void TodoRow::contextMenuEvent(QContextMenuEvent* event) { openMenuAt(makeContextMenu(), event->globalPos()); }
+void TodoRow::contextMenuEvent(QContextMenuEvent* event) {
+    openMenuAt(makeContextMenu(), event->globalPos(), contextMenuOpening(*event));
+}
 
 void TodoRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressAt_ = event->globalPosition().toPoint();
-    QWidget::mousePressEvent(event);
+    ListRow::mousePressEvent(event);
 }
 
 void TodoRow::mouseMoveEvent(QMouseEvent* event) {
@@ -392,6 +437,22 @@ void TodoRow::mouseReleaseEvent(QMouseEvent* event) {
     pressAt_.reset();
     dragging_ = false;
     if (wasDragging && drag_.finished) drag_.finished(this, event->globalPosition().toPoint());
+}
+
+// --- RowList
+
+RowList::RowList(const QString& name, QWidget* parent) : QWidget(parent) {
+    installMenuRowAccessibility();
+    setAccessibleName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void RowList::add(ListRow* row) {
+    layout()->addWidget(row);
+    // Now rather than when the layout gets round to it: the keyboard may come back to it at once.
+    row->show();
 }
 
 // --- EmptyRow
@@ -450,27 +511,6 @@ private:
     QStringList actions_;
 };
 
-// A hover control: a button whose parent in the tree is its row, not the box that lays the controls out.
-class RowControlAccessible final : public QAccessibleWidget {
-public:
-    RowControlAccessible(QWidget* button, ListRow* row) : QAccessibleWidget(button, QAccessible::Button), row_(row) {}
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(row_); }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && widget()->isEnabled()) static_cast<QAbstractButton*>(widget())->click();
-    }
-
-private:
-    ListRow* row_;
-};
-
-ListRow* rowHolding(QWidget* widget) {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
-        if (auto* row = qobject_cast<ListRow*>(w)) return row;
-    return nullptr;
-}
-
 QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
@@ -478,9 +518,8 @@ QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* ob
         return new RowAccessible(static_cast<ListRow*>(widget), ReminderRow::actionNames());
     if (className == QLatin1String(TodoRow::staticMetaObject.className()))
         return new RowAccessible(static_cast<ListRow*>(widget), TodoRow::actionNames());
-    if (className == QLatin1String(IconButton::staticMetaObject.className())) {
-        if (ListRow* row = rowHolding(widget)) return new RowControlAccessible(widget, row);
-    }
+    if (className == QLatin1String(RowList::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::List);
     return nullptr;
 }
 

@@ -4,10 +4,12 @@
 // empty section. Rows change nothing themselves: every action goes to the
 // model, whose refreshed lists rebuild them. The snooze, due-date and delete
 // controls exist only while the pointer is over a row; the context menus offer
-// the same at any time.
+// the same at any time. A click never gives a row's controls the keyboard:
+// Tab does.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuPanelControls.h"
+#include "DesignSystem/BramloMenuStyle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +21,7 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class QKeyEvent;
 class QMenu;
 
 namespace bramlo {
@@ -47,15 +50,21 @@ public:
     // The row's done-box.
     virtual BramloCheckbox* checkbox() const = 0;
 
+signals:
+    // A mouse button went down somewhere on the row, its controls included.
+    void pressedByPointer();
+
 protected:
     explicit ListRow(QWidget* parent);
+    // Puts the done-box first in the row, reached by Tab and never by a click.
+    void addCheckbox(BramloCheckbox* box);
     // Adds the hover-only controls to the container.
     virtual void buildHoverControls(QWidget* container, QHBoxLayout* layout) = 0;
     QHBoxLayout* rowLayout() const { return layout_; }
     // A menu of this row, shown below `anchor` (or at the pointer); it keeps
     // the row hovered while it is open.
-    void popUp(QMenu* menu, QWidget* anchor);
-    void openMenuAt(QMenu* menu, QPoint globalPosition);
+    void popUp(QMenu* menu, QWidget* anchor, MenuOpening opening);
+    void openMenuAt(QMenu* menu, QPoint globalPosition, MenuOpening opening);
     // The controls show while the keyboard is on the widget or inside it, as they do for the pointer.
     void followKeyboardOf(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,11 +72,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Where the hover controls join the Tab cycle: right after the done-box.
     QWidget* tabAnchor() const;
     bool hasKeyboardWithin() const;
+    static bool isMenuKeyStandIn(const QKeyEvent& key);
+    // Opens the row's menu as the Menu key does with the keyboard on `control`.
+    static void openMenuFromKeyboard(QWidget* control);
     void dropControlsIfUnused();
 
     QHBoxLayout* layout_;
@@ -96,7 +109,7 @@ public:
     // The row's accessibility actions: "Edit", then what its hover controls do.
     static QStringList actionNames();
     void perform(const QString& action);
-    void openSnoozeMenu();
+    void openSnoozeMenu(MenuOpening opening);
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
@@ -139,7 +152,7 @@ public:
     // The row's accessibility actions: "Delete", then what its other hover control does.
     static QStringList actionNames();
     void perform(const QString& action);
-    void openDueDateMenu();
+    void openDueDateMenu(MenuOpening opening);
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
@@ -160,6 +173,16 @@ private:
     bool dragging_ = false;
 };
 
+// The rows of one section, which assistive technology reads as a list named
+// after the section: a reader says where in it a row stands ("2 of 4").
+class RowList final : public QWidget {
+    Q_OBJECT
+
+public:
+    RowList(const QString& name, QWidget* parent = nullptr);
+    void add(ListRow* row);
+};
+
 // "No reminders yet…", "Nothing to do…".
 class EmptyRow final : public QWidget {
     Q_OBJECT
@@ -170,7 +193,8 @@ public:
 };
 
 // Teaches Qt's accessibility the rows' one-element reading, their controls as
-// children and their "Edit", "Snooze", "Delete" and "Due date" actions.
+// children, their "Edit", "Snooze", "Delete" and "Due date" actions, and the
+// lists that hold them.
 void installMenuRowAccessibility();
 
 } // namespace bramlo

@@ -1,6 +1,7 @@
 #include "BramloApp/menu/ReminderEditorView.h"
 
 #include "AppCore/ReminderFormat.h"
+#include "BramloApp/menu/DateTimeField.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
@@ -9,11 +10,11 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/CssColor.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,21 +35,35 @@ Date fromQDateTime(const QDateTime& dateTime) {
     return Date::fromUnixSeconds(double(dateTime.toMSecsSinceEpoch()) / 1000.0);
 }
 
-// The rounded wash behind the title and note fields.
+// Room around the switch's track for the keyboard's ring.
+const int switchRingRoom = static_cast<int>(std::ceil(focusRingReach));
+
+// The rounded wash behind the title and note fields, with the keyboard's ring
+// along its edge while the field has the keyboard.
 class FieldFrame final : public QWidget {
 public:
-    FieldFrame(QWidget* field, QWidget* parent) : QWidget(parent) {
+    FieldFrame(QWidget* field, QWidget* parent) : QWidget(parent), field_(field) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->addWidget(field);
+        field->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(continuousRoundedRect(QRectF(rect()), 10), primaryWash(0.06));
+        if (field_->hasFocus()) strokeFocusRing(painter, continuousRoundedBorder(QRectF(rect()), 10, focusRingWidth));
     }
+
+private:
+    QWidget* field_;
 };
 
 } // namespace
@@ -60,10 +75,17 @@ BramloSwitch::BramloSwitch(bool on, QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(sizeHint());
 }
 
+QSize BramloSwitch::sizeHint() const { return trackSize + QSize(2 * switchRingRoom, 2 * switchRingRoom); }
+
+bool BramloSwitch::hitButton(const QPoint& position) const {
+    return rect().adjusted(switchRingRoom, switchRingRoom, -switchRingRoom, -switchRingRoom).contains(position);
+}
+
 void BramloSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF bounds = QRectF(rect()).adjusted(switchRingRoom, switchRingRoom, -switchRingRoom, -switchRingRoom);
+    const QRectF track = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? BramloTheme::teal() : SystemColors::primary().resolved(0.16));
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
@@ -72,9 +94,9 @@ void BramloSwitch::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(255, 255, 255));
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
     if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(BramloTheme::teal(), 1.5));
-        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), track.height() / 2 + 1, track.height() / 2 + 1);
+        // Around the track, a gap away: on the teal of a switch that is on, a ring would be lost.
+        const QRectF around = bounds.adjusted(-focusRingReach, -focusRingReach, focusRingReach, focusRingReach);
+        strokeFocusRing(painter, continuousRoundedBorder(around, around.height() / 2, focusRingWidth));
     }
 }
 
@@ -119,13 +141,14 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     });
     layout->addWidget(new FieldFrame(note_, this));
 
-    date_ = new QDateTimeEdit(toQDateTime(draft_.date), this);
-    date_->setAccessibleName(QStringLiteral("When"));
-    date_->setCalendarPopup(true);
     // Compact: weekday, day and month, and the time in the 12- or 24-hour style
     // the lists use (decided by the same locale, not Qt's idea of it).
     const bool twelveHour = ReminderFormat::usesTwelveHourClock(ReminderFormat::userLocale());
-    date_->setDisplayFormat(twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"));
+    date_ = new DateTimeField(toQDateTime(draft_.date),
+                              twelveHour ? QStringLiteral("ddd d MMM, h:mm AP") : QStringLiteral("ddd d MMM, HH:mm"),
+                              this);
+    date_->setAccessibleName(QStringLiteral("When"));
+    date_->setCalendarPopup(true);
     date_->setFont(bramloFont(12));
     connect(date_, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { draft_.date = fromQDateTime(value); });
@@ -248,11 +271,15 @@ void ReminderEditorView::applyStyle() {
     }
     title_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    // The border is the keyboard's ring, there only while the control has the keyboard.
     const QString controls =
-        QStringLiteral("QDateTimeEdit, QComboBox { background: %1; color: %2; border: none; border-radius: 7px;"
-                       " padding: 3px 8px; min-height: 20px; }"
+        QStringLiteral("QDateTimeEdit, QComboBox { background: %1; color: %2; border: %3px solid transparent;"
+                       " border-radius: 7px; padding: 1px 6px; min-height: 20px; }"
+                       "QDateTimeEdit:focus, QComboBox:focus { border-color: %4; }"
                        "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
-            .arg(cssColor(wash), cssColor(text));
+            .arg(cssColor(wash), cssColor(text))
+            .arg(int(focusRingWidth))
+            .arg(cssColor(focusRingColor().resolved()));
     date_->setStyleSheet(controls);
     repeat_->setStyleSheet(controls);
 }

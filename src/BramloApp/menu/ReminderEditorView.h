@@ -13,25 +13,28 @@
 #include <functional>
 
 class QComboBox;
-class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace bramlo {
 
 class BramloPillButton;
+class DateTimeField;
 class PanelText;
 
-// A small on/off switch in the theme's teal.
+// A small on/off switch in the theme's teal, with room around its track for the keyboard's ring.
 class BramloSwitch final : public QAbstractButton {
     Q_OBJECT
 
 public:
+    static constexpr QSize trackSize{32, 18};
+
     explicit BramloSwitch(bool on, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {32, 18}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& position) const override;
 };
 
 class ReminderEditorView final : public QWidget {
@@ -47,7 +50,7 @@ public:
     const Draft& draft() const { return draft_; }
     QLineEdit* titleField() const { return title_; }
     QPlainTextEdit* noteField() const { return note_; }
-    QDateTimeEdit* dateField() const { return date_; }
+    DateTimeField* dateField() const { return date_; }
     QComboBox* repeatField() const { return repeat_; }
     BramloSwitch* highPrioritySwitch() const { return highPriority_; }
     BramloPillButton* saveButton() const { return save_; }
@@ -73,7 +76,7 @@ private:
     std::function<void()> onCancel_;
     QLineEdit* title_ = nullptr;
     QPlainTextEdit* note_ = nullptr;
-    QDateTimeEdit* date_ = nullptr;
+    DateTimeField* date_ = nullptr;
     QComboBox* repeat_ = nullptr;
     BramloSwitch* highPriority_ = nullptr;
     BramloPillButton* save_ = nullptr;

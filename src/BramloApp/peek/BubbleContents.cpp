@@ -233,7 +233,7 @@ void QuickAddField::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintFocusRing(painter, continuousRoundedBorder(QRectF(rect()), 10, focusRingWidth), BramloTheme::teal(), 0.7f);
+        strokeFocusRing(painter, continuousRoundedBorder(QRectF(rect()), 10, focusRingWidth));
     }
 }
 

@@ -138,8 +138,14 @@ void PeekPanel::setAcceptsFocus(bool accepts) {
 }
 
 void PeekPanel::orderFront(bool makeKey) {
-    if (makeKey) setAcceptsFocus(true);
-    else if (!isActiveWindow()) setAcceptsFocus(false);
+    if (makeKey) {
+        // Where the keyboard goes back to when the peek is done with it.
+        if (!hasKeyboard()) x11_->rememberFocus();
+        keyboardGivenBack_ = false;
+        setAcceptsFocus(true);
+    } else if (!hasKeyboard()) {
+        setAcceptsFocus(false);
+    }
     if (!isVisible()) {
         x11_->prepareBeforeMap();
         show();
@@ -200,11 +206,24 @@ void PeekPanel::announce(const std::string& text) {
     QAccessible::updateAccessibility(&alert);
 }
 
+void PeekPanel::giveKeyboardBack() {
+    if (!hasKeyboard()) return;
+    // The next hand-over starts on the first button again.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    x11_->giveFocusBack();
+    keyboardGivenBack_ = true;
+    setAcceptsFocus(false);
+}
+
 void PeekPanel::orderOut() {
     if (fade_) fade_->stop();
     if (isActiveWindow()) {
         if (QWidget* focused = focusWidget()) focused->clearFocus();
     }
+    // Before the unmap, so that the keyboard goes back to the window that had
+    // it rather than wherever the window manager, or X without one, lets it fall.
+    x11_->giveFocusBack();
+    keyboardGivenBack_ = false;
     setAcceptsFocus(false);
     hide();
     delete content_;
@@ -230,8 +249,11 @@ void PeekPanel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Only keys that reached no field: a line edit hands Return and Escape on
-    // to its parents after acting on them itself.
-    if (const std::optional<Keystroke> key = keystroke(*event); key && !focusWidget() && handlers_.keystroke) {
+    // to its parents after acting on them itself. Escape also from a button
+    // (the quick-add field keeps its own), so that it always leaves the peek.
+    const std::optional<Keystroke> key = keystroke(*event);
+    const bool forUs = key && (!focusWidget() || key->kind == Keystroke::Kind::cancel);
+    if (forUs && handlers_.keystroke) {
         handlers_.keystroke(*key);
         event->accept();
         return;

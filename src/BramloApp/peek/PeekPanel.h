@@ -33,7 +33,8 @@ public:
     PeekGeometry::ScreenSnapshot screens() const override;
     void setFrame(const Rect& frame) override;
     void orderFront(bool makeKey) override;
-    bool hasKeyboard() const override { return isActiveWindow(); }
+    bool hasKeyboard() const override { return isActiveWindow() && !keyboardGivenBack_; }
+    void giveKeyboardBack() override;
     void fadeIn(double fromOpacity, double seconds) override;
     void setInputRegion(const std::optional<std::vector<Rect>>& rects) override;
     void announce(const std::string& text) override;
@@ -68,6 +69,9 @@ private:
     QVariantAnimation* fade_ = nullptr;
     std::optional<std::vector<QRect>> inputRegion_ = std::vector<QRect>{};
     QString lastAnnouncement_;
+    // Qt learns that the window lost the keyboard only a moment after the
+    // X server moved it; a hot key pressed meanwhile must find it given back.
+    bool keyboardGivenBack_ = false;
 };
 
 // The controller's timer on the Qt event loop.

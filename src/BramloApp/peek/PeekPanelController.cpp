@@ -40,7 +40,7 @@ PeekPanelController::PeekPanelController(SharedBuddyCharacter character, AppSett
         },
         [this] { pointerEntered(); },
         [this] { pointerLeft(); },
-        [this](const PeekWindow::Keystroke& key) { typedAhead(key); },
+        [this](const PeekWindow::Keystroke& key) { keyPressed(key); },
     });
 }
 
@@ -105,6 +105,9 @@ void PeekPanelController::showHello() {
 }
 
 void PeekPanelController::present(PeekContent content, std::optional<double> timeout, bool makeKey) {
+    // Shown and presented already, so nothing else would bring it back.
+    if (const std::optional<Reminder> pushedOut = unansweredReminder(); pushedOut && onReminderPushedOut)
+        onReminderPushedOut(*pushedOut);
     if (onWillPresent) onWillPresent();
     const PeekEdge edge = *settings_.peekEdge();
     Log::peek().info("Peek: %{public}s from %{public}s edge", content.caseName(), rawValue(edge));
@@ -182,6 +185,14 @@ void PeekPanelController::pointerLeft() {
     takesMouseEvents_ = false;
 }
 
+void PeekPanelController::keyPressed(const PeekWindow::Keystroke& key) {
+    // Escape leaves a peek that was handed the keyboard without answering it:
+    // a keyboard user is never held in its buttons. Quick add asked for the
+    // keyboard itself, and Escape there cancels it.
+    if (key.kind == PeekWindow::Keystroke::Kind::cancel && !isShowingQuickAdd_) return window_.giveKeyboardBack();
+    typedAhead(key);
+}
+
 void PeekPanelController::typedAhead(const PeekWindow::Keystroke& key) {
     // The panel has the keyboard from the moment quick add is asked for, but
     // the field only once the buddy is in: what is typed meanwhile is kept,
@@ -214,6 +225,14 @@ bool PeekPanelController::offersKeyboard() const {
 
 void PeekPanelController::takeKeyboard() {
     if (offersKeyboard()) window_.orderFront(true);
+}
+
+std::optional<Reminder> PeekPanelController::unansweredReminder() const {
+    const BuddyState state = animator_->state();
+    if (state == BuddyState::hidden || state == BuddyState::peekOut) return std::nullopt;
+    const auto* due = model_.content()->as<PeekContent::ReminderDue>();
+    if (!due) return std::nullopt;
+    return due->reminder;
 }
 
 void PeekPanelController::react(const std::string& text, bool happy) {

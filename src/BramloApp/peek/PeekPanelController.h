@@ -62,13 +62,21 @@ public:
     // A peek with buttons is on screen but the keyboard is elsewhere: a peek
     // never takes it by itself, but it can be handed over.
     bool offersKeyboard() const;
-    // Gives the peek the keyboard: Tab then moves among its buttons and Return presses the first.
+    // Gives the peek the keyboard: Tab then moves among its buttons and Return
+    // presses the first; Escape gives it back and the peek stays.
     void takeKeyboard();
+    // The reminder whose bubble is on screen or on its way, not yet answered
+    // nor let go (a reaction or the buddy leaving ends that).
+    std::optional<Reminder> unansweredReminder() const;
 
     // Called at the end of every peek.
     std::function<void()> onFinished;
     // Called as a content is about to show, before the window comes to the front.
     std::function<void()> onWillPresent;
+    // Called when another content (quick add, say) is about to take the place
+    // of an unanswered reminder: the reminder leaves the screen unanswered and
+    // must be shown again.
+    std::function<void(const Reminder&)> onReminderPushedOut;
 
     bool isBusy() const override;
     void showReminder(const Reminder& reminder, int moreWaiting) override;
@@ -94,6 +102,7 @@ private:
     void updateInputRegion();
     void pointerEntered();
     void pointerLeft();
+    void keyPressed(const PeekWindow::Keystroke& key);
     void typedAhead(const PeekWindow::Keystroke& key);
     void handle(const BuddyTransition& transition);
     void finish();

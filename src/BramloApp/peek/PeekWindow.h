@@ -18,7 +18,8 @@ namespace bramlo {
 class PeekWindow {
 public:
     // A key the window got while it had the keyboard but no field did, as
-    // while the quick-add bubble is still on its way in.
+    // while the quick-add bubble is still on its way in; Escape also when a
+    // button had it.
     struct Keystroke {
         enum class Kind { text, erase, submit, cancel };
         Kind kind;
@@ -53,6 +54,9 @@ public:
     virtual void orderFront(bool makeKey) = 0;
     // Whether the window has the keyboard now.
     virtual bool hasKeyboard() const = 0;
+    // Gives the keyboard back to the window that had it before the window
+    // took it, and stays on screen; nothing when it hasn't the keyboard.
+    virtual void giveKeyboardBack() = 0;
     // Fades from `fromOpacity` to opaque over `seconds`; 0 seconds is opaque at once.
     virtual void fadeIn(double fromOpacity, double seconds) = 0;
     // Where clicks land on the window, in panel coordinates; none means the
@@ -60,7 +64,7 @@ public:
     virtual void setInputRegion(const std::optional<std::vector<Rect>>& rects) = 0;
     // Tells assistive technology, with high priority.
     virtual void announce(const std::string& text) = 0;
-    // Gives up the keyboard, hides and drops the views.
+    // Gives the keyboard back as giveKeyboardBack() does, hides and drops the views.
     virtual void orderOut() = 0;
 };
 

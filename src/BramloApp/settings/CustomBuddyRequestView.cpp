@@ -79,7 +79,9 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
 
     name_->setPlaceholderText(QString::fromUtf8(Texts::requestNamePlaceholder));
     name_->setFont(bramloFont(SettingsStyle::body));
-    name_->setAccessibleName(QString::fromUtf8(Texts::requestNamePlaceholder));
+    // A placeholder is gone once the field holds text: the name must not be it.
+    name_->setAccessibleName(QString::fromUtf8(Texts::requestNameLabel));
+    name_->setAccessibleDescription(QString::fromUtf8(Texts::requestNameHint));
     name_->setMinimumHeight(26);
     layout->addWidget(name_);
 
@@ -88,7 +90,8 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     boxLayout->setContentsMargins(6, 6, 6, 6);
     details_->setObjectName(QStringLiteral("BramloCustomBuddyDetails"));
     details_->setPlaceholderText(QString::fromUtf8(Texts::requestDetailsPlaceholder));
-    details_->setAccessibleName(QString::fromUtf8(Texts::requestDetailsPlaceholder));
+    details_->setAccessibleName(QString::fromUtf8(Texts::requestDetailsLabel));
+    details_->setAccessibleDescription(QString::fromUtf8(Texts::requestDetailsPlaceholder));
     details_->setFont(bramloFont(SettingsStyle::body));
     details_->setFrameShape(QFrame::NoFrame);
     details_->viewport()->setAutoFillBackground(false);

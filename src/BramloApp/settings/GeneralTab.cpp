@@ -16,12 +16,14 @@
 #include "Online/AppVersion.h"
 #include "Platform/linux/LaunchAtLogin.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace bramlo {
@@ -68,6 +70,24 @@ protected:
 
 private:
     bool active_;
+};
+
+// The list drops under the box at the box's width, in a font and padding of
+// its own: the box is as wide as the list needs to show every entry whole.
+// Measured when laid out, inside its window: asked earlier, the style sheet
+// would settle the box's colours before the window's dark or light ones reach it.
+class WholeEntriesComboBox : public QComboBox {
+public:
+    QSize sizeHint() const override { return widened(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return widened(QComboBox::minimumSizeHint()); }
+
+private:
+    QSize widened(QSize size) const {
+        const QAbstractItemView* list = view();
+        const QMargins frame = list->contentsMargins();
+        size.setWidth(std::max(size.width(), list->sizeHintForColumn(0) + frame.left() + frame.right()));
+        return size;
+    }
 };
 
 QWidget* leadingRow(QWidget* content) {
@@ -166,10 +186,19 @@ QWidget* GeneralTab::buildBramloSection() {
     });
     section->addRow(leadingRow(capsuleOnly(preview)));
 
-    iconPicker_ = new QComboBox;
+    iconPicker_ = new WholeEntriesComboBox;
     iconPicker_->setObjectName(QStringLiteral("BramloAppIconPicker"));
     iconPicker_->setAccessibleName(QString::fromUtf8(Texts::appIcon));
     styleComboPopup(*iconPicker_);
+    // A box with a style sheet keeps the colours it had when it was polished,
+    // which may be before it joins the window and its palette, and every change
+    // of scheme polishes it again with the colours it had: it takes the
+    // window's palette itself, after the style sheet has had its turn.
+    const auto followScheme = [box = iconPicker_] {
+        box->setPalette(SettingsStyle::palette(Appearance::shared().colorScheme()));
+    };
+    followScheme();
+    connect(&Appearance::shared(), &Appearance::changed, iconPicker_, followScheme);
     iconPicker_->setFont(bramloFont(SettingsStyle::body));
     iconPicker_->addItems(
         {QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});

@@ -42,9 +42,18 @@ const std::array<Item, 5>& items() {
 namespace {
 
 // A button only where something will happen when it is pressed.
-PermissionRowState row(std::string status, bool ok, std::string button, std::function<void()> action) {
-    if (!action) return {std::move(status), ok, std::nullopt, nullptr};
-    return {std::move(status), ok, std::move(button), std::move(action)};
+PermissionRowState row(std::string status, bool ok, std::string button, std::function<void()> action,
+                       std::string buttonName = {}) {
+    if (!action) return {std::move(status), ok, std::nullopt, nullptr, {}};
+    return {std::move(status), ok, std::move(button), std::move(action), std::move(buttonName)};
+}
+
+// "Allow Notifications": the button's text and the row's title.
+std::string acting(std::string_view button, PermissionGuide::Kind kind) {
+    for (const PermissionGuide::Item& item : PermissionGuide::items()) {
+        if (item.kind == kind) return std::string(button) + " " + std::string(item.title);
+    }
+    return std::string(button);
 }
 
 } // namespace
@@ -54,6 +63,10 @@ PermissionsModel::PermissionsModel(Sources sources) : sources_(std::move(sources
 void PermissionsModel::refresh() {
     if (sources_.rereadNotifications) sources_.rereadNotifications(whileAlive([this] { takeStates(); }));
     else takeStates();
+}
+
+void PermissionsModel::focusChanged() {
+    if (sources_.focus) focus_.set(sources_.focus());
 }
 
 void PermissionsModel::takeStates() {
@@ -69,7 +82,7 @@ std::function<void()> PermissionsModel::whileAlive(std::function<void()> action)
 }
 
 PermissionRowState PermissionsModel::state(const PermissionGuide::Item& item) {
-    if (item.alwaysOn) return {"Allowed", true, std::nullopt, nullptr};
+    if (item.alwaysOn) return {"Allowed", true, std::nullopt, nullptr, {}};
     switch (item.kind) {
     case PermissionGuide::Kind::notifications: return notificationsRow();
     case PermissionGuide::Kind::focus: return focusRow();
@@ -77,45 +90,50 @@ PermissionRowState PermissionsModel::state(const PermissionGuide::Item& item) {
     case PermissionGuide::Kind::internet:
     case PermissionGuide::Kind::downloads: break;
     }
-    return {"Allowed", true, std::nullopt, nullptr};
+    return {"Allowed", true, std::nullopt, nullptr, {}};
 }
 
 PermissionRowState PermissionsModel::notificationsRow() {
     switch (*notifications_) {
-    case NotificationAccess::allowed: return {"Allowed", true, std::nullopt, nullptr};
+    case NotificationAccess::allowed: return {"Allowed", true, std::nullopt, nullptr, {}};
     case NotificationAccess::off:
         // Without a known settings page there is nothing to open: no button.
-        if (!sources_.notificationSettings) return {"Off", false, std::nullopt, nullptr};
+        if (!sources_.notificationSettings) return {"Off", false, std::nullopt, nullptr, {}};
         return {"Off", false, "Open Settings",
-                [launch = sources_.launch, command = *sources_.notificationSettings] { launch(command); }};
+                [launch = sources_.launch, command = *sources_.notificationSettings] { launch(command); },
+                "Open notification settings"};
     case NotificationAccess::notDetermined: break;
     }
     // Ask, then look again whatever the answer: a server may have started since.
-    return {"Not asked yet", false, "Allow", [this] {
+    return {"Not asked yet", false, "Allow",
+            [this] {
                 if (sources_.requestNotifications) sources_.requestNotifications(whileAlive([this] { refresh(); }));
                 else refresh();
-            }};
+            },
+            acting("Allow", PermissionGuide::Kind::notifications)};
 }
 
 PermissionRowState PermissionsModel::focusRow() {
     switch (*focus_) {
-    case FocusAccess::readable: return {"Allowed", true, std::nullopt, nullptr};
-    case FocusAccess::unavailable: return {"Unavailable", false, std::nullopt, nullptr};
+    case FocusAccess::readable: return {"Allowed", true, std::nullopt, nullptr, {}};
+    case FocusAccess::unavailable: return {"Unavailable", false, std::nullopt, nullptr, {}};
     case FocusAccess::notDetermined: break;
     }
-    return {"Not asked yet", false, "Allow", [this] { refresh(); }};
+    return {"Not asked yet", false, "Allow", [this] { refresh(); }, acting("Allow", PermissionGuide::Kind::focus)};
 }
 
 PermissionRowState PermissionsModel::startAtLoginRow() const {
     const StartAtLoginStatus status = sources_.startAtLogin ? sources_.startAtLogin() : StartAtLoginStatus::unavailable;
     switch (status) {
-    case StartAtLoginStatus::enabled: return {"On", true, std::nullopt, nullptr};
-    case StartAtLoginStatus::disabled: return row("Off", false, "Turn on", sources_.turnOnStartAtLogin);
+    case StartAtLoginStatus::enabled: return {"On", true, std::nullopt, nullptr, {}};
+    case StartAtLoginStatus::disabled:
+        return row("Off", false, "Turn on", sources_.turnOnStartAtLogin,
+                   acting("Turn on", PermissionGuide::Kind::startAtLogin));
     case StartAtLoginStatus::needsApproval:
         return row("Needs approval", false, "Open Startup Apps", sources_.openStartupSettings);
     case StartAtLoginStatus::unavailable: break;
     }
-    return {"Unavailable", false, std::nullopt, nullptr};
+    return {"Unavailable", false, std::nullopt, nullptr, {}};
 }
 
 } // namespace bramlo

@@ -59,6 +59,10 @@ struct PermissionRowState {
     bool ok = false;
     std::optional<std::string> button;
     std::function<void()> action;
+    // What a screen reader calls the button: its text with what it acts on
+    // ("Allow Notifications"), where the text alone ("Allow") doesn't say.
+    // Empty when the text says it all.
+    std::string buttonName;
 };
 
 // The live states behind the guide, re-read when the section is shown and
@@ -99,6 +103,8 @@ public:
     // Reads the notification state afresh and, once it is known, the Focus
     // state, then refreshes start at login.
     void refresh();
+    // Reads the Focus state again: its source says it changed.
+    void focusChanged();
 
     // The row of an item from the states as they are now.
     // Its action refers to this model, which must outlive it.

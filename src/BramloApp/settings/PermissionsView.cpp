@@ -124,6 +124,8 @@ void PermissionRow::setState(PermissionRowState state) {
     ok_ = state.ok;
     action_ = state.action;
     button_->setText(state.button ? QString::fromStdString(*state.button) : QString());
+    // Two rows may offer "Allow": the name says what each allows.
+    button_->setAccessibleName(QString::fromStdString(state.buttonName));
     button_->resize(button_->sizeHint());
     buttonHolder_->setFixedSize(button_->sizeHint().shrunkBy(BramloPillButton::shadowMargins()));
     const bool hasButton = state.button.has_value() && static_cast<bool>(state.action);

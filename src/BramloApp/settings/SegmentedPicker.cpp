@@ -60,6 +60,9 @@ public:
         const bool chosen = picker_->currentIndex() == index_;
         state.invisible = !picker_->isVisible();
         state.disabled = !picker_->isEnabled();
+        // The keyboard is on the chosen segment whenever it is on the picker.
+        state.focusable = true;
+        state.focused = chosen && picker_->hasFocus();
         if (role() == QAccessible::PageTab) {
             state.selectable = true;
             state.selected = chosen;
@@ -163,14 +166,32 @@ void SegmentedPicker::announceChoice(int from, int to) {
     if (!QAccessible::isActive()) return;
     QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(this);
     if (!picker) return;
-    QAccessible::State changed;
-    if (kind_ == Kind::tabs) changed.selected = true;
-    else changed.checked = true;
-    for (const int index : {from, to}) {
-        if (QAccessibleInterface* segment = picker->child(index)) {
+    QAccessibleInterface* const segments[] = {picker->child(from), picker->child(to)};
+    if (!segments[0] || !segments[1]) return;
+    if (kind_ == Kind::tabs) {
+        // Qt's AT-SPI bridge passes a tab's selection on as a selection event,
+        // not as a state change.
+        QAccessibleEvent removed(segments[0], QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&removed);
+        QAccessibleEvent added(segments[1], QAccessible::SelectionAdd);
+        QAccessible::updateAccessibility(&added);
+    } else {
+        QAccessible::State changed;
+        changed.checked = true;
+        for (QAccessibleInterface* segment : segments) {
             QAccessibleStateChangeEvent event(segment, changed);
             QAccessible::updateAccessibility(&event);
         }
+    }
+    if (hasFocus() && !focusAnnouncementPending_) announceFocus();
+}
+
+void SegmentedPicker::announceFocus() {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* segment = picker ? picker->child(current_) : nullptr) {
+        QAccessibleEvent event(segment, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -244,17 +265,38 @@ void SegmentedPicker::mousePressEvent(QMouseEvent* event) {
 }
 
 void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
+    // Radio buttons also answer Up and Down; a row of tabs only Left and Right.
+    const bool choices = kind_ == Kind::choices;
     switch (event->key()) {
+    case Qt::Key_Up:
+        if (!choices) return QWidget::keyPressEvent(event);
+        [[fallthrough]];
     case Qt::Key_Left: choose(std::max(0, current_ - 1)); break;
+    case Qt::Key_Down:
+        if (!choices) return QWidget::keyPressEvent(event);
+        [[fallthrough]];
     case Qt::Key_Right: choose(std::min(count() - 1, current_ + 1)); break;
     default: QWidget::keyPressEvent(event); break;
     }
 }
 
 void SegmentedPicker::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const Qt::FocusReason reason = event->reason();
+    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::ShortcutFocusReason;
     update();
     QWidget::focusInEvent(event);
+    // Qt tells assistive technology that the picker has the keyboard once this
+    // handler returns; the chosen segment's news must come after, or the
+    // picker's own would replace it.
+    focusAnnouncementPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            focusAnnouncementPending_ = false;
+            announceFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void SegmentedPicker::focusOutEvent(QFocusEvent* event) {

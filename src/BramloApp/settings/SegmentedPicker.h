@@ -2,8 +2,10 @@
 
 // A row of mutually exclusive choices drawn as one rounded track, the chosen
 // segment raised on it: the settings' personality and edge pickers and the
-// window's tab bar. The arrow keys move the choice. Assistive technology sees
-// each segment as an element of its own, the chosen one checked or selected.
+// window's tab bar. The arrow keys move the choice (Up and Down too for
+// choices). Assistive technology sees each segment as an element of its own,
+// the chosen one checked or selected and holding the keyboard while the
+// picker does; every move of the choice is announced.
 
 #include "DesignSystem/BramloSymbol.h"
 
@@ -63,12 +65,15 @@ private:
     int segmentWidth() const;
     void updateAccessibleDescription();
     void announceChoice(int from, int to);
+    // Tells assistive technology the chosen segment has the keyboard.
+    void announceFocus();
 
     QString title_;
     Kind kind_ = Kind::choices;
     std::vector<Item> items_;
     int current_;
     bool keyboardFocus_ = false;
+    bool focusAnnouncementPending_ = false;
 };
 
 } // namespace bramlo

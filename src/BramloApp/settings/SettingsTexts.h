@@ -67,6 +67,11 @@ inline constexpr const char* requestIntro =
     "Tell us who you'd like peeking in: a pet, a mascot, your team's style. We design it and send it to you.";
 inline constexpr const char* requestNamePlaceholder = "Name (optional)";
 inline constexpr const char* requestDetailsPlaceholder = "Looks, colours, outfit, personality…";
+// What a screen reader calls the two fields, which show no label of their own:
+// the headings they get in the mail draft. The placeholders are their hints.
+inline constexpr const char* requestNameLabel = "Buddy name";
+inline constexpr const char* requestNameHint = "Optional";
+inline constexpr const char* requestDetailsLabel = "What it looks like and how it talks";
 inline constexpr const char* requestFootnote = "Opens a draft in your mail app.";
 inline constexpr const char* cancel = "Cancel";
 inline constexpr const char* sendRequest = "Send request";

@@ -7,6 +7,7 @@
 #include "BramloApp/settings/SegmentedPicker.h"
 #include "BramloApp/settings/SettingsTexts.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +45,15 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
     layout->addWidget(pages_, 1);
 
     connect(tabBar_, &SegmentedPicker::activated, this, [this](int index) { setTab(static_cast<Tab>(index)); });
+    // The keys that switch the tabs of any tabbed window, wherever the keyboard is in it.
+    const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { stepTab(step); });
+    }
     observations_.observe(settings_.selectedBuddyID(), [this] { showSelectedBuddy(); });
     observations_.observe(settings_.personality(), [this] { buddiesTab_->setPersonality(*settings_.personality()); });
 }
@@ -52,6 +62,15 @@ void SettingsView::setTab(Tab tab) {
     tab_ = tab;
     tabBar_->setCurrentIndex(static_cast<int>(tab));
     pages_->setCurrentIndex(static_cast<int>(tab));
+}
+
+void SettingsView::stepTab(int step) {
+    const int count = tabBar_->count();
+    const int index = (tabBar_->currentIndex() + step + count) % count;
+    // The keyboard goes to the tab bar first: a control on the page that goes
+    // would otherwise hand it to some control of the next page on the way.
+    tabBar_->setFocus(Qt::ShortcutFocusReason);
+    tabBar_->choose(index);
 }
 
 std::string SettingsView::selectedBuddyID(const std::string& stored, const std::vector<SharedBuddyCharacter>& buddies) {

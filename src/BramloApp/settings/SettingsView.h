@@ -55,6 +55,10 @@ public:
 
     Tab tab() const { return tab_; }
     void setTab(Tab tab);
+    // Ctrl+Tab and Ctrl+PageDown (1), Ctrl+Shift+Tab and Ctrl+PageUp (-1): the
+    // next or previous tab, round from the last to the first, with the
+    // keyboard on it.
+    void stepTab(int step);
 
     GeneralTab* general() const { return general_; }
     MoreBuddiesView* buddiesTab() const { return buddiesTab_; }

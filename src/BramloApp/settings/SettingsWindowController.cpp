@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace bramlo {
@@ -25,6 +26,12 @@ void SettingsWindowController::show(QWidget* content) {
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
         SettingsStyle::followAppearance(*window_);
+        // The keys that close any ordinary window; a sheet or list open over the
+        // window is a window of its own and takes its Escape first.
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* shortcut = new QShortcut(keys, window_.get());
+            QObject::connect(shortcut, &QShortcut::activated, window_.get(), &QWidget::close);
+        }
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             window_->move(screen->availableGeometry().center() - window_->rect().center());
         }

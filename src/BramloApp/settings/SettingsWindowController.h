@@ -1,8 +1,8 @@
 #pragma once
 
 // Owns the one settings window: made on the first showing, hidden (not
-// destroyed) when closed, and shown again where the user left it with the
-// fresh content of each opening.
+// destroyed) when closed (also by Escape and Ctrl+W), and shown again where
+// the user left it with the fresh content of each opening.
 
 #include <QPointer>
 #include <QWidget>

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace bramlo {
 namespace {
@@ -45,6 +46,13 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
     for (std::size_t i = 0; i < data.size(); ++i) event.data.data32[i] = data[i];
     xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+// The window with the keyboard: none, the pointer's root or a window.
+std::optional<xcb_window_t> inputFocus(xcb_connection_t* c) {
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    if (!reply) return std::nullopt;
+    return reply->focus;
 }
 
 } // namespace
@@ -121,6 +129,32 @@ void FloatingPanelX11::activate() {
     // Source 1: a request of the application, with the time of the user's action.
     sendToRoot(connection_, window_, atom(connection_, "_NET_ACTIVE_WINDOW"), {1u, time, 0u, 0u, 0u});
     xcb_flush(connection_);
+}
+
+void FloatingPanelX11::rememberFocus() {
+    if (!isAvailable()) return;
+    const std::optional<xcb_window_t> focus = inputFocus(connection_);
+    if (focus && *focus != window_) previousFocus_ = *focus;
+}
+
+void FloatingPanelX11::giveFocusBack() {
+    const std::optional<std::uint32_t> previous = std::exchange(previousFocus_, std::nullopt);
+    // The user may have clicked elsewhere meanwhile: the keyboard is theirs to place then.
+    if (!isAvailable() || inputFocus(connection_) != window_) return;
+    // No window had it (focus None would drop every key): it follows the pointer.
+    xcb_window_t to = previous.value_or(XCB_NONE);
+    if (to == XCB_NONE) to = XCB_INPUT_FOCUS_POINTER_ROOT;
+    if (to != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, to), nullptr),
+            &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) to = XCB_INPUT_FOCUS_POINTER_ROOT;
+    }
+    // Checked: the window may still go between the look and the request, and
+    // Qt would report the error of an unchecked one as its own.
+    const std::uint32_t time = serverTime().value_or(XCB_CURRENT_TIME);
+    std::free(xcb_request_check(connection_,
+                                xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, to, time)));
 }
 
 std::optional<std::uint32_t> FloatingPanelX11::serverTime() {

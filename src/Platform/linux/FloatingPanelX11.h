@@ -39,6 +39,13 @@ public:
     // Asks for the keyboard with a fresh server timestamp, which is later than
     // the key press that asked for the window, so the manager grants it.
     void activate();
+    // Notes the window that has the keyboard now, unless it is this one, for
+    // giveFocusBack() to return it to.
+    void rememberFocus();
+    // While this window has the keyboard: gives it to the window noted last,
+    // or lets it follow the pointer, as X does without a window manager, when
+    // that window has gone. Forgets the window either way.
+    void giveFocusBack();
 
     // A timestamp of the X server now, learnt through a property change on a
     // connection of our own (Qt's event thread never sees it); none off X11.
@@ -52,6 +59,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t window_ = 0;
     std::optional<std::vector<QRect>> region_;
+    std::optional<std::uint32_t> previousFocus_;
 };
 
 } // namespace bramlo

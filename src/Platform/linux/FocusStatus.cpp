@@ -26,12 +26,15 @@ FocusStatus::FocusStatus(const QString& currentDesktop, QObject* parent) : QObje
     const QStringList desktops = currentDesktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (desktops.contains(QStringLiteral("XFCE"))) {
         xfce_ = new XfconfProperty(QStringLiteral("xfce4-notifyd"), QStringLiteral("/do-not-disturb"), this);
+        xfce_->onChange = [this] { sourceChanged(); };
     } else if (desktops.contains(QStringLiteral("GNOME"))) {
-        gnomeBanners_ = std::make_unique<GSettingsBoolean>("org.gnome.desktop.notifications", "show-banners", nullptr);
+        gnomeBanners_ = std::make_unique<GSettingsBoolean>("org.gnome.desktop.notifications", "show-banners",
+                                                           [this] { sourceChanged(); });
         if (!gnomeBanners_->value())
             PlatformLog::logOnce(Log::app(), "focus-gnome",
                                  "no org.gnome.desktop.notifications settings; do-not-disturb can't be read");
     }
+    told_ = state();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
@@ -63,6 +66,7 @@ void FocusStatus::read() {
         const QVariant value = reply.isError() ? QVariant() : reply.value().variant();
         if (value.metaType().id() == QMetaType::Bool) inhibited_ = value.toBool();
         else inhibited_.reset();
+        sourceChanged();
         if (!inhibited_ && !xfce_ && !gnomeBanners_)
             PlatformLog::logOnce(Log::app(), "focus",
                                  "the notification server doesn't tell do-not-disturb; Focus is unknown");
@@ -72,8 +76,19 @@ void FocusStatus::read() {
 void FocusStatus::onPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                       const QStringList& invalidated) {
     if (interface != service) return;
-    if (changed.contains("Inhibited")) inhibited_ = changed.value("Inhibited").toBool();
-    else if (invalidated.contains("Inhibited")) read();
+    if (changed.contains("Inhibited")) {
+        inhibited_ = changed.value("Inhibited").toBool();
+        sourceChanged();
+    } else if (invalidated.contains("Inhibited")) {
+        read();
+    }
+}
+
+void FocusStatus::sourceChanged() {
+    const std::optional<bool> now = state();
+    if (now == told_) return;
+    told_ = now;
+    if (onChange) onChange();
 }
 
 } // namespace bramlo

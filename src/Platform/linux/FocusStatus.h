@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
 
     bool isKnown() const { return state().has_value(); }
     bool isActive() const { return state().value_or(false); }
+    // Called whenever isKnown() or isActive() changes.
+    std::function<void()> onChange;
 
 private slots:
     void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
@@ -36,10 +39,13 @@ private slots:
 private:
     std::optional<bool> state() const;
     void read();
+    // One of the sources moved: tells onChange when the state did.
+    void sourceChanged();
 
     std::optional<bool> inhibited_;
     XfconfProperty* xfce_ = nullptr;
     std::unique_ptr<GSettingsBoolean> gnomeBanners_;
+    std::optional<bool> told_;
 };
 
 } // namespace bramlo

@@ -9,13 +9,11 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bramlo {
@@ -24,14 +22,6 @@ namespace {
 constexpr int activateTimeoutMs = 5000;
 
 QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-// An XDG runtime folder is only usable as the XDG Base Directory standard describes it:
-// absolute, a folder, owned by us.
-bool isUsableRuntimeFolder(const char* value) {
-    if (value == nullptr || *value != '/') return false;
-    struct stat info {};
-    return ::stat(value, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
-}
 
 } // namespace
 
@@ -44,8 +34,10 @@ SingleInstance::~SingleInstance() {
 }
 
 std::optional<std::filesystem::path> SingleInstance::standardLockFile() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (isUsableRuntimeFolder(runtime)) return std::filesystem::path(runtime) / lockFileName;
+    // Beside the data file, never in a per-session place such as the runtime
+    // folder: two sessions of one user (a second login, a copy started from a
+    // shell without the session's variables) share the data folder and must
+    // meet at its lock.
     try {
         return StoreLocation::dataHome(XdgEnvironment::current()) / StoreLocation::folderName / lockFileName;
     } catch (const std::exception&) {
@@ -67,7 +59,8 @@ SingleInstance::Claim SingleInstance::claim(int nameWaitMs) {
     // Exported before the name is taken, so a copy that sees the name can call at once.
     exported_ = bus_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
     if (ownName()) return {};
-    // A copy with another runtime folder (or none) holds the name: it runs on this bus.
+    // A copy with another data folder holds the name: it runs on this bus, so
+    // it is the one this start hands over to.
     if (exported_) bus_.unregisterObject(QString::fromLatin1(objectPath));
     exported_ = false;
     releaseLock();
@@ -88,7 +81,7 @@ SingleInstance::LockResult SingleInstance::takeLock() {
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
     int descriptor = ::open(lockFile_.c_str(), flags, 0600);
     if (descriptor < 0 && errno == ENOENT) {
-        // Only the data-folder fallback can be missing; the runtime folder exists by then.
+        // Before the first start the data folder doesn't exist yet.
         try {
             PosixFileSystem().createFolders(lockFile_.parent_path());
         } catch (const std::exception&) {}

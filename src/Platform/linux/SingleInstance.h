@@ -1,16 +1,19 @@
 #pragma once
 
-// One Bramlo per user session, so two copies never write one data file.
+// One Bramlo per data file, so two copies never write one data file, and one
+// per session bus, so a later start can hand over to the running copy.
 //
-// The first copy holds an exclusive flock on a lock file (in $XDG_RUNTIME_DIR)
-// for as long as it runs, and owns the name "org.bramlo.Bramlo" on the session
-// bus with an object a later copy calls to have the first open its menu panel.
-// A later copy finds either one taken, asks the first to open the panel when
-// there is a bus, and ends.
+// The first copy holds an exclusive flock on a lock file beside the data file
+// (in $XDG_DATA_HOME/Bramlo) for as long as it runs, and owns the name
+// "org.bramlo.Bramlo" on the session bus with an object a later copy calls to
+// have the first open its menu panel. A later copy finds either one taken, asks
+// the first to open the panel when there is a bus, and ends.
 //
-// The lock is the guard; the bus name is how the first copy is found. Both are
-// released by the kernel and the bus when the process ends, however it ends, so
-// a copy that crashed never blocks the next start.
+// The lock is the guard, and it sits with what it guards: copies started with
+// different runtime folders or on different session buses still meet at it.
+// The bus name is how the first copy is found. Both are released by the kernel
+// and the bus when the process ends, however it ends, so a copy that crashed
+// never blocks the next start.
 
 #include <QDBusConnection>
 #include <QObject>
@@ -65,9 +68,9 @@ public:
     // open the menu panel.
     std::function<void()> onActivate;
 
-    // $XDG_RUNTIME_DIR/bramlo.lock; without a usable runtime folder, the lock
-    // file sits in the data folder ($XDG_DATA_HOME/Bramlo), which is what it
-    // guards anyway. Nothing when neither can be found.
+    // bramlo.lock in the data folder ($XDG_DATA_HOME/Bramlo, by the same rules
+    // as the data file), whatever else the environment holds. Nothing when no
+    // data folder can be found.
     static std::optional<std::filesystem::path> standardLockFile();
 
 public slots:

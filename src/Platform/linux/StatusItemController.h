@@ -7,6 +7,13 @@
 // it shows pictures of the glyph (QIcon's mask flag is honoured only on
 // macOS), filled for the panel's colour where the desktop tells it, else for
 // the desktop's dark or light preference, and rimmed so they read on either.
+//
+// Where the item sits on screen is known only under XEmbed. A
+// StatusNotifierItem host passes the point to open at with Activate(x, y)
+// (also when the tray is worked from the keyboard), but Qt 6.4's tray drops
+// it: its adaptor emits activated(Trigger) and only logs the point, and
+// geometry() stays empty. Reaching the point would take exporting our own
+// StatusNotifierItem in place of Qt's, so the panel falls back on the pointer.
 
 #include "Support/ChangeObservers.h"
 #include "Platform/linux/DarkPreference.h"

@@ -19,8 +19,8 @@ public:
     // (overdue reminders and open to-dos), spoken when nothing is overdue.
     virtual void update(int overdue, int waiting) = 0;
     // The item's rectangle in Qt's global screen coordinates (origin at the top
-    // left, y downward); none when the tray does not say (StatusNotifierItem
-    // hosts never do) or when it lies on no screen.
+    // left, y downward); none when the tray does not say (Qt's StatusNotifierItem
+    // never does) or when it lies on no screen.
     virtual std::optional<Rect> buttonScreenFrame() const = 0;
     // Called for a left or a right click.
     virtual void setOnClick(std::function<void()> onClick) = 0;

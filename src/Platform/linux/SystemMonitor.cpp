@@ -39,6 +39,7 @@ SystemMonitor::SystemMonitor(DesktopAppearance& appearance, Options options)
                                 },
                                 this);
     focus_ = new FocusStatus(this);
+    focus_->onChange = [this] { call(onFocusStatusChange); };
     timeZone_ = new TimeZoneWatch(
         options_.localtimePath, [this] { timeZoneChanged(); }, this);
     wallClock_ = new WallClockWatch([this] { call(onClockChange); }, [this] { call(onClockChange); }, this);

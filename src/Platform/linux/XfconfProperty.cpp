@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QPointer>
+#include <QTimer>
 
 namespace bramlo {
 
@@ -20,34 +22,61 @@ QVariant unwrapped(QVariant value) {
 }
 } // namespace
 
-XfconfProperty::XfconfProperty(QString channel, QString property, QObject* parent)
-    : QObject(parent), channel_(std::move(channel)), property_(std::move(property)) {
+XfconfProperty::XfconfProperty(QString channel, QString property, QObject* parent, Timing timing)
+    : QObject(parent), channel_(std::move(channel)), property_(std::move(property)), timing_(std::move(timing)),
+      pacing_(timing_.intervals) {
+    if (!timing_.now) timing_.now = [] { return ReadPacing::Clock::now(); };
+    if (!timing_.after) {
+        timing_.after = [this](std::chrono::milliseconds delay, std::function<void()> call) {
+            QTimer::singleShot(delay, this, std::move(call));
+        };
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(service, path, interface, "PropertyChanged", this, SLOT(onPropertyChanged(QDBusMessage)));
     bus.connect(service, path, interface, "PropertyRemoved", this, SLOT(onPropertyRemoved(QDBusMessage)));
     auto* watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& owner) {
-                if (owner.isEmpty()) set(false, std::nullopt);
-                else fetch();
-            });
+    // Gone or come, the value is read again; a read under way is answered by
+    // the new owner or fails and is tried again.
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        if (!inFlight_) readSoon();
+    });
     fetch();
+}
+
+void XfconfProperty::readSoon() {
+    if (waiting_) return;
+    const std::chrono::milliseconds wait = pacing_.wait(timing_.now());
+    if (wait <= std::chrono::milliseconds(0)) return fetch();
+    waiting_ = true;
+    timing_.after(wait, [self = QPointer<XfconfProperty>(this)] {
+        if (!self) return;
+        self->waiting_ = false;
+        if (!self->inFlight_) self->fetch();
+    });
 }
 
 void XfconfProperty::fetch() {
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, interface, "GetProperty");
     get.setArguments({channel_, property_});
+    pacing_.sent(timing_.now());
+    inFlight_ = true;
     // A change that arrives while a read is under way is newer than its answer.
     const unsigned fetch = ++fetches_;
     auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, [this, fetch](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
-        if (fetch != fetches_) return;
+        inFlight_ = false;
         QDBusPendingReply<QDBusVariant> reply = *finished;
-        if (!reply.isError()) set(true, unwrapped(reply.value().variant()));
-        else if (reply.error().name() == notFound) set(true, std::nullopt);
-        else set(false, std::nullopt); // no xfconfd
+        const bool answered = !reply.isError() || reply.error().name() == notFound;
+        pacing_.finished(answered);
+        if (fetch == fetches_) {
+            if (!reply.isError()) set(true, unwrapped(reply.value().variant()));
+            else if (answered) set(true, std::nullopt);
+            else set(false, std::nullopt); // no xfconfd, and none could be started
+        }
+        // A change signal since proves the value is known: nothing to try again.
+        if (!answered && fetch == fetches_) readSoon();
     });
 }
 

@@ -306,6 +306,51 @@ TEST_F(MenuPanelViewTest, DraggingATodoRowMovesItThroughTheModel) {
     EXPECT_THAT(titles(TodoList(data.store->allTodos()).items()), ElementsAre("two", "three", "one", "four"));
 }
 
+// Every section's rows are the items of a list named after it; the row's
+// buttons say which row they act on, and no element's description (a tooltip,
+// to Qt) repeats what its name already says.
+TEST_F(MenuPanelViewTest, RowsReadAsItemsOfTheirSectionsListAndNoDescriptionRepeatsItsName) {
+    data.addReminder("stretch", 1800);
+    data.addReminder("call mum", 3600);
+    data.addTodo("buy oat milk");
+    data.model.setLastError("Couldn't save: disk full");
+    auto& v = makeView();
+    ListRow* hovered = v.lists()->reminderRows()[1];
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(hovered, &enter);
+
+    const std::vector<std::pair<std::vector<ListRow*>, QString>> sections{
+        {{v.lists()->reminderRows().begin(), v.lists()->reminderRows().end()}, "Reminders"},
+        {{v.lists()->todoRows().begin(), v.lists()->todoRows().end()}, "Todos"},
+    };
+    for (const auto& [rows, name] : sections) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows[i]);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->role(), QAccessible::ListItem);
+            QAccessibleInterface* list = row->parent();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->role(), QAccessible::List);
+            EXPECT_EQ(list->text(QAccessible::Name), name);
+            EXPECT_EQ(list->childCount(), int(rows.size()));
+            EXPECT_EQ(list->indexOfChild(row), int(i));
+        }
+    }
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(hovered);
+    QStringList controls;
+    for (int i = 0; i < row->childCount(); ++i) controls << row->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(controls, (QStringList{"Mark call mum as done", "Snooze call mum", "Delete call mum"}));
+    EXPECT_EQ(row->child(2)->parent()->object(), hovered);
+
+    std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+        const QString name = node->text(QAccessible::Name);
+        const QString description = node->text(QAccessible::Description);
+        EXPECT_TRUE(description.isEmpty() || !name.contains(description)) << name.toStdString();
+        for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
+    };
+    visit(QAccessible::queryAccessibleInterface(&v));
+}
+
 TEST_F(MenuPanelViewTest, TheFooterShowsTheLastError) {
     auto& v = makeView();
     EXPECT_EQ(v.errorText(), std::nullopt);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -297,6 +298,72 @@ TEST_F(PeekDesktopTest, WhatIsTypedWhileTheBuddyComesInReachesTheField) {
     ASSERT_TRUE(waitUntil([&] { return submitted.size() == 1; }));
     EXPECT_EQ(submitted[0], "stretch in 5 min");
     waitUntil([&] { return !controller->isBusy(); });
+}
+
+// The window the window manager has as active, as xdotool reads it. Through
+// popen, not QProcess, whose child reaping memcheck takes for an error.
+unsigned long activeWindow() {
+    FILE* xdotool = ::popen("xdotool getactivewindow 2>/dev/null", "r");
+    if (xdotool == nullptr) return 0;
+    unsigned long window = 0;
+    if (std::fscanf(xdotool, "%lu", &window) != 1) window = 0;
+    ::pclose(xdotool);
+    return window;
+}
+
+// A keyboard user's way through a reminder peek under a window manager: the
+// peek is handed the keyboard, Tab moves among its buttons, and Escape gives
+// the keyboard back to the window that had it while the reminder stays,
+// unanswered. Handed over again and swapped for quick add, Escape there ends
+// the peek and the keyboard goes back to that window too.
+TEST_F(PeekDesktopTest, EscapeGivesTheKeyboardBackToTheWindowThatHadIt) {
+    int answers = 0;
+    model().onDone = [&] { ++answers; };
+    model().onSnooze = [&](SnoozeOption) { ++answers; };
+    model().onOpen = [&] { ++answers; };
+    int cancels = 0;
+    model().onCancel = [&] {
+        ++cancels;
+        controller->dismiss();
+    };
+    const auto backdropHasTheKeyboard = [&] { return backdrop.isActiveWindow() && activeWindow() == backdrop.winId(); };
+    run("xdotool mousemove 5 5");
+    backdrop.activateWindow();
+    ASSERT_TRUE(waitUntil(backdropHasTheKeyboard)) << "the test window never had the keyboard";
+    const Reminder shown = reminder();
+    controller->showReminder(shown, 0);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(backdropHasTheKeyboard()) << "a peek never takes the keyboard by itself";
+
+    controller->takeKeyboard();
+    QAbstractButton* done = panel.bubbleView()->content()->defaultButton();
+    ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow() && done->hasFocus(); }));
+    ASSERT_EQ(run("xdotool key Tab"), 0);
+    ASSERT_TRUE(waitUntil([&] { return !done->hasFocus() && panel.focusWidget(); }));
+    ASSERT_EQ(run("xdotool key Escape"), 0);
+    EXPECT_TRUE(waitUntil(backdropHasTheKeyboard)) << "the keyboard stayed with the peek";
+    EXPECT_FALSE(panel.isActiveWindow());
+    spin(300);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(controller->animator()->state(), BuddyState::idle);
+    EXPECT_EQ(controller->unansweredReminder(), shown);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(cancels, 0);
+    // Keys now reach the window that had them, not the peek's buttons.
+    ASSERT_EQ(run("xdotool key Return"), 0);
+    spin(300);
+    EXPECT_EQ(answers, 0);
+
+    controller->takeKeyboard();
+    ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow(); })) << "handed over a second time";
+    controller->showQuickAdd();
+    ASSERT_TRUE(settled());
+    auto* quickAdd = dynamic_cast<QuickAddBubbleContent*>(panel.bubbleView()->content());
+    ASSERT_NE(quickAdd, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return quickAdd->field()->hasFocus() && panel.isActiveWindow(); }));
+    ASSERT_EQ(run("xdotool key Escape"), 0);
+    ASSERT_TRUE(waitUntil([&] { return cancels == 1 && !controller->isBusy(); }));
+    EXPECT_TRUE(waitUntil(backdropHasTheKeyboard)) << "the keyboard did not go back as quick add left";
 }
 
 // A backdrop pixel a compositor shows through an empty part of the panel: the

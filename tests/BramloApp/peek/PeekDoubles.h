@@ -27,6 +27,7 @@ public:
     std::optional<std::vector<Rect>> inputRegion = std::vector<Rect>{};
     std::vector<std::string> announcements;
     int orderOuts = 0;
+    int keyboardGivenBack = 0;
 
     void setHandlers(Handlers h) override { handlers = std::move(h); }
     bool hasContent() const override { return layout.has_value(); }
@@ -45,6 +46,10 @@ public:
         orderFronts.push_back(makeKey);
     }
     bool hasKeyboard() const override { return key; }
+    void giveKeyboardBack() override {
+        if (key) ++keyboardGivenBack;
+        key = false;
+    }
     void fadeIn(double from, double seconds) override { fades.emplace_back(from, seconds); }
     void setInputRegion(const std::optional<std::vector<Rect>>& rects) override { inputRegion = rects; }
     void announce(const std::string& text) override { announcements.push_back(text); }

@@ -230,6 +230,90 @@ TEST_F(PeekPanelControllerTest, APeekWithButtonsTakesTheKeyboardOnlyWhenHandedIt
     }
 }
 
+// Escape on a peek that was handed the keyboard gives it back and leaves the
+// peek as it was: its content, its buddy, its timeout. Only quick add, which
+// asked for the keyboard itself, takes Escape as cancel.
+TEST_F(PeekPanelControllerTest, EscapeGivesTheKeyboardBackAndThePeekStaysUnanswered) {
+    const struct {
+        const char* name;
+        std::function<void(PeekPanelController&)> show;
+        bool cancels;
+    } cases[] = {
+        {"reminder", [this](PeekPanelController& p) { p.showReminder(testing::reminderAt(now), 0); }, false},
+        {"summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); }, false},
+        {"welcome", [](PeekPanelController& p) { p.showSummary(VoiceContext::welcome()); }, false},
+        {"missed", [](PeekPanelController& p) { p.showMissed(2); }, false},
+        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        makeController(false);
+        int cancels = 0;
+        peek().model().onCancel = [&] { ++cancels; };
+        c.show(peek());
+        ASSERT_TRUE(runUntil(BuddyState::idle));
+        peek().takeKeyboard();
+        ASSERT_TRUE(window.hasKeyboard());
+        const PeekContent shown = *peek().model().content();
+        const std::optional<double> timeout = timer.seconds;
+
+        window.handlers.keystroke({PeekWindow::Keystroke::Kind::cancel, {}});
+        EXPECT_EQ(cancels, c.cancels ? 1 : 0);
+        EXPECT_EQ(window.keyboardGivenBack, c.cancels ? 0 : 1);
+        EXPECT_EQ(*peek().model().content(), shown);
+        EXPECT_EQ(state(), BuddyState::idle);
+        EXPECT_EQ(timer.seconds, timeout) << "the peek's own time runs on";
+        EXPECT_EQ(window.orderOuts, 0);
+        EXPECT_EQ(peek().offersKeyboard(), !c.cancels) << "the hot key can hand it over again";
+    }
+}
+
+// Another content taking the place of a reminder that nobody has answered
+// reports it before it shows; a reminder answered (the reaction), let go (the
+// buddy leaving) or long gone is not reported.
+TEST_F(PeekPanelControllerTest, AnUnansweredReminderPushedOutByAnotherContentIsReported) {
+    const Reminder reminder = testing::reminderAt(now, "UTC", RepeatRule::none, "Call the bank");
+    const struct {
+        const char* name;
+        std::function<void(PeekPanelController&)> before;
+        bool reported;
+    } cases[] = {
+        {"on its way in", [](PeekPanelController&) {}, true},
+        {"resting", [this](PeekPanelController&) { ASSERT_TRUE(runUntil(BuddyState::idle)); }, true},
+        {"answered", [](PeekPanelController& p) { p.react("Nice one!", true); }, false},
+        {"leaving", [](PeekPanelController& p) { p.dismiss(); }, false},
+        {"timed out", [this](PeekPanelController&) { timer.fire(); }, false},
+        {"gone",
+         [this](PeekPanelController& p) {
+             p.dismiss();
+             ASSERT_TRUE(runUntil(BuddyState::hidden));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        makeController(false);
+        std::vector<std::string> reported;
+        std::vector<std::string> contentAtReport;
+        peek().onReminderPushedOut = [&](const Reminder& r) {
+            reported.push_back(r.title);
+            contentAtReport.emplace_back(peek().model().content()->caseName());
+        };
+        peek().showReminder(reminder, 0);
+        c.before(peek());
+        EXPECT_EQ(peek().unansweredReminder().has_value(), c.reported);
+        peek().showQuickAdd();
+        EXPECT_EQ(reported, c.reported ? std::vector<std::string>{"Call the bank"} : std::vector<std::string>{});
+        if (c.reported) {
+            EXPECT_THAT(contentAtReport, ElementsAre("reminder")) << "reported before quick add shows";
+        }
+        EXPECT_FALSE(peek().unansweredReminder());
+        EXPECT_FALSE(peek().currentReminder()) << "quick add's answers never reach the reminder";
+    }
+}
+
 TEST_F(PeekPanelControllerTest, ReduceMotionFadesThePanelInAndTheBubbleEasesOut) {
     makeController(true);
     peek().showMissed(1);
@@ -439,6 +523,72 @@ TEST_F(PeekPanelControllerTest, OpenOnAPeekWithMoreWaitingKeepsTheNextUntilThePa
     ASSERT_EQ(peek().currentReminder(), second);
     EXPECT_EQ(more(), 0);
     EXPECT_EQ(state(), BuddyState::peekIn);
+    EXPECT_THAT(presented, ElementsAre(first.id, second.id));
+    EXPECT_TRUE(coordinator.queue().empty());
+}
+
+// The keyboard user's round of the filed fault, with the peek and the
+// coordinator wired as the program wires them: the hot key hands a reminder
+// peek the keyboard, Escape gives it back with the reminder still there, the
+// hot key twice more swaps it for quick add, and Escape there ends quick add.
+// The reminder then peeks again, ahead of the one waiting behind it, and is
+// recorded as presented once; answered, it never comes back.
+TEST_F(PeekPanelControllerTest, AReminderQuickAddTookTheKeyboardFromPeeksAgainWhenQuickAddEnds) {
+    std::vector<Uuid> presented;
+    std::shared_ptr<PeekPresenting> borrowed(controller.get(), [](PeekPresenting*) {});
+    DeliveryCoordinator coordinator(
+        borrowed, std::make_shared<testing::RecordingNotifier>(std::make_shared<testing::CallLog>()),
+        [] { return DeliveryContext{}; },
+        [&](const std::vector<Uuid>& ids) { presented.insert(presented.end(), ids.begin(), ids.end()); });
+    peek().onFinished = [&] {
+        ++finished;
+        coordinator.presenterDidFinish();
+    };
+    peek().onReminderPushedOut = [&](const Reminder& r) { coordinator.putBack(r); };
+    peek().model().onCancel = [&] { peek().dismiss(); };
+    peek().model().onDone = [&] {
+        coordinator.forget(peek().currentReminder()->id);
+        peek().react("Nice one!", true);
+    };
+    // What the program's hot key does.
+    const auto hotKey = [&] {
+        if (peek().isShowingQuickAdd()) return peek().dismiss();
+        if (peek().offersKeyboard()) return peek().takeKeyboard();
+        peek().showQuickAdd();
+    };
+    const auto escape = [&] { window.handlers.keystroke({PeekWindow::Keystroke::Kind::cancel, {}}); };
+    const auto more = [&] { return peek().model().content()->as<PeekContent::ReminderDue>()->more; };
+
+    const Reminder first = testing::reminderAt(now, "UTC", RepeatRule::none, "Call the bank");
+    const Reminder second = testing::reminderAt(now, "UTC", RepeatRule::none, "Water the plants");
+    coordinator.deliver({first, second});
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+
+    hotKey();
+    ASSERT_TRUE(window.hasKeyboard());
+    escape();
+    EXPECT_FALSE(window.hasKeyboard());
+    EXPECT_EQ(peek().currentReminder(), first) << "still showing, still unanswered";
+
+    hotKey();
+    hotKey();
+    ASSERT_TRUE(peek().isShowingQuickAdd());
+    EXPECT_THAT(testing::titles(coordinator.queue()), ElementsAre("Call the bank", "Water the plants"));
+    escape();
+    // Through hidden, where the peek ends, straight into the next one.
+    ASSERT_TRUE(runUntil(BuddyState::peekIn));
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(peek().currentReminder(), first) << "back on screen as quick add left";
+    EXPECT_EQ(more(), 1);
+    EXPECT_FALSE(window.key) << "a peek that comes back never takes the keyboard by itself";
+    EXPECT_THAT(presented, ElementsAre(first.id));
+
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+    peek().model().onDone();
+    ASSERT_TRUE(runUntil(BuddyState::peekIn));
+    EXPECT_EQ(finished, 2);
+    ASSERT_EQ(peek().currentReminder(), second);
+    EXPECT_EQ(more(), 0);
     EXPECT_THAT(presented, ElementsAre(first.id, second.id));
     EXPECT_TRUE(coordinator.queue().empty());
 }

@@ -72,9 +72,12 @@ TEST(PermissionGuideTest, RowsFollowTheLiveStates) {
     Recorder recorder;
     PermissionsModel model(recorder.sources(DesktopCommand{"xfce4-notifyd-config", {}}));
 
-    // Before the first refresh nothing is known yet.
+    // Before the first refresh nothing is known yet. Both rows offer "Allow";
+    // a screen reader hears what each allows.
     EXPECT_EQ(model.state(item(Kind::notifications)).status, "Not asked yet");
+    EXPECT_EQ(model.state(item(Kind::notifications)).buttonName, "Allow Notifications");
     EXPECT_EQ(model.state(item(Kind::focus)).button, "Allow");
+    EXPECT_EQ(model.state(item(Kind::focus)).buttonName, "Allow Focus status");
 
     model.refresh();
     EXPECT_EQ(recorder.startAtLoginRefreshes, 1);
@@ -98,11 +101,13 @@ TEST(PermissionGuideTest, RowsFollowTheLiveStates) {
            {Kind::startAtLogin, "Off", false, "Turn on"},
            {Kind::internet, "Allowed", true, std::nullopt},
            {Kind::downloads, "Allowed", true, std::nullopt}});
+    EXPECT_EQ(model.state(item(Kind::startAtLogin)).buttonName, "Turn on Start when you log in");
 
     recorder.notifications = NotificationAccess::off;
     recorder.focus = FocusAccess::unavailable;
     recorder.startAtLogin = StartAtLoginStatus::enabled;
     model.refresh(); // the program became active again
+    EXPECT_EQ(model.state(item(Kind::notifications)).buttonName, "Open notification settings");
     check({{Kind::notifications, "Off", false, "Open Settings"},
            {Kind::focus, "Unavailable", false, std::nullopt},
            {Kind::startAtLogin, "On", true, std::nullopt}});

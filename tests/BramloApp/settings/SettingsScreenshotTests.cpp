@@ -14,9 +14,12 @@
 #include "BramloApp/settings/UpdateWindow.h"
 #include "TestSupport/ImageComparison.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include <set>
@@ -86,6 +89,27 @@ TEST_P(SettingsScreenshots, EachTab) {
     whole.fill(controller.window()->palette().color(QPalette::Window));
     content->render(&whole, {}, {}, QWidget::DrawChildren);
     keep(whole, name("settings-general-whole"));
+}
+
+// The General tab with the app icon list dropped open: the list is a window
+// of its own, drawn onto the settings window where it stands.
+TEST_P(SettingsScreenshots, AppIconListOpen) {
+    SettingsWindowController controller;
+    controller.show(makeView(SettingsView::Tab::general, HotKeyStatus::taken()).release());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
+    icon->showPopup();
+    QWidget* list = icon->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    settle();
+    QImage image = controller.window()->grab().toImage();
+    {
+        QPainter painter(&image);
+        painter.drawImage(list->mapToGlobal(QPoint()) - controller.window()->mapToGlobal(QPoint()),
+                          list->grab().toImage());
+    }
+    icon->hidePopup();
+    keep(image, name("settings-app-icon-list"));
 }
 
 TEST_P(SettingsScreenshots, UpdatePhases) {

@@ -13,6 +13,8 @@
 #include "BuddyRender/BuddyCanvas.h"
 #include "Online/AppVersion.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -60,6 +62,39 @@ TEST_F(SettingsWindowTest, GeneralControlsWriteThroughToTheSettingsFile) {
     click(child<QAbstractButton>(*view, "BramloCheckUpdates"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(updateChecks, 1);
+}
+
+TEST_F(SettingsWindowTest, TheAppIconListShowsEveryEntryWhole) {
+    SettingsWindowController controller;
+    controller.show(makeView().release());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
+    icon->showPopup();
+    QAbstractItemView* list = icon->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    for (int row = 0; row < icon->count(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(index).width())
+            << icon->itemText(row).toStdString();
+    }
+    icon->hidePopup();
+}
+
+// The box was drawn white in a dark window: its style sheet had settled its
+// colours before it joined the window.
+TEST_F(SettingsWindowTest, TheAppIconBoxTakesTheWindowsColoursInEitherScheme) {
+    Appearance::shared().setColorSchemePreference(ColorScheme::dark);
+    SettingsWindowController controller;
+    controller.show(makeView().release());
+    auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
+        Appearance::shared().setColorSchemePreference(scheme);
+        for (const auto role : {QPalette::Button, QPalette::ButtonText}) {
+            EXPECT_EQ(icon->palette().color(role).name().toStdString(),
+                      controller.window()->palette().color(role).name().toStdString())
+                << (scheme == ColorScheme::dark ? "dark " : "light ") << role;
+        }
+    }
 }
 
 TEST_F(SettingsWindowTest, ControlsFollowChangesMadeElsewhere) {
@@ -185,6 +220,50 @@ TEST_F(SettingsWindowTest, TabsSwitchByTheBarAndStartWhereAsked) {
     EXPECT_EQ(view->tab(), SettingsView::Tab::buddies);
 }
 
+TEST_F(SettingsWindowTest, TheTabKeysOfAnyTabbedWindowSwitchTabsFromAnywhereWithTheKeyboardOnTheTab) {
+    SettingsWindowController controller;
+    controller.show(makeView(SettingsView::Tab::general).release());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    auto* view = static_cast<SettingsView*>(controller.content());
+    auto* bar = view->tabBar();
+    // Start inside the page, away from the tab bar.
+    child<QWidget>(*view, "BramloPreviewPeek")->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        SettingsView::Tab tab;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsView::Tab::buddies},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsView::Tab::about},
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsView::Tab::general}, // round to the first
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, SettingsView::Tab::about},
+        {Qt::Key_PageUp, Qt::ControlModifier, SettingsView::Tab::buddies},
+        {Qt::Key_Left, Qt::NoModifier, SettingsView::Tab::general},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(view->tab(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar);
+        for (int index = 0; index < bar->count(); ++index) {
+            EXPECT_EQ(tabs->child(index)->state().focused, index == static_cast<int>(c.tab)) << index;
+        }
+    }
+}
+
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheWindowLikeAnyOther) {
+    SettingsWindowController controller;
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        controller.show(makeView(SettingsView::Tab::general).release());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        EXPECT_FALSE(controller.window()->isVisible());
+    }
+}
+
 TEST_F(SettingsWindowTest, OneWindowIsReusedWithFreshContent) {
     SettingsWindowController controller;
     EXPECT_EQ(controller.window(), nullptr);
@@ -263,6 +342,46 @@ TEST_F(SettingsWindowTest, PermissionRowsCarryTheirIdentifiersAndActions) {
     notificationAccess = NotificationAccess::allowed;
     view->general()->permissions()->refresh();
     EXPECT_EQ(notifications->badgeText(), "Allowed");
+}
+
+// Do-not-disturb becomes readable or unreadable while the window is open
+// (xfconfd ended and came back): the row follows without a refresh.
+TEST_F(SettingsWindowTest, TheFocusRowFollowsTheStateWhileTheWindowIsOpen) {
+    focusAccess = FocusAccess::unavailable;
+    auto view = makeView();
+    view->show();
+    auto* focus = child<PermissionRow>(*view, "BramloPermission-focus");
+    EXPECT_EQ(focus->badgeText(), "Unavailable");
+    const int refreshes = permissionRefreshes;
+    for (const auto& [access, badge] :
+         {std::pair{FocusAccess::readable, "Allowed"}, std::pair{FocusAccess::unavailable, "Unavailable"}}) {
+        focusAccess = access;
+        permissions->focusChanged();
+        EXPECT_EQ(focus->badgeText(), badge);
+        EXPECT_EQ(focus->badgeOk(), access == FocusAccess::readable);
+    }
+    EXPECT_EQ(permissionRefreshes, refreshes) << "only the Focus state was read again";
+}
+
+TEST_F(SettingsWindowTest, EachAllowButtonSaysWhatItAllows) {
+    notificationAccess = NotificationAccess::notDetermined;
+    focusAccess = FocusAccess::notDetermined;
+    auto view = makeView();
+    view->show();
+    for (const auto& [kind, name] :
+         {std::pair{"notifications", "Allow Notifications"}, std::pair{"focus", "Allow Focus status"}}) {
+        auto* row = child<PermissionRow>(*view, (std::string("BramloPermission-") + kind).c_str());
+        ASSERT_NE(row->button(), nullptr) << kind;
+        EXPECT_EQ(row->button()->text(), "Allow");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row->button())->text(QAccessible::Name), name);
+    }
+    // "Turn on" says what it turns on, too.
+    registry->current = LoginItemState::notRegistered;
+    view->general()->permissions()->refresh();
+    auto* startAtLogin = child<PermissionRow>(*view, "BramloPermission-startAtLogin");
+    ASSERT_NE(startAtLogin->button(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(startAtLogin->button())->text(QAccessible::Name),
+              "Turn on Start when you log in");
 }
 
 TEST_F(SettingsWindowTest, AboutShowsTheBuddyNameAndVersion) {

@@ -78,6 +78,12 @@ def showing(node):
     return pyatspi.STATE_SHOWING in states(node)
 
 
+def opens_menu(node):
+    """Whether a button says it opens a menu. Qt 6.4's bridge passes no has-popup
+    state on to AT-SPI; the menu button's role name is what tells it there."""
+    return role(node) == pyatspi.ROLE_PUSH_BUTTON and node.getLocalizedRoleName() == "button menu"
+
+
 class Bramlo:
     """One run of the program with the sample data, and its accessible application."""
 
@@ -157,6 +163,27 @@ class Bramlo:
         )
 
 
+class KeyboardHolder:
+    """Another program's window that has the keyboard before Bramlo is handed it."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["xmessage", "-name", "bramlo-keyboard-holder", "-geometry", "+40+40", "Another window"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                                "bramlo-keyboard-holder"], check=True, capture_output=True, text=True)
+        self.window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
+
+    def has_keyboard(self):
+        focus = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+        return focus.stdout.strip() == self.window
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=WAIT_SECONDS)
+
+
 def listen_for(event_type, accept, start):
     """Registers for `event_type`, runs `start`, and returns the first event `accept` takes."""
     found = []
@@ -182,6 +209,34 @@ def listen_for(event_type, accept, start):
     finally:
         pyatspi.Registry.deregisterEventListener(on_event, event_type)
     return result, (found[0] if found else None)
+
+
+def events_during(event_types, start, done):
+    """Registers for `event_types`, runs `start`, and collects (type, source name,
+    detail1) of each event until `done(collected)` holds or WAIT_SECONDS pass."""
+    collected = []
+    loop = GLib.MainLoop()
+
+    def on_event(event):
+        try:
+            collected.append((event.type, event.source.name, event.detail1))
+        except Exception:  # the source went while we looked
+            return
+        if done(collected):
+            loop.quit()
+
+    def give_up():
+        loop.quit()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, *event_types)
+    try:
+        start()
+        GLib.timeout_add_seconds(WAIT_SECONDS, give_up)
+        loop.run()
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, *event_types)
+    return collected
 
 
 class PeekTests(unittest.TestCase):
@@ -247,9 +302,48 @@ class PeekTests(unittest.TestCase):
         )
 
 
+    def test_escape_gives_the_keyboard_back_and_a_reminder_quick_add_pushed_out_comes_back(self):
+        holder = KeyboardHolder()
+        self.addCleanup(holder.close)
+        self.bramlo = Bramlo("-BramloUITestPeek", "YES")
+        b = self.bramlo
+        note = "The one to Quenna about Friday's launch"
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        self.assertTrue(holder.has_keyboard(), "a peek never takes the keyboard by itself")
+
+        # Escape from the peek's buttons: the keyboard goes back, the reminder stays.
+        key("alt+space")
+        b.wait_focus("Done")
+        key("Tab")
+        b.wait_focus("Snooze")
+        key("Escape")
+        wait_for(holder.has_keyboard, "the keyboard back with the window that had it")
+        wait_for(lambda: b.focused() is None, "the peek to let go of the keyboard")
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        b.named(note, pyatspi.ROLE_LABEL)
+
+        # Handed over again and swapped for quick add: Escape there ends quick
+        # add, and the reminder, never answered, peeks again without the keyboard.
+        key("alt+space")
+        b.wait_focus("Done")
+        key("alt+space")
+        b.wait_focus("Quick add")
+
+        def the_reminder_again(event):
+            return (event.detail1 == 1 and role(event.source) == pyatspi.ROLE_NOTIFICATION
+                    and event.source.name.endswith(note))
+
+        _, event = listen_for("object:state-changed:showing", the_reminder_again, lambda: key("Escape"))
+        self.assertIsNotNone(event, "the reminder did not peek again after quick add")
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for(holder.has_keyboard, "the keyboard back with the window that had it after quick add")
+        self.assertIsNone(b.focused())
+
+
 DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
-REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze", "Delete"]
-TODO_ROW_STOPS = ["Mark {} as done", "Due date", "Delete"]
+DEMO_TODOS = ["Buy oat milk", "Book the dentist", "Renew passport", "Water the plants"]
+REMINDER_ROW_STOPS = ["Mark {} as done", "Snooze {}", "Delete {}"]
+TODO_ROW_STOPS = ["Mark {} as done", "Due date {}", "Delete {}"]
 
 
 class PanelTests(unittest.TestCase):
@@ -306,10 +400,23 @@ class PanelTests(unittest.TestCase):
                 self.assertEqual(row.name, reads)
                 self.assertEqual(actions(row), row_actions)
                 box = row.getChildAtIndex(0)
-                self.assertEqual(role(box), pyatspi.ROLE_PUSH_BUTTON)
+                self.assertEqual(role(box), pyatspi.ROLE_CHECK_BOX)
                 self.assertEqual(box.name, box_name)
                 self.assertEqual(box.parent.name, row.name, "the box is the row's child")
-                self.assertEqual(pyatspi.STATE_SELECTED in states(box), ticked)
+                self.assertEqual(pyatspi.STATE_CHECKED in states(box), ticked)
+
+        # Each section's rows are the items of a list, so a reader can say "2 of 4".
+        for section, titles in (("Reminders", self.reminder_order()), ("Todos", DEMO_TODOS)):
+            with self.subTest(section=section):
+                rows = [self.row_titled(title) for title in titles]
+                listing = rows[0].parent
+                self.assertEqual(role(listing), pyatspi.ROLE_LIST)
+                self.assertEqual(listing.name, section)
+                self.assertEqual(listing.childCount, len(titles))
+                self.assertEqual([row.getIndexInParent() for row in rows], list(range(len(titles))))
+                self.assertTrue(all(row.parent.name == section for row in rows))
+        described = [n for n in walk(self.panel) if n.description and n.description in n.name]
+        self.assertEqual([(n.name, n.description) for n in described], [], "descriptions that repeat the name")
 
     def test_row_actions_reach_what_the_hover_controls_do(self):
         b = self.bramlo
@@ -329,7 +436,7 @@ class PanelTests(unittest.TestCase):
             expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
         for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
             expected += [stop.format(title) for stop in TODO_ROW_STOPS]
-        expected += ["Mark Water the plants as not done", "Due date", "Delete"]
+        expected += ["Mark Water the plants as not done", "Due date Water the plants", "Delete Water the plants"]
         expected += ["Settings", "More buddies", "Quit", "New reminder", "Quick add"]
         for name in expected:
             key("Tab")
@@ -337,9 +444,12 @@ class PanelTests(unittest.TestCase):
         # The controls of a row the keyboard is on are its children while they show.
         key("Tab", "Tab", "Tab")
         row = self.row_titled("Call the bank")
-        b.wait_focus("Delete")
-        self.assertEqual([row.getChildAtIndex(i).name for i in range(row.childCount)],
-                         ["Mark Call the bank as done", "Snooze", "Delete"])
+        b.wait_focus("Delete Call the bank")
+        controls = [row.getChildAtIndex(i) for i in range(row.childCount)]
+        self.assertEqual([c.name for c in controls],
+                         ["Mark Call the bank as done", "Snooze Call the bank", "Delete Call the bank"])
+        self.assertEqual([c.description for c in controls if c.description and c.description in c.name], [],
+                         "descriptions that repeat the name")
         key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Quick add")
 
@@ -355,17 +465,18 @@ class PanelTests(unittest.TestCase):
 
         # Delete with Space: the keyboard goes to the row that takes its place.
         key("shift+Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("shift+Tab", "shift+Tab")
         b.wait_focus("Mark Pay rent as done")
         key("Tab", "Tab")
-        b.wait_focus("Delete")
+        b.wait_focus("Delete Pay rent")
         key("space")
         wait_for(lambda: not any("Pay rent" in r.name for r in self.rows()), "Pay rent to go")
         b.wait_focus("Mark Buy oat milk as not done")
 
-        # Snooze from the keyboard: its menu, then a choice. Back to the row
-        # before, and one more when that is the report.
+        # Snooze from the keyboard: its menu, then a choice, and the keyboard
+        # stays on the row. Back to the row before, and one more when that is
+        # the report.
         key("shift+Tab", "shift+Tab", "shift+Tab")
         before = [title for title in order if title != "Pay rent"][-1]
         b.wait_focus(f"Mark {before} as done")
@@ -373,14 +484,19 @@ class PanelTests(unittest.TestCase):
             key("shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Mark Team standup as done")
         key("Tab")
-        b.wait_focus("Snooze")
-        key("space")
-        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
-               b.app)
-        key("Down", "Return")
+        snooze = b.wait_focus("Snooze Team standup")
+        self.assertTrue(opens_menu(snooze), "Snooze says it opens a menu")
+        # The menu's first item takes the keyboard, so a screen reader reads it; Return picks it.
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "5 minutes",
+                              lambda: key("space"))
+        self.assertIsNotNone(event, "the snooze menu's first item did not take the keyboard")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        b.wait_focus("5 minutes")
+        key("Return")
         # Five minutes from a moment ago: the row counts whole minutes still to go.
         wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
                              for r in self.rows()), "Team standup snoozed")
+        b.wait_focus("Mark Team standup as done")
 
         # The due date of a to-do from the keyboard.
         for _ in range(40):
@@ -389,12 +505,169 @@ class PanelTests(unittest.TestCase):
             key("Tab")
         b.wait_focus("Mark Renew passport as done")
         key("Tab")
-        b.wait_focus("Due date")
+        self.assertTrue(opens_menu(b.wait_focus("Due date Renew passport")), "Due date says it opens a menu")
         key("Return")
-        b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "Today", "the due-date menu", b.app)
-        key("Down", "Return")
+        b.wait_focus("Today")
+        key("Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
+        b.wait_focus("Mark Renew passport as done")
 
+    def test_a_snooze_from_the_keyboard_keeps_the_keyboard_on_the_row(self):
+        b = self.bramlo
+        # The overdue reminder goes to the upcoming list: for a moment its row is gone.
+        self.assertIn("late", self.rows()[0].name)
+        cases = [
+            # presses of Down in the snooze menu (it opens on its first item), what the row then says
+            (0, ("High priority, Call the bank, in 5 min", "High priority, Call the bank, in 4 min")),
+            (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM",)),
+        ]
+        key("Tab")
+        for downs, reads in cases:
+            with self.subTest(downs=downs):
+                b.wait_focus("Mark Call the bank as done")
+                key("Tab")
+                b.wait_focus("Snooze Call the bank")
+                key("space")
+                b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
+                       b.app)
+                key(*["Down"] * downs, "Return")
+                wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
+                b.wait_focus("Mark Call the bank as done")
+
+    def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
+        b = self.bramlo
+        first = self.reminder_order()[0]
+        reminder_menu = ["Edit\u2026", "Done", "Snooze", "Delete"]
+        cases = [
+            # the key, Tab presses from quick add, where they lead, the menu that opens
+            ("Menu", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 1, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 2, f"Snooze {first}", reminder_menu),
+            ("shift+F10", 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Delete"]),
+        ]
+
+        def menu_items():
+            return [n.name for w in b.windows() for n in walk(w) if role(n) == pyatspi.ROLE_MENU_ITEM and showing(n)]
+
+        for pressed, tabs, stop, items in cases:
+            with self.subTest(key=pressed, on=stop):
+                b.wait_focus("Quick add")
+                key(*["Tab"] * tabs)
+                b.wait_focus(stop)
+                key(pressed)
+                self.assertEqual(wait_for(menu_items, "the row's menu"), items)
+                key("Escape")
+                wait_for(lambda: not menu_items(), "the menu to close")
+                b.wait_focus(stop)
+                self.assertTrue(showing(self.panel), "Escape closed the panel with the menu")
+                key(*["shift+Tab"] * tabs)
+        # With no menu open, Escape closes the panel.
+        key("Escape")
+        wait_for(lambda: not showing(self.panel), "the panel to close")
+
+
+    def test_the_rows_menu_opens_from_the_menu_key_on_its_first_item(self):
+        b = self.bramlo
+        key("Tab")
+        first = self.reminder_order()[0]
+        b.wait_focus(f"Mark {first} as done")
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "Edit…",
+                              lambda: key("Menu"))
+        self.assertIsNotNone(event, "the row's menu did not open on its first item")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        b.wait_focus("Edit…")
+        # Down walks on from there; Escape gives the keyboard back to the box.
+        key("Down")
+        b.wait_focus("Done")
+        key("Escape")
+        b.wait_focus(f"Mark {first} as done")
+
+
+class EditorTests(unittest.TestCase):
+    """The inline editor of a new reminder, from the keyboard."""
+
+    def setUp(self):
+        self.bramlo = Bramlo("-BramloUITestOpenPanel", "YES")
+        self.panel = self.bramlo.panel()
+        b = self.bramlo
+        b.wait_focus("Quick add")
+        key("shift+Tab")
+        b.wait_focus("New reminder")
+        key("Return")
+        b.wait_focus("Title")
+
+    def tearDown(self):
+        self.bramlo.close()
+
+    def test_the_date_is_one_stop_whose_parts_a_screen_reader_names(self):
+        b = self.bramlo
+        key("Tab")
+        note = b.wait_focus("Note")
+        self.assertEqual(role(note), pyatspi.ROLE_TEXT, "the note itself has the keyboard, not a nameless part of it")
+
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "weekday",
+                              lambda: key("Tab"))
+        self.assertIsNotNone(event, "the date's first part did not take the keyboard")
+        weekday = b.wait_focus("weekday")
+        self.assertEqual(role(weekday), pyatspi.ROLE_SPIN_BUTTON)
+        date = weekday.parent
+        self.assertEqual((role(date), date.name), (pyatspi.ROLE_PANEL, "When"))
+        parts = [date.getChildAtIndex(i).name for i in range(date.childCount)]
+        self.assertEqual(parts[:5], ["weekday", "day", "month", "hour", "minute"])
+        self.assertIn(parts[5:], ([], ["AM/PM"]))
+        shown = date.description
+        self.assertRegex(shown, r"^\w{3} \d{1,2} \w{3}, \d{1,2}:\d{2}")
+
+        # Right goes to the next part, which says its name; Up changes only what it holds.
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "day",
+                              lambda: key("Right"))
+        self.assertIsNotNone(event, "the day did not take the keyboard")
+        day = b.wait_focus("day")
+        before = day.queryValue().currentValue
+        key("Up")
+        wait_for(lambda: day.queryValue().currentValue != before, "the day to change")
+        self.assertIn(day.queryValue().currentValue, (before + 1, 1))
+        wait_for(lambda: date.description != shown, "the date to follow")
+        self.assertEqual(b.focused_name(), "day")
+
+        # One Tab leaves the date from any part; Shift+Tab comes back in at its last part.
+        key("Tab")
+        b.wait_focus("Repeat")
+        key("shift+Tab")
+        b.wait_focus(parts[-1])
+        key("Left")
+        b.wait_focus(parts[-2])
+
+    def test_the_repeat_list_closes_with_escape_alone_and_leaves_no_stale_states(self):
+        b = self.bramlo
+        for _ in range(3):
+            key("Tab")
+        combo = b.wait_focus("Repeat")
+        choices = combo.getChildAtIndex(0)
+
+        def items_with(state):
+            return [choices.getChildAtIndex(i).name for i in range(choices.childCount)
+                    if state in states(choices.getChildAtIndex(i))]
+
+        key("space")
+        b.wait_focus("Never")
+        key("Down")
+        b.wait_focus("Every day")
+        key("Escape")
+        wait_for(lambda: b.focused_name() == "Repeat", "the keyboard back on the box")
+        self.assertEqual(role(b.focused()), pyatspi.ROLE_COMBO_BOX)
+        self.assertEqual(items_with(pyatspi.STATE_FOCUSED), [], "a closed list's item claims the keyboard")
+        self.assertEqual(items_with(pyatspi.STATE_SELECTED), ["Never"], "Escape keeps the choice")
+        self.assertTrue(showing(b.named("Title", pyatspi.ROLE_TEXT, self.panel)), "Escape closed the editor too")
+
+        key("space")
+        b.wait_focus("Never")
+        key("Down", "Down")
+        b.wait_focus("Weekdays")
+        key("Return")
+        wait_for(lambda: b.focused_name() == "Repeat", "the keyboard back on the box")
+        self.assertEqual(items_with(pyatspi.STATE_FOCUSED), [])
+        self.assertEqual(items_with(pyatspi.STATE_SELECTED), ["Weekdays"])
 
 
 class PanelButtonTests(unittest.TestCase):
@@ -478,20 +751,106 @@ class SettingsTests(unittest.TestCase):
         custom = b.named("Custom", pyatspi.ROLE_PUSH_BUTTON, self.window)
         self.assertEqual(custom.description, "Describe the buddy you'd like and send us a request")
 
+        # The request's fields are named for what they hold; their placeholders
+        # (gone once something is typed) are only hints.
+        do_action(custom, "Press")
+        sheet = b.find(lambda n: role(n) in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
+                       and n.name == "Request a custom buddy", "the custom-buddy sheet")
+        fields = [b.named(name, pyatspi.ROLE_TEXT, sheet)
+                  for name in ("Buddy name", "What it looks like and how it talks")]
+        self.assertEqual([f.description for f in fields], ["Optional", "Looks, colours, outfit, personality…"])
+        self.assertEqual(b.focused(), fields[0])
+
+    def announced(self, keys, name, state):
+        """Presses `keys`; `name` must say that `state` came on and that it has the keyboard."""
+        wanted = {f"object:state-changed:{state}", "object:state-changed:focused"}
+
+        def heard(collected):
+            return {kind for kind, source, on in collected if source == name and on == 1}
+
+        collected = events_during(sorted(wanted), lambda: key(keys), lambda c: wanted <= heard(c))
+        self.assertEqual(heard(collected) & wanted, wanted, f"{keys}: what {name!r} said: {collected}")
+
     def test_the_keyboard_moves_through_the_tabs_and_the_controls(self):
         b = self.bramlo
-        b.wait_focus("Settings")
+        self.assertEqual(role(b.wait_focus("General")), pyatspi.ROLE_PAGE_TAB)
         key("Right")
         b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
         key("Left")
+        b.wait_focus("General")
         key("Tab")
-        b.wait_focus("Personality")
+        personality = b.find(lambda n: n.name == "Personality" and n.childCount == 2, "Personality", self.window)
+        b.wait_focus(next(c.name for c in walk(personality) if pyatspi.STATE_CHECKED in states(c)))
         key("Tab")
-        b.wait_focus("Peek from")
+        edge = b.find(lambda n: n.name == "Peek from" and n.childCount == 3, "Peek from", self.window)
+        b.wait_focus(next(c.name for c in walk(edge) if pyatspi.STATE_CHECKED in states(c)))
         key("Tab")
         b.wait_focus("Preview peek")
         key("Tab")
         b.wait_focus("App icon")
+
+    def test_the_chosen_tab_has_the_keyboard_and_every_tab_key_announces_the_switch(self):
+        b = self.bramlo
+        tabs = b.named("Settings", pyatspi.ROLE_PAGE_TAB_LIST, self.window)
+        b.wait_focus("General")
+        cases = [
+            # keys, the tab chosen after them
+            ("Right", "Buddies"),
+            ("Right", "About"),
+            ("Left", "Buddies"),
+            ("ctrl+Tab", "About"),
+            ("ctrl+Tab", "General"),  # round from the last to the first
+            ("ctrl+shift+Tab", "About"),
+            ("ctrl+Page_Up", "Buddies"),
+            ("ctrl+Page_Down", "About"),
+            ("ctrl+Page_Down", "General"),
+        ]
+        for keys, name in cases:
+            with self.subTest(keys=keys, tab=name):
+                self.announced(keys, name, "selected")
+                self.assertEqual([pyatspi.STATE_SELECTED in states(tabs.getChildAtIndex(i)) for i in range(3)],
+                                 [tabs.getChildAtIndex(i).name == name for i in range(3)])
+                self.assertEqual(role(b.wait_focus(name)), pyatspi.ROLE_PAGE_TAB)
+        # From a control inside a page the keyboard comes back to the chosen tab.
+        key("Tab")
+        wait_for(lambda: role(b.focused()) == pyatspi.ROLE_RADIO_BUTTON, "the keyboard on the personality")
+        self.announced("ctrl+Tab", "Buddies", "selected")
+        b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+
+    def test_the_keyboard_lands_on_the_checked_choice_and_arrows_move_both_together(self):
+        b = self.bramlo
+        b.wait_focus("General")
+        for title, options in (("Personality", ["Calm", "Playful"]), ("Peek from", ["Left", "Bottom", "Right"])):
+            with self.subTest(picker=title):
+                picker = b.find(lambda n: n.name == title and n.childCount == len(options), title, self.window)
+                choices = [picker.getChildAtIndex(i) for i in range(len(options))]
+                checked = next(c.name for c in choices if pyatspi.STATE_CHECKED in states(c))
+                key("Tab")
+                self.assertEqual(role(b.wait_focus(checked)), pyatspi.ROLE_RADIO_BUTTON)
+                # To the first choice, then through them all and one back, with
+                # both pairs of arrows.
+                at = options.index(checked)
+                moves = [("Left" if step % 2 else "Up", at - step - 1) for step in range(at)]
+                moves += [("Right" if step % 2 else "Down", step + 1) for step in range(len(options) - 1)]
+                moves += [("Up", len(options) - 2)]
+                for keys, index in moves:
+                    self.announced(keys, options[index], "checked")
+                    self.assertEqual([pyatspi.STATE_CHECKED in states(c) for c in choices],
+                                     [i == index for i in range(len(options))], keys)
+                    b.wait_focus(options[index])
+
+    def test_escape_and_ctrl_w_close_the_window_and_the_program_goes_on(self):
+        for run, keys in enumerate(("Escape", "ctrl+w")):
+            with self.subTest(keys=keys):
+                if run:  # a fresh program with its window open
+                    self.bramlo.close()
+                    self.setUp()
+                b = self.bramlo
+                b.wait_focus("General")
+                key(keys)
+                wait_for(lambda: not any(role(w) == pyatspi.ROLE_FRAME and w.name == "Bramlo Settings" and showing(w)
+                                         for w in b.windows()), "the settings window to close")
+                self.assertIsNone(b.process.poll(), "the program ended with its window")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,342 @@
+#include "BramloApp/menu/DateTimeField.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace bramlo {
+namespace {
+
+// The parts in the order `format` shows them, each with its letters; quoted
+// text and separators are no parts.
+template <typename Section>
+QList<Section> sectionsOf(const QString& format) {
+    using Part = DateTimeField::Part;
+    QList<Section> sections;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            i = close < 0 ? format.size() : close + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c) ++run;
+        std::optional<Part> part;
+        switch (c.unicode()) {
+        case u'd': part = run >= 3 ? Part::weekday : Part::day; break;
+        case u'M': part = Part::month; break;
+        case u'y': part = Part::year; break;
+        case u'h':
+        case u'H': part = Part::hour; break;
+        case u'm': part = Part::minute; break;
+        case u's': part = Part::second; break;
+        case u'A':
+        case u'a':
+            part = Part::amPm;
+            // "AP" and "ap" are one part.
+            if (i + 1 < format.size() && (format.at(i + 1) == u'P' || format.at(i + 1) == u'p')) ++run;
+            break;
+        default: break;
+        }
+        if (part) sections << Section{*part, format.mid(i, run)};
+        i += run;
+    }
+    return sections;
+}
+
+// One part: a spin button inside the field's group.
+class DateTimePartAccessible final : public QAccessibleInterface,
+                                     public QAccessibleValueInterface,
+                                     public QAccessibleActionInterface {
+public:
+    DateTimePartAccessible(DateTimeField* field, int index) : field_(field), index_(index) {}
+
+    bool isValid() const override { return field_ && index_ < field_->partCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return field_ ? field_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(field_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return DateTimeField::partName(field_->part(index_));
+        if (t == QAccessible::Value) return field_->partText(index_);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    // The field's: Qt tells no part's place within it.
+    QRect rect() const override {
+        return field_ ? QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) return state;
+        state.focusable = true;
+        state.focused = field_->hasFocus() && field_->currentSectionIndex() == index_;
+        state.disabled = !field_->isEnabled();
+        state.invisible = !field_->isVisible();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QVariant currentValue() const override { return isValid() ? field_->partValue(index_) : 0; }
+    void setCurrentValue(const QVariant& value) override {
+        if (isValid() && field_->isEnabled()) field_->setPartValue(index_, value.toInt());
+    }
+    QVariant maximumValue() const override { return isValid() ? field_->partMaximum(index_) : 0; }
+    QVariant minimumValue() const override { return isValid() ? field_->partMinimum(index_) : 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& action) override {
+        if (!isValid() || !field_->isEnabled()) return;
+        if (action == increaseAction()) field_->stepPart(index_, 1);
+        if (action == decreaseAction()) field_->stepPart(index_, -1);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<DateTimeField> field_;
+    int index_;
+};
+
+// The field as a group of its parts, named by its name; its description is the date as shown.
+class DateTimeFieldAccessible final : public QAccessibleWidget {
+public:
+    explicit DateTimeFieldAccessible(DateTimeField* field) : QAccessibleWidget(field, QAccessible::Grouping) {}
+
+    ~DateTimeFieldAccessible() override {
+        for (const QAccessible::Id id : parts_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description || t == QAccessible::Value) return field()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        // One of the parts holds the keyboard.
+        state.focused = false;
+        return state;
+    }
+    int childCount() const override { return field()->partCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        if (parts_.size() < std::size_t(childCount())) parts_.resize(std::size_t(childCount()), 0);
+        QAccessible::Id& id = parts_[std::size_t(index)];
+        if (id == 0) id = QAccessible::registerAccessibleInterface(new DateTimePartAccessible(field(), index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child) return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        return field()->hasFocus() ? child(field()->currentSectionIndex()) : nullptr;
+    }
+
+private:
+    DateTimeField* field() const { return static_cast<DateTimeField*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> parts_;
+};
+
+QAccessibleInterface* dateTimeFieldFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(DateTimeField::staticMetaObject.className()) && object->isWidgetType())
+        return new DateTimeFieldAccessible(static_cast<DateTimeField*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+DateTimeField::DateTimeField(const QDateTime& value, const QString& displayFormat, QWidget* parent)
+    : QDateTimeEdit(value, parent) {
+    installDateTimeFieldAccessibility();
+    sections_ = sectionsOf<Section>(displayFormat);
+    setDisplayFormat(displayFormat);
+    // Qt may have made the field's interface while the field was still being built as a
+    // plain QDateTimeEdit; drop it so that the group of parts takes its place.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && !dynamic_cast<DateTimeFieldAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &DateTimeField::valueChanged);
+}
+
+DateTimeField::Part DateTimeField::part(int index) const {
+    if (index >= 0 && index < sections_.size() && sections_.size() == sectionCount()) return sections_.at(index).part;
+    // A format this field could not read: the sections as Qt tells them.
+    switch (sectionAt(index)) {
+    case QDateTimeEdit::AmPmSection: return Part::amPm;
+    case QDateTimeEdit::MSecSection:
+    case QDateTimeEdit::SecondSection: return Part::second;
+    case QDateTimeEdit::MinuteSection: return Part::minute;
+    case QDateTimeEdit::HourSection: return Part::hour;
+    case QDateTimeEdit::MonthSection: return Part::month;
+    case QDateTimeEdit::YearSection: return Part::year;
+    default: return Part::day;
+    }
+}
+
+QString DateTimeField::partName(Part part) {
+    switch (part) {
+    case Part::weekday: return QStringLiteral("weekday");
+    case Part::day: return QStringLiteral("day");
+    case Part::month: return QStringLiteral("month");
+    case Part::year: return QStringLiteral("year");
+    case Part::hour: return QStringLiteral("hour");
+    case Part::minute: return QStringLiteral("minute");
+    case Part::second: return QStringLiteral("second");
+    case Part::amPm: return QStringLiteral("AM/PM");
+    }
+    return {};
+}
+
+bool DateTimeField::twelveHour() const {
+    return std::any_of(sections_.begin(), sections_.end(), [](const Section& s) { return s.part == Part::amPm; });
+}
+
+int DateTimeField::partValue(int index) const {
+    const QDateTime value = dateTime();
+    const int hour = value.time().hour();
+    switch (part(index)) {
+    case Part::weekday: return value.date().dayOfWeek();
+    case Part::day: return value.date().day();
+    case Part::month: return value.date().month();
+    case Part::year: return value.date().year();
+    case Part::hour: return twelveHour() ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+    case Part::minute: return value.time().minute();
+    case Part::second: return value.time().second();
+    case Part::amPm: return hour >= 12 ? 1 : 0;
+    }
+    return 0;
+}
+
+int DateTimeField::partMinimum(int index) const {
+    switch (part(index)) {
+    case Part::weekday:
+    case Part::day:
+    case Part::month: return 1;
+    case Part::year: return minimumDate().year();
+    case Part::hour: return twelveHour() ? 1 : 0;
+    default: return 0;
+    }
+}
+
+int DateTimeField::partMaximum(int index) const {
+    switch (part(index)) {
+    case Part::weekday: return 7;
+    case Part::day: return dateTime().date().daysInMonth();
+    case Part::month: return 12;
+    case Part::year: return maximumDate().year();
+    case Part::hour: return twelveHour() ? 12 : 23;
+    case Part::minute:
+    case Part::second: return 59;
+    case Part::amPm: return 1;
+    }
+    return 0;
+}
+
+QString DateTimeField::partText(int index) const {
+    // The hour's letter alone would read the 24-hour clock.
+    if (part(index) == Part::hour || index >= sections_.size()) return QString::number(partValue(index));
+    return locale().toString(dateTime(), sections_.at(index).format);
+}
+
+void DateTimeField::setPartValue(int index, int value) {
+    int steps = value - partValue(index);
+    // 12 on a 12-hour clock is the first hour of its half of the day.
+    if (part(index) == Part::hour && twelveHour()) steps = value % 12 - partValue(index) % 12;
+    stepPart(index, steps);
+}
+
+void DateTimeField::stepPart(int index, int steps) {
+    if (index < 0 || index >= sectionCount()) return;
+    setCurrentSectionIndex(index);
+    stepBy(steps);
+    announcePart();
+}
+
+bool DateTimeField::focusNextPrevChild(bool next) {
+    // Tab leaves the field; Left and Right go from part to part.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DateTimeField::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        const bool forward = event->key() == Qt::Key_Right;
+        const int index = currentSectionIndex();
+        // The field's own step to the next part; at either end it would hand the keyboard on.
+        if (forward ? index + 1 < sectionCount() : index > 0) QDateTimeEdit::focusNextPrevChild(forward);
+        event->accept();
+        announcePart();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+    announcePart();
+}
+
+void DateTimeField::mouseReleaseEvent(QMouseEvent* event) {
+    QDateTimeEdit::mouseReleaseEvent(event);
+    announcePart();
+}
+
+void DateTimeField::focusInEvent(QFocusEvent* event) {
+    QDateTimeEdit::focusInEvent(event);
+    announced_ = -1;
+    // After Qt has told of the field itself taking the keyboard, which it does once this returns.
+    QMetaObject::invokeMethod(this, [this] { announcePart(); }, Qt::QueuedConnection);
+}
+
+void DateTimeField::focusOutEvent(QFocusEvent* event) {
+    QDateTimeEdit::focusOutEvent(event);
+    announced_ = -1;
+}
+
+void DateTimeField::announcePart() {
+    if (!hasFocus()) return;
+    const int index = currentSectionIndex();
+    if (index == announced_ || index < 0) return;
+    announced_ = index;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
+void DateTimeField::valueChanged() {
+    const int index = currentSectionIndex();
+    if (index >= 0) {
+        QAccessibleValueChangeEvent event(this, partValue(index));
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+void installDateTimeFieldAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(dateTimeFieldFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace bramlo
