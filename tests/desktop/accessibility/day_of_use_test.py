@@ -364,19 +364,15 @@ class ADayOfUse(unittest.TestCase):
     def tick_and_delete(self, panel):
         b = self.bramlo
         # The reminder that was opened from its peek, and a to-do.
-        click(settled_centre(b.named("Mark Book a table as done", pyatspi.ROLE_PUSH_BUTTON, panel)))
+        click(settled_centre(b.named("Mark Book a table as done", pyatspi.ROLE_CHECK_BOX, panel)))
         b.gone(lambda n: role(n) == pyatspi.ROLE_LIST_ITEM and "Book a table" in n.name, "Book a table to go", panel)
-        click(settled_centre(b.named("Mark Buy oat milk as done", pyatspi.ROLE_PUSH_BUTTON, panel)))
-        b.named("Mark Buy oat milk as not done", pyatspi.ROLE_PUSH_BUTTON, panel)
+        click(settled_centre(b.named("Mark Buy oat milk as done", pyatspi.ROLE_CHECK_BOX, panel)))
+        b.named("Mark Buy oat milk as not done", pyatspi.ROLE_CHECK_BOX, panel)
 
-        # A to-do's trash shows while the pointer is over its row. The pointer
-        # comes in from outside the panel: after the ticked row under it was
-        # rebuilt, no other row takes the hover until the pointer has left the
-        # window once (the ticked row keeps it while its box has the keyboard).
+        # A to-do's trash shows while the pointer is over its row.
         row = self.row_titled(panel, "Book the dentist")
-        x, y = settled_centre(row, across=0.35)
-        xdotool("mousemove", 1, 1, "sleep", 0.2, "mousemove", x, y)
-        trash = b.find(lambda n: n.name == "Delete" and role(n) == pyatspi.ROLE_PUSH_BUTTON, "the row's trash", row)
+        xdotool("mousemove", *settled_centre(row, across=0.35))
+        trash = b.named("Delete Book the dentist", pyatspi.ROLE_PUSH_BUTTON, row)
         click(settled_centre(trash), from_outside=False)
         b.gone(lambda n: role(n) == pyatspi.ROLE_LIST_ITEM and "Book the dentist" in n.name,
                "Book the dentist to go", panel)
