@@ -8,7 +8,6 @@
 #include <QAccessibleValueInterface>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,9 @@ namespace {
 const QString twentyFourHour = QStringLiteral("ddd d MMM, HH:mm");
 const QString twelveHour = QStringLiteral("ddd d MMM, h:mm AP");
 
-// Friday 6 March 2026, a quarter past midnight.
-QDateTime justAfterMidnight() { return QDateTime(QDate(2026, 3, 6), QTime(0, 15), QTimeZone::utc()); }
+// Friday 6 March 2026, a quarter past midnight where the tests run: the field
+// shows local time, and the suite runs in several zones.
+QDateTime justAfterMidnight() { return QDateTime(QDate(2026, 3, 6), QTime(0, 15)); }
 
 std::string partsOf(const DateTimeField& field) {
     std::string out;

@@ -519,7 +519,8 @@ class PanelTests(unittest.TestCase):
         cases = [
             # presses of Down in the snooze menu (it opens on its first item), what the row then says
             (0, ("High priority, Call the bank, in 5 min", "High priority, Call the bank, in 4 min")),
-            (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM",)),
+            # (in the small hours "tomorrow" is the morning of the day already begun)
+            (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM", "High priority, Call the bank, Today 9:00\u202fAM")),
         ]
         key("Tab")
         for downs, reads in cases:
@@ -531,7 +532,10 @@ class PanelTests(unittest.TestCase):
                 b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
                        b.app)
                 key(*["Down"] * downs, "Return")
-                wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
+                try:
+                    wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
+                except AssertionError as error:
+                    raise AssertionError(f"{error}; the rows read {[r.name for r in self.rows()]}") from None
                 b.wait_focus("Mark Call the bank as done")
 
     def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
