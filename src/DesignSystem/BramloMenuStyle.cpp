@@ -39,14 +39,17 @@ bool isCancel(QEvent* event) {
 // Looks after a combo box's list while it opens and closes.
 class ComboListKeeper final : public QObject {
 public:
-    explicit ComboListKeeper(QComboBox& box) : QObject(&box), box_(box), view_(box.view()) {
+    explicit ComboListKeeper(QComboBox& box)
+        : QObject(&box), box_(box), view_(box.view()), list_(view_), listWindow_(view_->window()) {
         view_->installEventFilter(this);
         view_->window()->installEventFilter(this);
     }
 
 protected:
+    // Compared as plain objects: events still come while the list is being
+    // destroyed, when it is no longer a view and a QPointer to one can't be read.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_ && isCancel(event)) {
+        if (watched == list_ && isCancel(event)) {
             // Qt closes the list already when Escape is offered as a shortcut; the
             // key itself then reaches the window behind, where it closes more than
             // the list (the whole menu panel). Escape is the list's, as a key.
@@ -54,7 +57,7 @@ protected:
             if (event->type() == QEvent::KeyPress) box_.hidePopup();
             return true;
         }
-        if (view_ && watched == view_->window() && event->type() == QEvent::Hide) {
+        if (watched == listWindow_ && event->type() == QEvent::Hide) {
             // Later, not now: the choice that closed the list is read from the current item right after it hides.
             QMetaObject::invokeMethod(this, [this] { settleClosedList(); }, Qt::QueuedConnection);
         }
@@ -75,6 +78,9 @@ private:
 
     QComboBox& box_;
     QPointer<QAbstractItemView> view_;
+    // The list and the window that holds it, for telling their events apart; never followed.
+    const QObject* const list_;
+    const QObject* const listWindow_;
 };
 
 } // namespace
