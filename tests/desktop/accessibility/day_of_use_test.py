@@ -181,9 +181,17 @@ class Bramlo:
         return self.find(lambda n: n.name == name and role(n) == atspi_role, f"{name!r} ({atspi_role})", under)
 
     def gone(self, predicate, what, under):
+        def matches(node):
+            try:
+                return predicate(node) and showing(node)
+            except Exception:  # the element went, or a slow (memcheck) program missed the reply
+                return None
+
         def absent():
             self.check_running()
-            return not any(predicate(n) and showing(n) for n in walk(under))
+            seen = [matches(n) for n in walk(under)]
+            # A node that didn't answer can't count as gone: look again.
+            return None not in seen and not any(seen)
 
         wait_for(absent, what)
 
