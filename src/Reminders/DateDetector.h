@@ -23,11 +23,14 @@ struct DetectedDate {
 // each one names, seen from `now` in the calendar's zone. It knows days
 // ("today", "tomorrow", "tonight", "yesterday", weekday names with or without
 // "this"/"next", "this weekend", "next weekend", "end of month", month and day in either order with an optional ordinal
-// and year, "the 5th" or "5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00", "noon", "midnight",
-// "morning", "afternoon", "evening", "night", and a bare hour read within a part of the day, "tonight at 7") and the
-// two together in either order. Ordinary words stay words: a bare number is no time, a month name needs a day number,
-// and "sun", "sat" and "wed" name a day only next to a time, a date, or "next"/"this"; a part-of-day word on its own
-// ("morning run at 6am", "night shift tomorrow") gives way to any other date phrase of the text.
+// and year, "the 5th" or "5th", "2026-04-15", "4/15"), times ("5pm", "5:30 p.m.", "17:00", "3:15", "noon",
+// "midnight", "morning", "afternoon", "evening", "night", a bare hour after "at" or before "o'clock", "at 5",
+// "4 o'clock", and one read within a part of the day, "tonight at 7", "6 in the morning") and the two together in
+// either order. An hour from 1 to 12 without a.m. or p.m. and without a leading zero is read in the waking day:
+// 7 to 11 in the morning, 12 at noon, 1 to 6 in the afternoon ("at 3:15" is 15:15); "07:30" and "17:00" are the
+// 24-hour clock. Ordinary words stay words: any other bare number is no time ("buy 2 apples"), a month name needs a
+// day number, and "sun", "sat" and "wed" name a day only next to a time, a date, or "next"/"this"; a part-of-day word
+// on its own ("morning run at 6am", "night shift tomorrow") gives way to any other date phrase of the text.
 //
 // Linear in the length of the text; it never fails, it only finds less.
 namespace DateDetector {

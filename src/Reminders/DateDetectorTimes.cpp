@@ -13,6 +13,8 @@ struct RawClock {
     int hour = 0;
     std::optional<int> minute;
     std::optional<bool> isPM;
+    bool leadingZero = false; // "07:30", "09": the 24-hour clock
+    bool oClock = false;      // "4 o'clock"
     size_t next = 0;
 };
 
@@ -34,10 +36,25 @@ std::optional<Meridiem> parseMeridiem(const Tokens& tokens, size_t j) {
     return Meridiem{*pm, j + (closingDot ? 4 : 3)};
 }
 
-// "7", "7:30", "7pm", "7:30 p.m.", "19:30".
+// "o'clock" (also with a typographic apostrophe, which the tokens hold as a plain one) or "oclock"
+// after a bare hour.
+std::optional<size_t> parseOClock(const Tokens& tokens, size_t j) {
+    if (!tokens.has(j) || !tokens[j].spaceBefore) return std::nullopt;
+    if (tokens[j].isWord("oclock")) return j + 1;
+    if (!tokens[j].isWord("o") || !tokens.isTight(j + 1) || !tokens[j + 1].isSymbol('\'') || !tokens.isTight(j + 2) ||
+        !tokens[j + 2].isWord("clock")) {
+        return std::nullopt;
+    }
+    return j + 3;
+}
+
+// "7", "7:30", "7pm", "7:30 p.m.", "19:30", "7 o'clock".
 std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
     if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::number || tokens[i].digitCount() > 2) return std::nullopt;
-    RawClock clock{tokens[i].numberValue(), std::nullopt, std::nullopt, i + 1};
+    RawClock clock;
+    clock.hour = tokens[i].numberValue();
+    clock.leadingZero = tokens[i].digitCount() == 2 && tokens[i].text[0] == '0';
+    clock.next = i + 1;
     if (tokens.isTight(clock.next) && tokens[clock.next].isSymbol(':') && tokens.isTight(clock.next + 1) &&
         tokens[clock.next + 1].digitCount() == 2) {
         clock.minute = tokens[clock.next + 1].numberValue();
@@ -48,6 +65,12 @@ std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
         if (clock.hour < 1 || clock.hour > 12) return std::nullopt;
         clock.isPM = meridiem->isPM;
         clock.next = meridiem->next;
+    } else if (!clock.minute) {
+        if (const auto end = parseOClock(tokens, clock.next)) {
+            if (clock.hour < 1 || clock.hour > 12) return std::nullopt;
+            clock.oClock = true;
+            clock.next = *end;
+        }
     }
     if (!tokens.canEndBefore(clock.next)) return std::nullopt;
     return clock;
@@ -55,6 +78,47 @@ std::optional<RawClock> readClock(const Tokens& tokens, size_t i) {
 
 ClockTime withMeridiem(const RawClock& clock) {
     return {clock.hour % 12 + (*clock.isPM ? 12 : 0), clock.minute.value_or(0)};
+}
+
+// "at 5", "@ 5": the word that makes a bare number an hour.
+bool followsAt(const Tokens& tokens, size_t i) {
+    if (i == 0 || tokens[i - 1].joinedToPrevious) return false;
+    const Token& before = tokens[i - 1];
+    return (before.isWord("at") && tokens[i].spaceBefore) || before.isSymbol('@');
+}
+
+// Without a.m. or p.m., an hour from 1 to 12 written without a leading zero
+// is read in the waking day, as people say it: 7 to 11 in the morning, 12 at
+// noon, 1 to 6 in the afternoon or evening ("at 3:15" is 15:15). A leading
+// zero or any other hour is the 24-hour clock as written ("07:30", "17:00").
+ClockTime inTheDaytime(const RawClock& clock) {
+    constexpr int lastAfternoonHour = 6;
+    const bool isTwelveHour = clock.hour >= 1 && clock.hour <= 12 && !clock.leadingZero;
+    const int hour = isTwelveHour && clock.hour <= lastAfternoonHour ? clock.hour + 12 : clock.hour;
+    return {hour, clock.minute.value_or(0)};
+}
+
+// "in the morning", "in the afternoon", "in the evening", "at night" right after a clock time.
+std::optional<Parsed<ClockTime>> partOfDayAfter(const Tokens& tokens, size_t j) {
+    if (tokens.has(j + 1) && tokens[j].isWord("at") && tokens[j + 1].isWord("night") && tokens.canEndBefore(j + 2)) {
+        return Parsed<ClockTime>{VagueTime::night, j + 2};
+    }
+    if (!tokens.has(j + 2) || !tokens[j].isWord("in") || !tokens[j + 1].isWord("the") ||
+        tokens[j + 2].kind != TokenKind::word || !tokens.canEndBefore(j + 3)) {
+        return std::nullopt;
+    }
+    const auto named = namedTime(tokens[j + 2].text);
+    if (!named || *named == VagueTime::night || !isPartOfDay(*named)) return std::nullopt;
+    return Parsed<ClockTime>{*named, j + 3};
+}
+
+// "6 in the morning" is 6:00 and "11 at night" 23:00, whatever the clock alone would say.
+Parsed<ClockTime> withPartOfDayAfter(const Tokens& tokens, size_t i, const Parsed<ClockTime>& clock) {
+    const auto part = partOfDayAfter(tokens, clock.next);
+    if (!part) return clock;
+    const auto within = parseClockWithin(tokens, i, part->value);
+    if (!within || within->next != clock.next) return clock;
+    return {within->value, part->next};
 }
 
 } // namespace
@@ -68,9 +132,13 @@ std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i) {
     const auto clock = readClock(tokens, i);
     if (!clock) return std::nullopt;
     if (clock->isPM) return Parsed<ClockTime>{withMeridiem(*clock), clock->next};
-    // Without a.m. or p.m. only the 24-hour clock with minutes is a time.
-    if (!clock->minute || clock->hour > 23) return std::nullopt;
-    return Parsed<ClockTime>{{clock->hour, *clock->minute}, clock->next};
+    if (clock->hour > 23) return std::nullopt;
+    // A bare number is a count ("buy 2 apples") unless "at" or "o'clock" makes it an hour.
+    if (!clock->minute) {
+        const bool isHour = clock->oClock || (followsAt(tokens, i) && clock->hour >= 1 && clock->hour <= 12);
+        if (!isHour) return std::nullopt;
+    }
+    return Parsed<ClockTime>{inTheDaytime(*clock), clock->next};
 }
 
 std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i, const ClockTime& partOfDay) {
@@ -86,7 +154,7 @@ std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i
 }
 
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
-    if (auto clock = parseClock(tokens, i)) return clock;
+    if (auto clock = parseClock(tokens, i)) return withPartOfDayAfter(tokens, i, *clock);
     if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::word || !tokens.canEndBefore(i + 1)) return std::nullopt;
     const auto named = namedTime(tokens[i].text);
     if (!named) return std::nullopt;

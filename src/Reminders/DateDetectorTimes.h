@@ -14,8 +14,10 @@ struct Parsed {
     size_t next = 0;
 };
 
-// A clock time: "5pm", "5 pm", "5:30pm", "5:30 p.m.", "12am", "17:00".
-// A bare number is no time ("meet at 5"), nor is "17pm".
+// A clock time: "5pm", "5 pm", "5:30pm", "5:30 p.m.", "12am", "17:00", "3:15"
+// (15:15), and a bare hour from 1 to 12 after "at" or "@" ("meet at 5", 17:00)
+// or before "o'clock". Any other bare number is no time ("buy 2 apples"), nor
+// is "17pm".
 std::optional<Parsed<ClockTime>> parseClock(const Tokens& tokens, size_t i);
 
 // A clock time read within a part of the day, where a bare hour is a time and
@@ -28,7 +30,8 @@ bool isPartOfDay(const ClockTime& time);
 
 // A time of day: a clock time, "noon", "midnight", or a part of the day
 // ("morning", "afternoon", "evening", "night"), which a clock time right after
-// it makes exact ("morning at 7am" is 7:00, "evening at 7" 19:00).
+// it makes exact ("morning at 7am" is 7:00, "evening at 7" 19:00). A clock time
+// followed by "in the morning" (afternoon, evening) or "at night" is read within it.
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i);
 
 // Whether a parsed time is just a part-of-day word ("morning"), not made exact by a clock time.

@@ -6,6 +6,8 @@
 namespace bramlo::DateDetector {
 namespace {
 
+constexpr UChar32 rightSingleQuote = 0x2019;
+
 bool isAsciiLetter(UChar32 c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isAsciiDigit(UChar32 c) { return c >= u'0' && c <= u'9'; }
 
@@ -77,6 +79,8 @@ std::vector<Token> tokenize(const icu::UnicodeString& text) {
             token.end = next;
             if (kind != TokenKind::other && c < 0x80) {
                 token.text.push_back(static_cast<char>(kind == TokenKind::word ? (c | 0x20) : c));
+            } else if (c == rightSingleQuote) {
+                token.text.push_back('\''); // what phones type for the apostrophe of "o'clock"
             }
             token.spaceBefore = space;
             token.joinedToPrevious = isWordPart && inWordRun;

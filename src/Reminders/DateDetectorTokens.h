@@ -11,7 +11,7 @@ namespace bramlo::DateDetector {
 enum class TokenKind {
     word,   // ASCII letters, lowercased
     number, // ASCII digits
-    symbol, // one punctuation or symbol code point (text holds it when ASCII)
+    symbol, // one punctuation or symbol code point (text holds it when ASCII, and U+2019 as an apostrophe)
     other,  // letters, marks or digits outside ASCII: never part of a date phrase
 };
 

@@ -31,8 +31,11 @@ std::optional<QuickAddParser::Detected> QuickAddParser::detectDate(const QuickAd
         if (excluded) continue;
         icu::UnicodeString phrase = text.substring(*range);
         phrase.toLower(icu::Locale::getRoot());
-        return Detected{found.date, *range, QuickAddMentions::mentionsTime(phrase),
-                        QuickAddMentions::mentionsDay(phrase)};
+        // The time pattern knows no hour without a.m. or p.m. ("at 5", "4 o'clock"); when the
+        // detector read one, the phrase has that time all the same, or the day's default hour
+        // would replace the hour the user typed.
+        const bool hasTime = found.hasTime || QuickAddMentions::mentionsTime(phrase);
+        return Detected{found.date, *range, hasTime, QuickAddMentions::mentionsDay(phrase)};
     }
     return std::nullopt;
 }

@@ -123,7 +123,6 @@ TEST(DateDetector, RecognisesEachPhraseFormWithItsInstantAndRange) {
         {"run tomorrow morning at 7", "tomorrow morning at 7", {2026, 3, 6, 7, 0}, true, true},
         {"out friday night at 8", "friday night at 8", {2026, 3, 6, 20, 0}, true, true},
         {"walk in the evening at 7", "evening at 7", {2026, 3, 5, 19, 0}, false, true},
-        {"call bank tomorrow at 5", "tomorrow", {2026, 3, 6, 12, 0}, true, false}, // 5 alone stays a number
         // A part-of-day word that is part of a name gives way to the real phrase.
         {"morning run at 6am", "6am", {2026, 3, 5, 6, 0}, false, true},
         {"movie night saturday at 8pm", "saturday at 8pm", {2026, 3, 7, 20, 0}, true, true},
@@ -161,7 +160,16 @@ TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
              "sat down",
              "we wed in the fall",
              "this is it",
-             "meet at 5",
+             "buy 2 apples",
+             "read chapter 12",
+             "top 10 list",
+             "gate at 13",
+             "meet at 0",
+             "meet at 24",
+             "meet at 5.5",
+             "at5",
+             "flat 5 o",
+             "13 o'clock",
              "call 555 1234",
              "call 555-1234",
              "read the 3rd chapter",
@@ -200,6 +208,85 @@ TEST(DateDetector, LeavesOrdinaryWordsAndBareNumbersAlone) {
         const auto found = detect(text, thursday);
         for (const DetectedDate& d : found) ADD_FAILURE() << "found \"" << phraseOf(text, d) << "\"";
     }
+}
+
+// Without a.m. or p.m. a bare hour is a time only after "at" or before
+// "o'clock"; an hour from 1 to 12 without a leading zero is in the waking day,
+// and a part of the day in the phrase decides over that. The parser's time
+// pattern sees none of the bare hours; the detector's word is what counts.
+TEST(DateDetector, ReadsAnHourWithoutAmOrPmInTheDaytime) {
+    const FormCase cases[] = {
+        {"meeting at 9", "9", {2026, 3, 5, 9, 0}, false, true}, // passed: the parser moves it to tomorrow
+        {"call mum at 5 tomorrow", "5 tomorrow", {2026, 3, 6, 17, 0}, true, true},
+        {"call bank tomorrow at 5", "tomorrow at 5", {2026, 3, 6, 17, 0}, true, true},
+        {"dentist on tuesday at 3", "tuesday at 3", {2026, 3, 10, 15, 0}, true, true},
+        {"every weekday at 8 stand-up", "8", {2026, 3, 5, 8, 0}, false, true},
+        {"pick up kids at 3:15", "3:15", {2026, 3, 5, 15, 15}, false, true},
+        {"call bank at 4:30", "4:30", {2026, 3, 5, 16, 30}, false, true},
+        {"pick up kids 3:15", "3:15", {2026, 3, 5, 15, 15}, false, true}, // minutes make a time without "at"
+        {"party dec 24 at 7", "dec 24 at 7", {2026, 12, 24, 7, 0}, true, true},
+        {"rent 22nd at 1", "22nd at 1", {2026, 3, 22, 13, 0}, true, true},
+        {"brunch @ 11", "11", {2026, 3, 5, 11, 0}, false, true},
+        {"brunch @11", "11", {2026, 3, 5, 11, 0}, false, true},
+        {"AT 2 call", "2", {2026, 3, 5, 14, 0}, false, true},
+        // Where the waking day turns: 1 to 6 afternoon, 7 to 11 morning, 12 noon.
+        {"at 1", "1", {2026, 3, 5, 13, 0}, false, true},
+        {"at 6", "6", {2026, 3, 5, 18, 0}, false, true},
+        {"at 6:59", "6:59", {2026, 3, 5, 18, 59}, false, true},
+        {"at 7", "7", {2026, 3, 5, 7, 0}, false, true},
+        {"at 9:45", "9:45", {2026, 3, 5, 9, 45}, false, true},
+        {"at 11", "11", {2026, 3, 5, 11, 0}, false, true},
+        {"at 12", "12", {2026, 3, 5, 12, 0}, false, true},
+        {"at 12:30", "12:30", {2026, 3, 5, 12, 30}, false, true},
+        // A leading zero, hour 0 or 13 to 23: the 24-hour clock as written.
+        {"at 07:30", "07:30", {2026, 3, 5, 7, 30}, false, true},
+        {"pills 03:15", "03:15", {2026, 3, 5, 3, 15}, false, true},
+        {"at 09", "09", {2026, 3, 5, 9, 0}, false, true},
+        {"bus 0:30", "0:30", {2026, 3, 5, 0, 30}, false, true},
+        {"bus 00:30", "00:30", {2026, 3, 5, 0, 30}, false, true},
+        {"at 13:00", "13:00", {2026, 3, 5, 13, 0}, false, true},
+        {"at 23:59", "23:59", {2026, 3, 5, 23, 59}, false, true},
+        // "o'clock" makes an hour with or without "at", and goes with it.
+        {"tea at 4 o'clock", "4 o'clock", {2026, 3, 5, 16, 0}, false, true},
+        {"tea 4 o'clock tomorrow", "4 o'clock tomorrow", {2026, 3, 6, 16, 0}, true, true},
+        {"tea 10 oclock", "10 oclock", {2026, 3, 5, 10, 0}, false, true},
+        // A part of the day in the phrase decides.
+        {"call tonight at 9", "tonight at 9", {2026, 3, 5, 21, 0}, true, true},
+        {"call at 9 tonight", "9 tonight", {2026, 3, 5, 21, 0}, true, true},
+        {"run tomorrow morning at 6", "tomorrow morning at 6", {2026, 3, 6, 6, 0}, true, true},
+        {"run at 6 in the morning", "6 in the morning", {2026, 3, 5, 6, 0}, false, true},
+        {"run tomorrow at 6 in the morning", "tomorrow at 6 in the morning", {2026, 3, 6, 6, 0}, true, true},
+        {"run at 6 in the morning tomorrow", "6 in the morning tomorrow", {2026, 3, 6, 6, 0}, true, true},
+        {"call at 5 in the afternoon", "5 in the afternoon", {2026, 3, 5, 17, 0}, false, true},
+        {"call at 8 in the evening", "8 in the evening", {2026, 3, 5, 20, 0}, false, true},
+        {"call at 11 at night", "11 at night", {2026, 3, 5, 23, 0}, false, true},
+        {"call at 12 at night", "12 at night", {2026, 3, 6, 0, 0}, false, true},
+        {"pills 3:15 this morning", "3:15 this morning", {2026, 3, 5, 3, 15}, true, true},
+        {"run at 6:30 in the morning", "6:30 in the morning", {2026, 3, 5, 6, 30}, false, true},
+        // A.m. or p.m. still decides over the waking day and over "in the ...".
+        {"call at 3am", "3am", {2026, 3, 5, 3, 0}, false, true},
+        {"call at 9pm", "9pm", {2026, 3, 5, 21, 0}, false, true},
+        {"call at 9pm in the morning", "9pm in the morning", {2026, 3, 5, 21, 0}, false, true},
+        // A number that only follows the phrase is left alone.
+        {"tomorrow, 5 forms", "tomorrow", {2026, 3, 6, 12, 0}, true, false},
+        {"buy 5 apples tomorrow", "tomorrow", {2026, 3, 6, 12, 0}, true, false},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto found = detect(c.text, thursday);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(phraseOf(c.text, found[0]), c.phrase);
+        const Wall& w = c.expected;
+        EXPECT_EQ(found[0].date, at(newYork, w.year, w.month, w.day, w.hour, w.minute));
+        EXPECT_EQ(found[0].hasDay, c.hasDay);
+        EXPECT_EQ(found[0].hasTime, c.hasTime);
+    }
+    // A typographic apostrophe (U+2019) is one UTF-16 unit: "4 o'clock" written with it is units 7 to 16.
+    const auto curly = detect("tea at 4 o\u2019clock", thursday);
+    ASSERT_EQ(curly.size(), 1u);
+    EXPECT_EQ(curly[0].start, 7);
+    EXPECT_EQ(curly[0].end, 16);
+    EXPECT_EQ(curly[0].date, at(newYork, 2026, 3, 5, 16, 0));
 }
 
 TEST(DateDetector, FindsEveryPhraseInOrderWithoutOverlap) {

@@ -35,12 +35,13 @@ struct Case {
     const char* text;
     std::optional<QuickAddResult> expected;
     Date now = thursday;
+    std::string zone = newYork;
 };
 
 void expectAll(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(parse(c.text, c.now), c.expected);
+        EXPECT_EQ(parse(c.text, c.now, c.zone), c.expected);
     }
 }
 
@@ -63,7 +64,6 @@ TEST(QuickAddParser, EmptyTextGivesNothingAndTextWithoutATimeATodo) {
         {"next steps for the project", todo("next steps for the project")},
         {"march forward", todo("march forward")},
         {"sat down", todo("sat down")},
-        {"meet at 5", todo("meet at 5")},
         {"call 555 1234", todo("call 555 1234")},
     });
 }
@@ -116,6 +116,78 @@ TEST(QuickAddParser, DatePhrasesBecomeDueDates) {
         {"movie night saturday at 8pm", reminder("movie night", ny(2026, 3, 7, 20, 0))},
         {"dinner at 7 tonight", reminder("dinner", ny(2026, 3, 5, 19, 0))},
         {"haircut next saturday at 10am", reminder("haircut", ny(2026, 3, 14, 10, 0))},
+    });
+}
+
+// The hour the user typed, with or without a.m. or p.m.: after "at" or before
+// "o'clock" a bare hour is a time, 1 to 6 in the afternoon, 7 to 11 in the
+// morning, 12 at noon, unless a leading zero or a part of the day says
+// otherwise; the phrase leaves the title; a time without a day that has passed
+// today is tomorrow. Any other number stays text.
+TEST(QuickAddParser, HearsTheHourTyped) {
+    using R = RepeatRule;
+    const Date saturday = ny(2026, 3, 7, 10, 0);
+    const Date early = ny(2026, 3, 5, 7, 45);
+    const std::string tokyo = "Asia/Tokyo";
+    const std::string kolkata = "Asia/Kolkata";
+    const std::string london = "Europe/London";
+    expectAll({
+        {"meeting at 9", reminder("meeting", ny(2026, 3, 6, 9, 0))},
+        {"every weekday at 8 stand-up", reminder("stand-up", ny(2026, 3, 6, 8, 0), R::weekdays)},
+        {"call mum at 5 tomorrow", reminder("call mum", ny(2026, 3, 6, 17, 0))},
+        {"dentist on tuesday at 3", reminder("dentist", ny(2026, 3, 10, 15, 0))},
+        {"pick up kids at 3:15", reminder("pick up kids", ny(2026, 3, 5, 15, 15))},
+        {"call bank at 4:30", reminder("call bank", ny(2026, 3, 5, 16, 30))},
+        // Not passed yet: today.
+        {"meeting at 9", reminder("meeting", ny(2026, 3, 5, 9, 0)), early},
+        {"every weekday at 8 stand-up", reminder("stand-up", ny(2026, 3, 5, 8, 0), R::weekdays), early},
+        // Now itself counts as passed.
+        {"dentist at 10", reminder("dentist", ny(2026, 3, 6, 10, 0))},
+        {"meet at 5", reminder("meet", ny(2026, 3, 5, 17, 0))},
+        {"at 6", reminder("Reminder", ny(2026, 3, 5, 18, 0))},
+        {"lunch at 12", reminder("lunch", ny(2026, 3, 5, 12, 0))},
+        {"At 1 call dad", reminder("call dad", ny(2026, 3, 5, 13, 0))},
+        {"call at 9:45", reminder("call", ny(2026, 3, 6, 9, 45))},
+        {"brunch @ 11 with Sam", reminder("brunch with Sam", ny(2026, 3, 5, 11, 0))},
+        {"tea at 4 o'clock", reminder("tea", ny(2026, 3, 5, 16, 0))},
+        {"tea 4 o'clock tomorrow", reminder("tea", ny(2026, 3, 6, 16, 0))},
+        {"tea at 4 o\u2019clock", reminder("tea", ny(2026, 3, 5, 16, 0))},
+        {"party dec 24 at 7", reminder("party", ny(2026, 12, 24, 7, 0))},
+        {"pay rent on the 1st at 9", reminder("pay rent", ny(2026, 4, 1, 9, 0))},
+        // A leading zero, or hour 0 or 13 to 23: the 24-hour clock.
+        {"pills at 07:30", reminder("pills", ny(2026, 3, 6, 7, 30))},
+        {"pills 03:15", reminder("pills", ny(2026, 3, 6, 3, 15))},
+        {"night bus 00:30", reminder("night bus", ny(2026, 3, 6, 0, 30))},
+        {"call 17:00", reminder("call", ny(2026, 3, 5, 17, 0))},
+        // A part of the day decides.
+        {"call tonight at 9", reminder("call", ny(2026, 3, 5, 21, 0))},
+        {"run tomorrow morning at 6", reminder("run", ny(2026, 3, 6, 6, 0))},
+        {"run at 6 in the morning", reminder("run", ny(2026, 3, 6, 6, 0))},
+        {"call at 11 at night", reminder("call", ny(2026, 3, 5, 23, 0))},
+        // With a repeat: the first occurrence at that hour.
+        {"gym every monday at 6", reminder("gym", ny(2026, 3, 9, 18, 0), R::weekly)},
+        {"water plants every day at 8", reminder("water plants", ny(2026, 3, 6, 8, 0), R::daily)},
+        {"every weekday at 8 stand-up", reminder("stand-up", ny(2026, 3, 9, 8, 0), R::weekdays), saturday},
+        {"rent monthly on the 1st at 9", reminder("rent", ny(2026, 4, 1, 9, 0), R::monthly)},
+        // Numbers that are no hours stay in the text.
+        {"buy 2 apples", todo("buy 2 apples")},
+        {"read chapter 12", todo("read chapter 12")},
+        {"top 10 list", todo("top 10 list")},
+        {"gate at 13", todo("gate at 13")},
+        {"meet at 0", todo("meet at 0")},
+        {"buy 2 apples every day", todo("buy 2 apples every day")},
+        {"buy 5 apples tomorrow", reminder("buy 5 apples", ny(2026, 3, 6, 9, 0))},
+        {"room 12 at 5pm", reminder("room 12", ny(2026, 3, 5, 17, 0))},
+        {"read chapter 12 at 9", reminder("read chapter 12", ny(2026, 3, 6, 9, 0))},
+        // In other zones, and across the change to summer time.
+        {"call mum at 5 tomorrow", reminder("call mum", at(tokyo, 2026, 3, 6, 17, 0)), at(tokyo, 2026, 3, 5, 10, 0),
+         tokyo},
+        {"pick up kids at 3:15", reminder("pick up kids", at(kolkata, 2026, 3, 5, 15, 15)),
+         at(kolkata, 2026, 3, 5, 10, 0), kolkata},
+        {"call at 1:30", reminder("call", at(london, 2026, 3, 29, 13, 30)), at(london, 2026, 3, 29, 9, 0), london},
+        {"pills at 01:30", reminder("pills", testing::utc(2026, 3, 29, 1, 30)), at(london, 2026, 3, 28, 9, 0), london},
+        {"pills at 02:30", reminder("pills", testing::utc(2026, 3, 8, 7, 30)), saturday},
+        {"meeting at 9", reminder("meeting", ny(2026, 3, 8, 9, 0)), saturday},
     });
 }
 
