@@ -8,3 +8,9 @@ bramlo_test(QuickAddTests
   LIBS
     Reminders
 )
+
+# Due instants of quick add against Python's zoneinfo, typed into the
+# bramlo-quickadd tool; skipped in build trees that do not build the tool.
+add_test(NAME QuickAddZoneinfo
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/quickadd_zones_test.py $<TARGET_FILE:bramlo-quickadd>)
+set_tests_properties(QuickAddZoneinfo PROPERTIES LABELS domain TIMEOUT 120 SKIP_RETURN_CODE 77)

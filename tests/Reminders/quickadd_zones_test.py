@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Quick add's due instants, checked against Python's zoneinfo.
+
+Each row is typed into bramlo-quickadd at a wall-clock moment in a zone; the
+reminder must be due at the instant that zoneinfo gives the expected
+wall-clock reading in that zone (on a skipped reading, the one taken with the
+offset from before the jump; on a repeated one, the first). The rows are
+hours typed without a.m. or p.m. on ordinary days and on the days the clocks
+change, in zones with whole, half-hour and half-hour-shift offsets.
+
+Usage: quickadd_zones_test.py path/to/bramlo-quickadd
+Exits 77 (skipped) when the tool is not built in this build tree.
+"""
+
+import datetime as dt
+import json
+import os
+import subprocess
+import sys
+import zoneinfo
+
+# (zone, now, text, kind, title, due wall-clock reading or None, repeat)
+ROWS = [
+    # Thursday 5 March 2026, 10:00.
+    ("America/New_York", "2026-03-05T10:00", "meeting at 9", "reminder", "meeting", "2026-03-06T09:00", "none"),
+    ("America/New_York", "2026-03-05T10:00", "every weekday at 8 stand-up", "reminder", "stand-up",
+     "2026-03-06T08:00", "weekdays"),
+    ("America/New_York", "2026-03-05T10:00", "call mum at 5 tomorrow", "reminder", "call mum", "2026-03-06T17:00",
+     "none"),
+    ("America/New_York", "2026-03-05T10:00", "pick up kids at 3:15", "reminder", "pick up kids", "2026-03-05T15:15",
+     "none"),
+    ("America/New_York", "2026-03-05T10:00", "call bank at 4:30", "reminder", "call bank", "2026-03-05T16:30", "none"),
+    # Tuesday is after the change to summer time on Sunday 8 March.
+    ("America/New_York", "2026-03-05T10:00", "dentist on tuesday at 3", "reminder", "dentist", "2026-03-10T15:00",
+     "none"),
+    ("America/New_York", "2026-03-05T10:00", "buy 2 apples", "todo", "buy 2 apples", None, None),
+    # 2:30 does not exist on 8 March; 1:30 happens twice on 1 November.
+    ("America/New_York", "2026-03-07T10:00", "pills at 2:30 in the morning", "reminder", "pills",
+     "2026-03-08T02:30", "none"),
+    ("America/New_York", "2026-03-07T10:00", "pills every day at 02:30", "reminder", "pills", "2026-03-08T02:30",
+     "daily"),
+    ("America/New_York", "2026-10-31T10:00", "call at 1:30 in the morning", "reminder", "call", "2026-11-01T01:30",
+     "none"),
+    ("America/New_York", "2026-10-31T10:00", "call tomorrow at 9", "reminder", "call", "2026-11-01T09:00", "none"),
+    # Lord Howe Island goes back half an hour on 5 April: 1:30 to 2:00 happens twice.
+    ("Australia/Lord_Howe", "2026-04-04T10:00", "call at 1:45 in the morning", "reminder", "call",
+     "2026-04-05T01:45", "none"),
+    ("Australia/Lord_Howe", "2026-04-04T10:00", "call sunday at 5", "reminder", "call", "2026-04-05T17:00", "none"),
+    # New Zealand leaves summer time on 5 April; a Saturday, so weekdays start on Monday.
+    ("Pacific/Auckland", "2026-04-04T10:00", "every weekday at 8 stand-up", "reminder", "stand-up",
+     "2026-04-06T08:00", "weekdays"),
+    ("Asia/Kolkata", "2026-03-05T10:00", "call mum at 5 tomorrow", "reminder", "call mum", "2026-03-06T17:00", "none"),
+    ("Asia/Kolkata", "2026-03-05T10:00", "meeting at 9:45", "reminder", "meeting", "2026-03-06T09:45", "none"),
+    # Britain starts summer time on Sunday 29 March.
+    ("Europe/London", "2026-03-26T10:00", "dentist on tuesday at 3", "reminder", "dentist", "2026-03-31T15:00",
+     "none"),
+    ("Europe/London", "2026-03-28T22:00", "bins at 7 tomorrow", "reminder", "bins", "2026-03-29T07:00", "none"),
+]
+
+
+def expected_instant(zone, reading):
+    return dt.datetime.fromisoformat(reading).replace(tzinfo=zoneinfo.ZoneInfo(zone)).timestamp()
+
+
+def check(tool, row):
+    zone, now, text, kind, title, due, repeat = row
+    output = subprocess.run([tool, "--now", now, "--tz", zone, "--", text], check=True, capture_output=True,
+                            text=True).stdout
+    result = json.loads(output)
+    problems = []
+    if result.get("kind") != kind or result.get("title") != title:
+        problems.append(f"{result.get('kind')} {result.get('title')!r}, expected {kind} {title!r}")
+    if kind == "reminder":
+        got = dt.datetime.fromisoformat(result["due"]).timestamp()
+        want = expected_instant(zone, due)
+        if got != want:
+            wanted = dt.datetime.fromtimestamp(want, dt.timezone.utc).isoformat()
+            problems.append(f"due {result['due']}, expected {due} in {zone} = {wanted}")
+        if result.get("repeat") != repeat:
+            problems.append(f"repeat {result.get('repeat')}, expected {repeat}")
+    return [f"{zone} {now} {text!r}: {p}" for p in problems]
+
+
+def main():
+    tool = sys.argv[1]
+    if not os.access(tool, os.X_OK):
+        print(f"{tool} is not built here")
+        return 77
+    failures = [problem for row in ROWS for problem in check(tool, row)]
+    for failure in failures:
+        print(failure)
+    print(f"{len(ROWS)} rows, {len(failures)} problems")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
