@@ -3,15 +3,18 @@
 // starting, a data file it can't read.
 
 #include "DesktopTest.h"
+#include "Persistence/StoreContents.h"
 #include "TestSupport/ProgramRun.h"
 #include "TrayToolTip.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -63,13 +66,29 @@ std::optional<bool> panelOpen(const ProgramRun& run) {
     return mapped;
 }
 
-void pressKey(const char* key) {
-    const int status = std::system((std::string("xdotool key ") + key).c_str());
-    ASSERT_EQ(status, 0) << "xdotool key " << key;
+void xdotool(const std::string& arguments) {
+    const int status = std::system(("xdotool " + arguments).c_str());
+    ASSERT_EQ(status, 0) << "xdotool " << arguments;
+}
+
+void pressKey(const std::string& key) { xdotool("key " + key); }
+void typeText(const std::string& text) { xdotool("type --delay 20 '" + text + "'"); }
+
+// Read without opening a store, which would clear away the program's temporary files.
+bool holdsTodo(const ProgramRun& run, const std::string& title) {
+    std::ifstream in(run.dataHome() / "Bramlo" / "Bramlo.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    try {
+        const StoreContents contents = decodeStoreContents(text);
+        return std::any_of(contents.todos.begin(), contents.todos.end(),
+                           [&](const Todo& todo) { return todo.title == title; });
+    } catch (const std::exception&) {
+        return false; // not written yet, or caught between two writes
+    }
 }
 
 // A launcher clicked twice, or the panel opened while Bramlo starts at login:
-// the panel the second start promises stays open, with whatever is typed into
+// the panel the second start promises stays open and takes what is typed into
 // it, and the greeting peeks only once the user has closed it.
 TEST(StartGreetingTests, APanelOpenedByASecondStartStaysOpenAndTheGreetingPeeksOnceItCloses) {
     ProgramRun first(bramlo);
@@ -98,7 +117,13 @@ TEST(StartGreetingTests, APanelOpenedByASecondStartStaysOpenAndTheGreetingPeeksO
         EXPECT_EQ(linesWith(first, QStringLiteral("Peek: ")), 0) << transcript(first);
     }
 
-    // The popup has the keyboard: Escape closes it, and the greeting comes out, once.
+    // What is typed reaches quick add, which has the keyboard as the panel opens.
+    typeText("buy oat milk");
+    pressKey("Return");
+    ASSERT_TRUE(waitUntil([&] { return holdsTodo(first, "buy oat milk"); })) << transcript(first);
+    EXPECT_EQ(panelOpen(first), true) << transcript(first);
+
+    // Escape closes the panel, and the greeting comes out, once.
     pressKey("Escape");
     ASSERT_TRUE(waitUntil([&] { return panelOpen(first) == false; })) << transcript(first);
     ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Peek: summary from right edge"))) << transcript(first);

@@ -132,6 +132,7 @@ private:
     // open or another peek is on screen, and comes out once both are gone.
     void greetWhenFree(const VoiceContext& greeting);
     void showHeldGreeting();
+    void showGreeting(const VoiceContext& greeting);
     void greetDemo();
     // What the welcome may promise: the hot key only while Bramlo holds it.
     QuickAddRoute quickAddRoute() const;

@@ -61,18 +61,25 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
 // click on the tray icon) or quick add opened with the hot key holds what
 // they type: a peek now would take it away.
 void AppController::greetWhenFree(const VoiceContext& greeting) {
+    if (!presenter_->isBusy()) return showGreeting(greeting);
+    Log::peek().info("Greeting waits: %{public}s", menuPanel_->isOpen() ? "the panel is open" : "a peek is on screen");
     heldGreeting_ = greeting;
-    if (presenter_->isBusy()) {
-        Log::peek().info("Greeting waits: %{public}s",
-                         menuPanel_->isOpen() ? "the panel is open" : "a peek is on screen");
-    }
-    showHeldGreeting();
 }
 
 void AppController::showHeldGreeting() {
     if (!heldGreeting_ || presenter_->isBusy()) return;
-    const VoiceContext greeting = *heldGreeting_;
+    VoiceContext greeting = *heldGreeting_;
     heldGreeting_.reset();
+    // Counted again: what the user did while it waited (added, ticked off,
+    // answered) has changed what is waiting.
+    if (greeting != VoiceContext::welcome()) {
+        const WaitingSummary now = model_->summary();
+        greeting = VoiceContext::launchSummary(now.waiting, now.overdue);
+    }
+    showGreeting(greeting);
+}
+
+void AppController::showGreeting(const VoiceContext& greeting) {
     // What the welcome may promise is decided as it shows: the hot key may have come or gone meanwhile.
     if (greeting == VoiceContext::welcome()) peek_->model().quickAddRoute = quickAddRoute();
     peek_->showSummary(greeting);
