@@ -13,7 +13,12 @@ namespace LaunchGreeting {
 // answered it once; nothing with the Focus-mode setting on and no high-priority
 // reminder overdue (the waiting reminders then go quietly to delivery);
 // otherwise the summary of what is waiting.
-std::optional<VoiceContext> context(bool isFirstRun, const WaitingSummary& summary, bool focusModeEnabled);
+//
+// `remindersKnown` is false while the data file can't be read: the summary
+// would count an empty stand-in and tell the user all is clear while their
+// reminders sit in that file, so nothing but the welcome is said then.
+std::optional<VoiceContext> context(bool isFirstRun, const WaitingSummary& summary, bool focusModeEnabled,
+                                    bool remindersKnown);
 
 } // namespace LaunchGreeting
 } // namespace bramlo

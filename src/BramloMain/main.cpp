@@ -1,9 +1,11 @@
 // Bramlo: a tray program without a main window. One copy per data file: a later
 // start asks the running copy to open its panel and ends.
 
+#include "AppCore/CommandLine.h"
 #include "AppCore/Log.h"
 #include "BramloMain/BramloLauncher.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "Online/AppVersion.h"
 #include "Platform/linux/SingleInstance.h"
 
 #include <QApplication>
@@ -32,10 +34,26 @@ bool isSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// What --help and --version print, as any command does: on standard output,
+// ending with 0 only when all of it got there (a full disk is said, not
+// swallowed).
+int print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::perror("bramlo: couldn't write to standard output");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace bramlo;
+    // Answered before anything starts: no display, no bus, no running copy asked.
+    switch (CommandLine::request(std::vector<std::string>(argv, argv + argc))) {
+    case CommandLine::Request::help: return print(CommandLine::usage());
+    case CommandLine::Request::version: return print(CommandLine::versionLine(AppVersion::current()));
+    case CommandLine::Request::start: break;
+    }
     // Tests read the log on standard error even where a journal would take it.
     if (isSet("BRAMLO_LOG_STDERR")) Log::setSink(std::make_shared<StreamLogSink>());
     // Only X11 lets a window sit at a screen edge, stay on top and pass clicks

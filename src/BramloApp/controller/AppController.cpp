@@ -112,6 +112,7 @@ AppController::~AppController() {
     // The coordinator shares the peek controller, which drives the panel and
     // timer declared before it: both must go before those do.
     coordinator_.reset();
+    presenter_.reset();
     peek_.reset();
 }
 
@@ -295,8 +296,8 @@ void AppController::makeCoordinator() {
     auto markPresented = [this](const std::vector<Uuid>& ids) { recordPresented(ids); };
     // While the menu panel is open, reminders wait: a peek would take it away
     // with whatever the user was typing. Its closing lets them out.
-    auto presenter = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
-    coordinator_ = std::make_unique<DeliveryCoordinator>(presenter, notifications_, context, markPresented);
+    presenter_ = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
+    coordinator_ = std::make_unique<DeliveryCoordinator>(presenter_, notifications_, context, markPresented);
 }
 
 // A refusal leaves the reminders unrecorded: they may be presented again

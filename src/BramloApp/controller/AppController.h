@@ -34,6 +34,7 @@ class DeliveryCoordinator;
 class DesktopAppearance;
 class DispatchAlarm;
 class GalleryWindow;
+class HoldablePresenter;
 class HotKey;
 class LaunchAtLogin;
 class MenuPanelController;
@@ -127,6 +128,11 @@ private:
 
     // Greeting and demo launches (AppControllerGreeting.cpp).
     void greet(const std::vector<Reminder>& waiting);
+    // The greeting waits, as a due reminder does, while the menu panel is
+    // open or another peek is on screen, and comes out once both are gone.
+    void greetWhenFree(const VoiceContext& greeting);
+    void showHeldGreeting();
+    void showGreeting(const VoiceContext& greeting);
     void greetDemo();
     // What the welcome may promise: the hot key only while Bramlo holds it.
     QuickAddRoute quickAddRoute() const;
@@ -155,6 +161,10 @@ private:
     std::unique_ptr<AppModel> model_;
     std::shared_ptr<ReminderEngine> engine_;
     std::unique_ptr<DeliveryCoordinator> coordinator_;
+    // The peek as the coordinator sees it: busy while a peek shows or the panel is open.
+    std::shared_ptr<HoldablePresenter> presenter_;
+    // The launch greeting while it waits for the presenter.
+    std::optional<VoiceContext> heldGreeting_;
     std::unique_ptr<PeekPanel> peekPanel_;
     std::unique_ptr<QtPeekTimer> peekTimer_;
     std::shared_ptr<PeekPanelController> peek_;

@@ -6,7 +6,9 @@
 #include "AppCore/AppModel.h"
 #include "AppCore/DeliveryCoordinator.h"
 #include "AppCore/DemoData.h"
+#include "AppCore/HoldablePresenter.h"
 #include "AppCore/LaunchGreeting.h"
+#include "AppCore/Log.h"
 #include "BramloApp/gallery/GalleryWindow.h"
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/peek/PeekPanelController.h"
@@ -38,12 +40,10 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
     const WaitingSummary summary = model_->summary();
     const bool isFirstRun = !*settings_.hasCompletedWelcome();
     const std::optional<VoiceContext> greeting = LaunchGreeting::context(isFirstRun, summary,
-                                                                         *settings_.focusModeEnabled());
+                                                                         *settings_.focusModeEnabled(),
+                                                                         !storageUnavailable_.has_value());
     if (isFirstRun) {
-        after(greetingDelay, [this] {
-            peek_->model().quickAddRoute = quickAddRoute();
-            peek_->showSummary(VoiceContext::welcome());
-        });
+        after(greetingDelay, [this] { greetWhenFree(VoiceContext::welcome()); });
         return;
     }
     if (!greeting) {
@@ -54,7 +54,35 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
     std::vector<Uuid> ids;
     for (const Reminder& reminder : waiting) ids.push_back(reminder.id);
     recordPresented(ids);
-    after(greetingDelay, [this, context = *greeting] { peek_->showSummary(context); });
+    after(greetingDelay, [this, context = *greeting] { greetWhenFree(context); });
+}
+
+// A panel the user asked for while Bramlo was starting (a second start, a
+// click on the tray icon) or quick add opened with the hot key holds what
+// they type: a peek now would take it away.
+void AppController::greetWhenFree(const VoiceContext& greeting) {
+    if (!presenter_->isBusy()) return showGreeting(greeting);
+    Log::peek().info("Greeting waits: %{public}s", menuPanel_->isOpen() ? "the panel is open" : "a peek is on screen");
+    heldGreeting_ = greeting;
+}
+
+void AppController::showHeldGreeting() {
+    if (!heldGreeting_ || presenter_->isBusy()) return;
+    VoiceContext greeting = *heldGreeting_;
+    heldGreeting_.reset();
+    // Counted again: what the user did while it waited (added, ticked off,
+    // answered) has changed what is waiting.
+    if (greeting != VoiceContext::welcome()) {
+        const WaitingSummary now = model_->summary();
+        greeting = VoiceContext::launchSummary(now.waiting, now.overdue);
+    }
+    showGreeting(greeting);
+}
+
+void AppController::showGreeting(const VoiceContext& greeting) {
+    // What the welcome may promise is decided as it shows: the hot key may have come or gone meanwhile.
+    if (greeting == VoiceContext::welcome()) peek_->model().quickAddRoute = quickAddRoute();
+    peek_->showSummary(greeting);
 }
 
 QuickAddRoute AppController::quickAddRoute() const {

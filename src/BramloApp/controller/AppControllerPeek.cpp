@@ -89,8 +89,8 @@ void AppController::wireEngine() {
     // The menu panel stands at the pop-up level, above the peek's floating
     // window: a peek would show underneath it, so the panel goes first. No
     // reminder gets here while the panel is open (they wait for it to close);
-    // what does are the peeks nobody queues: the launch greeting, the summary
-    // of what was missed during sleep, a demo launch's peeks.
+    // what does are the peeks nobody queues: the summary of what was missed
+    // during sleep, a demo launch's peeks. The launch greeting waits for it.
     peek_->onWillPresent = [this] {
         if (menuPanel_) menuPanel_->close();
     };
@@ -100,6 +100,8 @@ void AppController::wireEngine() {
 }
 
 void AppController::presenterIsFree() {
+    // The greeting was due before anything the queue holds.
+    showHeldGreeting();
     coordinator_->presenterDidFinish();
     waitForUserIfQueued();
 }
