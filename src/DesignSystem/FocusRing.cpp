@@ -83,7 +83,10 @@ protected:
         case QEvent::FocusIn:
             if (watched != control_) break;
             // A click shows where the pointer is already; the keyboard's way there has no such mark.
-            byPointer_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            // The window coming back gives the keyboard back as it was.
+            if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                reason != Qt::ActiveWindowFocusReason)
+                byPointer_ = reason == Qt::MouseFocusReason;
             if (!byPointer_) show();
             break;
         case QEvent::KeyPress:

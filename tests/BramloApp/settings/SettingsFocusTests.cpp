@@ -169,8 +169,17 @@ TEST_F(SettingsFocusTest, TheTabBarShowsItsRingHoweverTheKeyboardGotThereButByAC
         std::function<void()> go;
         bool ring;
     };
+    QWidget elsewhere;
+    elsewhere.resize(80, 40);
     const Way ways[] = {
         {"a click on the chosen tab", [&] { click(bar, bar->segmentRect(0).center()); }, false},
+        {"the window given back after the click", [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             controller.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+         }, false},
         // A key the bar doesn't answer: the keyboard is in use.
         {"then a key", [&] { QTest::keyClick(bar, Qt::Key_Up); }, true},
         {"Shift+Tab from the page", [&] {
