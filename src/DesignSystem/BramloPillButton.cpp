@@ -51,6 +51,14 @@ BramloPillButton::BramloPillButton(const QString& text, bool prominent, QWidget*
     connect(this, &QAbstractButton::pressed, this, &BramloPillButton::pressChanged);
     connect(this, &QAbstractButton::released, this, &BramloPillButton::pressChanged);
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    // The keyboard's ring goes around the capsule, a gap away: drawn on the
+    // teal of a prominent pill it would be lost. It is drawn by a widget of its
+    // own, since rows of pills overlap their room for the shadow and holders
+    // trim it, cutting off whatever the button drew there.
+    drawFocusRingOutside(this, [](const QRectF& control) {
+        const QRectF capsule = control.marginsRemoved(QMarginsF(shadowMargins()));
+        return roundedRingAround(capsule, capsule.height() / 2);
+    });
 }
 
 void BramloPillButton::setProminent(bool prominent) {
@@ -125,13 +133,6 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, static_cast<float>(borderOpacity)), borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedBorder(capsule, radius, borderWidth));
-
-    if (hasFocus()) {
-        // The keyboard's ring goes around the capsule, a gap away, in the room kept for the shadow:
-        // drawn on the teal of a prominent pill it would be lost.
-        const QRectF around = capsule.adjusted(-focusRingReach, -focusRingReach, focusRingReach, focusRingReach);
-        strokeFocusRing(painter, continuousRoundedBorder(around, around.height() / 2, focusRingWidth));
-    }
 
     painter.setPen(prominent_ ? QColor(Qt::white) : SystemColors::primary().resolved());
     painter.setFont(font());

@@ -7,7 +7,7 @@
 //
 // The widget keeps room around the capsule for the prominent button's shadow
 // (shadowMargins), the same for both kinds so that rows of them line up; the
-// keyboard's ring is drawn there too, around the capsule.
+// keyboard's ring goes around the capsule (see FocusRing.h).
 
 #include "DesignSystem/SpringAnimator.h"
 

@@ -1,52 +1,61 @@
 #include "DesignSystem/FocusRing.h"
 
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/ContinuousCorners.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFocusFrame>
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
 
-#include <cmath>
 #include <vector>
 
 namespace bramlo {
 namespace {
 
-// Room around the control for the ring and its antialiased edge.
-const int outsideMargin = static_cast<int>(std::ceil(focusRingReach));
+// The pixels a ring stroked along `ring` covers, its antialiased edge included.
+QRect ringExtent(const QPainterPath& ring) {
+    const double reach = focusRingWidth / 2 + 1;
+    return ring.boundingRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+}
 
 // A focus frame only for the exclusion every accessibility bridge gives those:
 // it sits among the control's ancestors' children without showing up as one.
 class OutsideRing final : public QFocusFrame {
 public:
-    OutsideRing(QWidget* host, std::function<QPainterPath(const QRectF&)> outline)
-        : QFocusFrame(host), outline_(std::move(outline)) {
-        setAttribute(Qt::WA_NoSystemBackground);
+    explicit OutsideRing(QWidget* host) : QFocusFrame(host) { setAttribute(Qt::WA_NoSystemBackground); }
+
+    // The ring's path in this widget's coordinates.
+    void setPath(const QPainterPath& path) {
+        path_ = path;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF control = QRectF(rect()).adjusted(outsideMargin, outsideMargin, -outsideMargin, -outsideMargin);
-        strokeFocusRing(painter, outline_(control));
+        strokeFocusRing(painter, path_);
     }
 
 private:
-    std::function<QPainterPath(const QRectF&)> outline_;
+    QPainterPath path_;
 };
+
+// The control's rectangle in `host`'s coordinates.
+QRectF controlIn(const QWidget& control, const QWidget& host) {
+    return QRectF(QRect(control.mapTo(&host, QPoint(0, 0)), control.size()));
+}
 
 // The widget that draws the ring: the control's parent when the ring fits inside
 // it, else the nearest ancestor it fits in; a window or a scrolled list's
 // viewport ends the search, since what they cut off is cut off anyway.
-QWidget* ringHost(const QWidget& control) {
+QWidget* ringHost(const QWidget& control, const std::function<QPainterPath(const QRectF&)>& outline) {
     QWidget* host = control.parentWidget();
     while (host != nullptr) {
-        const QRect ring(control.mapTo(host, QPoint(0, 0)), control.size());
-        const bool fits =
-            host->rect().contains(ring.adjusted(-outsideMargin, -outsideMargin, outsideMargin, outsideMargin));
+        const bool fits = host->rect().contains(ringExtent(outline(controlIn(control, *host))));
         const bool lastStop = host->isWindow() || host->objectName() == QLatin1String("qt_scrollarea_viewport");
         if (fits || lastStop || host->parentWidget() == nullptr) return host;
         host = host->parentWidget();
@@ -72,7 +81,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (watched == control_) show();
+            if (watched != control_) break;
+            // A click shows where the pointer is already; the keyboard's way there has no such mark.
+            // The window coming back gives the keyboard back as it was.
+            if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                reason != Qt::ActiveWindowFocusReason)
+                byPointer_ = reason == Qt::MouseFocusReason;
+            if (!byPointer_) show();
+            break;
+        case QEvent::KeyPress:
+            if (watched == control_ && byPointer_ && control_->hasFocus()) {
+                byPointer_ = false;
+                show();
+            }
             break;
         case QEvent::FocusOut:
         case QEvent::Hide:
@@ -84,7 +105,7 @@ protected:
             if (ring_ && ring_->isVisible()) place();
             break;
         case QEvent::ParentChange:
-            if (watched == control_ && control_->hasFocus()) show();
+            if (watched == control_ && control_->hasFocus() && !byPointer_) show();
             break;
         default: break;
         }
@@ -94,9 +115,9 @@ protected:
 private:
     void show() {
         hide();
-        QWidget* host = ringHost(*control_);
+        QWidget* host = ringHost(*control_, outline_);
         if (host == nullptr) return;
-        if (!ring_) ring_ = new OutsideRing(host, outline_);
+        if (!ring_) ring_ = new OutsideRing(host);
         if (ring_->parentWidget() != host) ring_->setParent(host);
         for (QWidget* w = control_->parentWidget(); w && w != host; w = w->parentWidget()) {
             w->installEventFilter(this);
@@ -115,14 +136,17 @@ private:
     }
 
     void place() {
-        QWidget* host = ring_->parentWidget();
-        const QRect control(control_->mapTo(host, QPoint(0, 0)), control_->size());
-        ring_->setGeometry(control.adjusted(-outsideMargin, -outsideMargin, outsideMargin, outsideMargin));
+        const QPainterPath path = outline_(controlIn(*control_, *ring_->parentWidget()));
+        const QRect extent = ringExtent(path);
+        ring_->setGeometry(extent);
+        ring_->setPath(path.translated(-QPointF(extent.topLeft())));
     }
 
     QWidget* control_;
     std::function<QPainterPath(const QRectF&)> outline_;
     QPointer<OutsideRing> ring_;
+    // Whether the control has the keyboard from a click, and no key since.
+    bool byPointer_ = false;
     // The widgets between the control and the ring's host, whose moves move the control.
     std::vector<QPointer<QWidget>> between_;
 };
@@ -147,6 +171,11 @@ QPainterPath ellipseRingAround(const QRectF& rect) {
     QPainterPath ring;
     ring.addEllipse(rect.adjusted(-grow, -grow, grow, grow));
     return ring;
+}
+
+QPainterPath roundedRingAround(const QRectF& rect, double radius) {
+    const QRectF around = rect.adjusted(-focusRingReach, -focusRingReach, focusRingReach, focusRingReach);
+    return continuousRoundedBorder(around, radius + focusRingReach, focusRingWidth);
 }
 
 void drawFocusRingOutside(QWidget* control, std::function<QPainterPath(const QRectF& control)> outline) {

@@ -35,12 +35,18 @@ void strokeFocusRing(QPainter& painter, const QPainterPath& outline);
 // The outline of a ring around the ellipse that fills `rect`, at the ring's
 // gap; stroked with focusRingWidth it stays within focusRingReach of `rect`.
 QPainterPath ellipseRingAround(const QRectF& rect);
+// The same around a rectangle with continuous corners of `radius`: the ring's
+// corners follow the shape's, widened by the gap. A radius of half the
+// height makes a capsule's ring.
+QPainterPath roundedRingAround(const QRectF& rect, double radius);
 
-// Gives `control` a ring drawn outside its own bounds while it has the
-// keyboard, for controls whose shape fills the whole widget (a round box
-// with no room around it). The ring is a widget made on first focus in the
+// Gives `control` the program's ring, drawn whole outside the control while
+// it has the keyboard: neither the control's bounds nor those of a parent
+// that hugs it cut it off. The ring is a widget made on first focus in the
 // control's parent, or the nearest ancestor with room for it: it follows the
 // control, takes no pointer and is no part of what assistive technology sees.
+// A click that gives the control the keyboard shows no ring until a key is
+// pressed on it; every other way of getting there shows it at once.
 // `outline` gives the ring's path for the control's rectangle in the ring
 // widget's coordinates.
 void drawFocusRingOutside(QWidget* control, std::function<QPainterPath(const QRectF& control)> outline);

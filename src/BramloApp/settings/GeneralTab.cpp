@@ -13,6 +13,7 @@
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloPillButton.h"
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/FocusRing.h"
 #include "Online/AppVersion.h"
 #include "Platform/linux/LaunchAtLogin.h"
 
@@ -112,6 +113,7 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     SettingsStyle::useThinScrollBars(*this);
+    SettingsStyle::scrollToFocus(*this);
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
@@ -200,6 +202,8 @@ QWidget* GeneralTab::buildBramloSection() {
     followScheme();
     connect(&Appearance::shared(), &Appearance::changed, iconPicker_, followScheme);
     iconPicker_->setFont(bramloFont(SettingsStyle::body));
+    // The style marks a focused box faintly or not at all: it takes the ring every control has.
+    drawFocusRingOutside(iconPicker_, [](const QRectF& box) { return roundedRingAround(box, 4); });
     iconPicker_->addItems(
         {QString::fromUtf8(Texts::matchSystem), QString::fromUtf8(Texts::light), QString::fromUtf8(Texts::dark)});
     iconPicker_->setCurrentIndex(iconIndex(*settings_.appIcon()));

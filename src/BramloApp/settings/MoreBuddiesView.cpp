@@ -9,13 +9,17 @@
 #include "DesignSystem/BramloSymbol.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <QVBoxLayout>
 
 namespace bramlo {
 namespace {
@@ -68,10 +72,55 @@ protected:
     }
 };
 
+const char* const choicesName = "BramloBuddyChoices";
+
+// A card as a radio button among the buddies, checked while selected, or as a
+// push button; either is pressed like a button.
+class CardAccessible final : public QAccessibleWidget {
+public:
+    explicit CardAccessible(BuddyCard* card)
+        : QAccessibleWidget(card, card->kind() == BuddyCard::Kind::choice ? QAccessible::RadioButton
+                                                                           : QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* card = static_cast<const BuddyCard*>(widget());
+        if (card->kind() == BuddyCard::Kind::choice) {
+            state.checkable = true;
+            state.checked = card->isSelected();
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && widget()->isEnabled()) static_cast<BuddyCard*>(widget())->click();
+    }
+};
+
+// The buddies' cards side by side: one group of choices.
+class ChoicesAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoicesAccessible(QWidget* choices) : QAccessibleWidget(choices, QAccessible::Grouping) {}
+};
+
+QAccessibleInterface* cardsFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(BuddyCard::staticMetaObject.className()))
+        return new CardAccessible(static_cast<BuddyCard*>(object));
+    if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String(choicesName))
+        return new ChoicesAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
-BuddyCard::BuddyCard(const QString& name, const QString& tagline, QWidget* art, QWidget* parent)
-    : QAbstractButton(parent), name_(name), tagline_(tagline) {
+BuddyCard::BuddyCard(const QString& name, const QString& tagline, QWidget* art, Kind kind, QWidget* parent)
+    : QAbstractButton(parent), name_(name), tagline_(tagline), kind_(kind) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(cardsFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFixedSize(cardWidth, cardHeight);
     setCursor(Qt::PointingHandCursor);
     art->setParent(this);
@@ -81,13 +130,55 @@ BuddyCard::BuddyCard(const QString& name, const QString& tagline, QWidget* art, 
     setAccessibleName(name_);
     setAccessibleDescription(tagline_);
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    // A gap outside the card and its teal selection line, so the two never merge.
+    drawFocusRingOutside(this, [](const QRectF& control) {
+        return roundedRingAround(QRectF(control.topLeft(), QSizeF(cardWidth, cardHeight)), cardRadius);
+    });
+    if (kind_ == Kind::choice) setFocusPolicy(Qt::ClickFocus);
 }
 
 void BuddyCard::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
-    setAccessibleName(selected_ ? name_ + QString::fromUtf8(SettingsTexts::selectedSuffix) : name_);
+    // Tab stops at the group once, on its choice.
+    if (kind_ == Kind::choice) setFocusPolicy(selected_ ? Qt::StrongFocus : Qt::ClickFocus);
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+BuddyCard* BuddyCard::sibling(int step) const {
+    const QWidget* group = parentWidget();
+    if (group == nullptr) return nullptr;
+    std::vector<BuddyCard*> choices;
+    for (BuddyCard* card : group->findChildren<BuddyCard*>(Qt::FindDirectChildrenOnly))
+        if (card->kind() == Kind::choice) choices.push_back(card);
+    // Along the row, as they are seen.
+    std::sort(choices.begin(), choices.end(), [](const BuddyCard* a, const BuddyCard* b) { return a->x() < b->x(); });
+    const auto at = std::find(choices.begin(), choices.end(), this);
+    if (at == choices.end()) return nullptr;
+    const auto index = (at - choices.begin()) + step;
+    return index >= 0 && index < std::ssize(choices) ? choices[std::size_t(index)] : nullptr;
+}
+
+void BuddyCard::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: step = 1; break;
+    default: break;
+    }
+    if (kind_ != Kind::choice || step == 0 || event->modifiers() != Qt::NoModifier)
+        return QAbstractButton::keyPressEvent(event);
+    // As radio buttons do: the keyboard and the choice move together, and stop at the ends.
+    if (BuddyCard* next = sibling(step)) {
+        next->setFocus(Qt::TabFocusReason);
+        next->click();
+    }
 }
 
 void BuddyCard::paintEvent(QPaintEvent*) {
@@ -97,9 +188,6 @@ void BuddyCard::paintEvent(QPaintEvent*) {
     painter.fillPath(continuousRoundedRect(card, cardRadius), SystemColors::primary().resolved(isDown() ? 0.1 : 0.05));
     if (selected_) {
         painter.setPen(QPen(BramloTheme::teal(), 1.5));
-        painter.drawPath(continuousRoundedBorder(card, cardRadius, 1.5));
-    } else if (hasFocus()) {
-        painter.setPen(QPen(colorFromHex(BramloTheme::tealHex, 0.5), 1.5, Qt::DashLine));
         painter.drawPath(continuousRoundedBorder(card, cardRadius, 1.5));
     }
 
@@ -153,10 +241,17 @@ MoreBuddiesView::MoreBuddiesView(std::string selectedID, std::vector<SharedBuddy
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
+    auto* choices = new QWidget;
+    choices->setObjectName(QLatin1String(choicesName));
+    choices->setAccessibleName(QString::fromUtf8(SettingsTexts::buddiesHeader));
+    auto* choiceRow = new QHBoxLayout(choices);
+    choiceRow->setContentsMargins(0, 0, 0, 0);
+    choiceRow->setSpacing(row->spacing());
+    row->addWidget(choices);
     for (const auto& buddy : buddies_) {
         auto* canvas = new BuddyCanvas(buddy, cardPose(*buddy, personality), BuddyStage::portrait(), true);
         auto* card = new BuddyCard(QString::fromStdString(buddy->displayName()),
-                                   QString::fromStdString(tagline(buddy->id())), canvas);
+                                   QString::fromStdString(tagline(buddy->id())), canvas, BuddyCard::Kind::choice);
         card->setObjectName(QStringLiteral("BramloBuddyCard-") + QString::fromStdString(buddy->id()));
         card->setToolTip(QString::fromUtf8(SettingsTexts::useBuddyPrefix) + card->name());
         // The help is what assistive technology reads after the name, as it does for the custom card.
@@ -166,10 +261,11 @@ MoreBuddiesView::MoreBuddiesView(std::string selectedID, std::vector<SharedBuddy
         });
         cards_.push_back(card);
         canvases_.push_back(canvas);
-        row->addWidget(card);
+        choiceRow->addWidget(card);
     }
     customCard_ = new BuddyCard(QString::fromUtf8(SettingsTexts::customName),
-                                QString::fromUtf8(SettingsTexts::customTagline), new CustomSilhouette);
+                                QString::fromUtf8(SettingsTexts::customTagline), new CustomSilhouette,
+                                BuddyCard::Kind::action);
     customCard_->setObjectName(QStringLiteral("BramloCustomBuddy"));
     customCard_->setToolTip(QString::fromUtf8(SettingsTexts::customHelp));
     customCard_->setAccessibleDescription(customCard_->toolTip());

@@ -23,13 +23,22 @@ class BuddyCanvas;
 
 // One card: the art, the name and up to two lines of tagline.
 class BuddyCard : public QAbstractButton {
+    Q_OBJECT
+
 public:
     static constexpr int cardWidth = 104;
     static constexpr int cardHeight = 150;
 
-    // `art` is shown 70 x 86 at the top; the card owns it.
-    BuddyCard(const QString& name, const QString& tagline, QWidget* art, QWidget* parent = nullptr);
+    // A buddy's card is one of a group of choices, a radio button to assistive
+    // technology, checked while selected: the keyboard reaches the group on
+    // its selected card and the arrow keys move the choice along its siblings.
+    // The custom card only does something, a push button.
+    enum class Kind { choice, action };
 
+    // `art` is shown 70 x 86 at the top; the card owns it.
+    BuddyCard(const QString& name, const QString& tagline, QWidget* art, Kind kind, QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     const QString& name() const { return name_; }
@@ -39,10 +48,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The card `step` places along among the sibling choices, or null.
+    BuddyCard* sibling(int step) const;
+
     QString name_;
     QString tagline_;
+    Kind kind_;
     bool selected_ = false;
 };
 

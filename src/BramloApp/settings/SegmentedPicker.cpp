@@ -4,6 +4,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAccessible>
@@ -144,6 +145,12 @@ SegmentedPicker::SegmentedPicker(const QString& title, std::vector<Item> items, 
     setAccessibleName(title_);
     updateAccessibleDescription();
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    // Around the whole track: the chosen segment holds the keyboard with the
+    // picker, and its raised knob already sets it apart.
+    drawFocusRingOutside(this, [this](const QRectF& control) {
+        const QRectF track(control.topLeft(), QSizeF(segmentWidth() * count(), segmentHeight));
+        return roundedRingAround(track, trackRadius);
+    });
 }
 
 void SegmentedPicker::setKind(Kind kind) {
@@ -232,10 +239,6 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     const QPainterPath knobPath = continuousRoundedRect(knob, trackRadius - inset);
     painter.fillPath(knobPath.translated(0, 0.75), QColor(0, 0, 0, dark ? 70 : 28));
     painter.fillPath(knobPath, dark ? QColor(0x63, 0x63, 0x68) : QColor(Qt::white));
-    if (keyboardFocus_ && hasFocus()) {
-        painter.setPen(QPen(BramloTheme::teal(), 2));
-        painter.drawPath(continuousRoundedRect(track.adjusted(1, 1, -1, -1), trackRadius - 1));
-    }
 
     for (int index = 0; index < count(); ++index) {
         const auto& item = items_[static_cast<std::size_t>(index)];
@@ -281,10 +284,6 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
 }
 
 void SegmentedPicker::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                     reason == Qt::ShortcutFocusReason;
-    update();
     QWidget::focusInEvent(event);
     // Qt tells assistive technology that the picker has the keyboard once this
     // handler returns; the chosen segment's news must come after, or the
@@ -297,12 +296,6 @@ void SegmentedPicker::focusInEvent(QFocusEvent* event) {
             announceFocus();
         },
         Qt::QueuedConnection);
-}
-
-void SegmentedPicker::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_ = false;
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void SegmentedPicker::choose(int index) {

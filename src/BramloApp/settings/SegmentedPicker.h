@@ -59,7 +59,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int segmentWidth() const;
@@ -72,7 +71,6 @@ private:
     Kind kind_ = Kind::choices;
     std::vector<Item> items_;
     int current_;
-    bool keyboardFocus_ = false;
     bool focusAnnouncementPending_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloTheme.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QPainter>
@@ -25,6 +26,12 @@ SettingsSwitch::SettingsSwitch(const QString& accessibleName, bool on, QWidget* 
         update();
     });
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    // Around the track, a gap away: on the teal of a switch that is on, a ring
+    // drawn on the track would be lost.
+    drawFocusRingOutside(this, [](const QRectF& control) {
+        const QRectF track(control.topLeft(), QSizeF(trackWidth, trackHeight));
+        return roundedRingAround(track, trackHeight / 2.0);
+    });
 }
 
 void SettingsSwitch::setOn(bool on) {
@@ -69,12 +76,6 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    if (hasFocus() && !isDown()) {
-        painter.setPen(QPen(BramloTheme::teal(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-0.25, -0.25, 0.25, 0.25), track.height() / 2, track.height() / 2);
-        painter.setPen(Qt::NoPen);
-    }
 
     const double diameter = trackHeight - 4;
     const double x = 2 + (trackWidth - 4 - diameter) * knob_;

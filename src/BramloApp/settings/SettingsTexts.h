@@ -52,7 +52,6 @@ inline constexpr const char* customName = "Custom";
 inline constexpr const char* customTagline = "Request your own buddy";
 inline constexpr const char* customHelp = "Describe the buddy you'd like and send us a request";
 inline constexpr const char* useBuddyPrefix = "Use ";
-inline constexpr const char* selectedSuffix = ", selected";
 
 // About
 inline constexpr const char* aboutName = "Bramlo";

@@ -46,8 +46,10 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
 
     connect(tabBar_, &SegmentedPicker::activated, this, [this](int index) { setTab(static_cast<Tab>(index)); });
     // The keys that switch the tabs of any tabbed window, wherever the keyboard is in it.
+    // Qt matches a Shift+Tab pressed on the keyboard, which arrives as Backtab,
+    // against Shift+Tab: a shortcut of Shift+Backtab it never fires.
     const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
     for (const auto& [keys, step] : steps) {

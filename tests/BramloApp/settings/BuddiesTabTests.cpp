@@ -5,7 +5,10 @@
 #include "BramloApp/settings/CustomBuddyRequest.h"
 #include "BramloApp/settings/CustomBuddyRequestView.h"
 #include "BramloApp/settings/MoreBuddiesView.h"
+#include "BramloApp/settings/SegmentedPicker.h"
+#include "BramloApp/settings/SettingsWindowController.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -28,9 +31,9 @@ TEST_F(SettingsWindowTest, CardsFitTheWindowInRegistryOrder) {
     }
     // Five cards and four gaps inside the tab's padding, all on screen.
     auto* custom = view->buddiesTab()->customCard();
-    const QRect last = custom->geometry();
-    EXPECT_EQ(last.left() - cards.front()->geometry().left(), 4 * (104 + 12));
-    EXPECT_LE(custom->mapTo(view.get(), QPoint(last.width(), 0)).x(), 620 - 22);
+    const int first = cards.front()->mapTo(view.get(), QPoint(0, 0)).x();
+    EXPECT_EQ(custom->mapTo(view.get(), QPoint(0, 0)).x() - first, 4 * (104 + 12));
+    EXPECT_LE(custom->mapTo(view.get(), QPoint(custom->width(), 0)).x(), 620 - 22);
     EXPECT_EQ(MoreBuddiesView::tagline("nobody"), "");
 }
 
@@ -44,13 +47,25 @@ TEST_F(SettingsWindowTest, TheRingFollowsTheStoredChoice) {
         for (auto* card : cards) selected.push_back(card->isSelected());
         return selected;
     };
+    // Assistive technology hears the same: radio buttons, the ringed one checked.
+    auto checked = [&] {
+        std::vector<bool> states;
+        for (auto* card : cards) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+            EXPECT_EQ(element->role(), QAccessible::RadioButton);
+            EXPECT_TRUE(element->state().checkable);
+            states.push_back(element->state().checked);
+        }
+        return states;
+    };
     EXPECT_EQ(ringed(), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(cards[0]->accessibleName(), "Dav, selected");
+    EXPECT_EQ(checked(), ringed());
+    EXPECT_EQ(cards[0]->accessibleName(), "Dav");
 
     click(cards[2]);
     EXPECT_EQ(selectedBuddies, std::vector<std::string>{"zove"});
     EXPECT_EQ(ringed(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(cards[0]->accessibleName(), "Dav");
+    EXPECT_EQ(checked(), ringed());
     // The chosen card again: chosen again.
     click(cards[2]);
     EXPECT_EQ(selectedBuddies.size(), 2u);
@@ -58,6 +73,8 @@ TEST_F(SettingsWindowTest, TheRingFollowsTheStoredChoice) {
     auto* custom = view->buddiesTab()->customCard();
     EXPECT_FALSE(custom->isSelected());
     EXPECT_EQ(custom->accessibleName(), "Custom");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(custom)->role(), QAccessible::Button);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(custom)->state().checkable);
     EXPECT_EQ(custom->objectName(), "BramloCustomBuddy");
 
     // A selection callback that stores nothing moves no ring.
@@ -65,6 +82,42 @@ TEST_F(SettingsWindowTest, TheRingFollowsTheStoredChoice) {
     click(bare.cards()[0]);
     EXPECT_TRUE(bare.cards()[1]->isSelected());
     EXPECT_FALSE(bare.cards()[0]->isSelected());
+}
+
+TEST_F(SettingsWindowTest, TheKeyboardMeetsTheBuddiesAsOneGroupOfChoices) {
+    SettingsWindowController controller;
+    controller.show(makeView(SettingsView::Tab::buddies).release());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    auto* view = static_cast<SettingsView*>(controller.content());
+    const auto& cards = view->buddiesTab()->cards();
+    auto chosen = [&] {
+        for (std::size_t index = 0; index < cards.size(); ++index)
+            if (cards[index]->isSelected()) return int(index);
+        return -1;
+    };
+    view->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->tabBar(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cards[0]) << "Tab comes to the chosen card";
+    struct Step {
+        Qt::Key key;
+        int card; // chosen and holding the keyboard after the key
+    };
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3},
+                          {Qt::Key_Right, 3}, // the last stays
+                          {Qt::Key_Left, 2},  {Qt::Key_Up, 1},    {Qt::Key_Left, 0}, {Qt::Key_Up, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(chosen(), step.card);
+        EXPECT_EQ(QApplication::focusWidget(), cards[std::size_t(step.card)]);
+    }
+    EXPECT_EQ(selectedBuddies, (std::vector<std::string>{"veda", "zove", "dezo", "zove", "veda", "dav"}))
+        << "a key at either end chooses nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->buddiesTab()->customCard()) << "Tab leaves the group";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), cards[1]) << "and comes back to its choice";
 }
 
 TEST_F(SettingsWindowTest, CustomSheetSendsOnlyWithDetailsAndStartsEmptyEachTime) {

@@ -748,9 +748,9 @@ class SettingsTests(unittest.TestCase):
         wait_for(lambda: pyatspi.STATE_CHECKED in states(calm), "Calm to be checked")
 
         do_action(tabs.getChildAtIndex(1), "Press")
-        dav = b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        dav = b.named("Dav", pyatspi.ROLE_RADIO_BUTTON, self.window)
         self.assertEqual(dav.description, "Use Dav")
-        veda = b.named("Veda", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        veda = b.named("Veda", pyatspi.ROLE_RADIO_BUTTON, self.window)
         self.assertEqual(veda.description, "Use Veda")
         custom = b.named("Custom", pyatspi.ROLE_PUSH_BUTTON, self.window)
         self.assertEqual(custom.description, "Describe the buddy you'd like and send us a request")
@@ -779,7 +779,7 @@ class SettingsTests(unittest.TestCase):
         b = self.bramlo
         self.assertEqual(role(b.wait_focus("General")), pyatspi.ROLE_PAGE_TAB)
         key("Right")
-        b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        b.named("Dav", pyatspi.ROLE_RADIO_BUTTON, self.window)
         key("Left")
         b.wait_focus("General")
         key("Tab")
@@ -819,7 +819,7 @@ class SettingsTests(unittest.TestCase):
         key("Tab")
         wait_for(lambda: role(b.focused()) == pyatspi.ROLE_RADIO_BUTTON, "the keyboard on the personality")
         self.announced("ctrl+Tab", "Buddies", "selected")
-        b.named("Dav, selected", pyatspi.ROLE_PUSH_BUTTON, self.window)
+        b.named("Dav", pyatspi.ROLE_RADIO_BUTTON, self.window)
 
     def test_the_keyboard_lands_on_the_checked_choice_and_arrows_move_both_together(self):
         b = self.bramlo
