@@ -105,8 +105,8 @@ void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
         forgetDisplacedKeyboardLater();
     }
     target->checkbox()->setFocus(Qt::OtherFocusReason);
-    // The same row again (moved, ticked): the same control of it, which shows now that the row has the keyboard.
-    if (!displacedKeyboard_ && spot.control > 0) {
+    // A row moved from the keyboard: the same control of it, which shows now that the row has the keyboard.
+    if (movingRow_ && !displacedKeyboard_ && spot.control > 0) {
         const auto buttons = target->hoverButtons();
         if (spot.control - 1 < buttons.size()) buttons[spot.control - 1]->setFocus(Qt::OtherFocusReason);
     }
@@ -312,7 +312,9 @@ void MenuLists::moveRow(TodoRow* row, int places) {
     // As a drop: the offset counts the rows before which it lands, itself included.
     const std::ptrdiff_t to = places < 0 ? from + places : from + places + 1;
     if (to < 0 || to > count) return;
+    movingRow_ = true;
     model_.moveTodos({std::size_t(from)}, to);
+    movingRow_ = false;
 }
 
 } // namespace bramlo

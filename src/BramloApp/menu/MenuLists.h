@@ -101,6 +101,8 @@ private:
     // back in the upcoming one a moment later, and the keyboard with it.
     std::optional<KeyboardSpot> displacedKeyboard_;
     bool forgettingDisplacedKeyboard_ = false;
+    // A row is being moved one place: the keyboard stays on the very control it was on.
+    bool movingRow_ = false;
     bool followingPointer_ = false;
     // The window whose moves and resizes the lists watch.
     QPointer<QWidget> watchedWindow_;

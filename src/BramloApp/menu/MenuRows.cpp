@@ -58,6 +58,9 @@ void ListRow::setHovering(bool hovering) {
         buildHoverControls(container, controls);
         for (IconButton* button : container->findChildren<IconButton*>()) button->setAccessibleParent(this);
         layout_->addWidget(container);
+        // Now rather than when the layout gets round to it: a Tab typed ahead
+        // would pass over controls still hidden and land rows further on.
+        container->show();
         hoverControls_ = container;
         followKeyboardOf(container);
     } else if (hoverControls_) {

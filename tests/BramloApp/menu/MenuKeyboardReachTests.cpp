@@ -1,7 +1,8 @@
 // What the keyboard reaches in the panel, offscreen in an active window: a
 // to-do moved one place with Alt+Up and Alt+Down or its menu, saved as a drag
 // is and read at its new place; the editor's Save handing the keyboard back
-// to the row it edited; "+" right after quick add in the Tab cycle.
+// to the row it edited; "+" right after quick add in the Tab cycle, with
+// no row's controls passed over by Tabs typed ahead.
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelView.h"
@@ -175,10 +176,10 @@ TEST_F(KeyboardReachTest, NewReminderComesRightAfterQuickAddInTheTabCycle) {
     v.quickAddField()->setFocus(Qt::TabFocusReason);
     const char* const forwards[] = {"New reminder", "Mark buy oat milk as done", "Due date buy oat milk",
                                     "Delete buy oat milk", "Settings", "More buddies", "Quit", "Quick add"};
-    // Between the keys, Qt shows the controls a row made for the keyboard, as it would between real presses.
+    // Typed ahead, with no turn of the event loop between the keys: a row's
+    // controls are there for the next Tab as soon as the row has the keyboard.
     for (const char* name : forwards) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
         EXPECT_EQ(focusedName(), name);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
