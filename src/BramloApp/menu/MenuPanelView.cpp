@@ -1,6 +1,7 @@
 #include "BramloApp/menu/MenuPanelView.h"
 
 #include "AppCore/ReminderFormat.h"
+#include "BramloApp/menu/DateTimeField.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelText.h"
@@ -456,6 +457,10 @@ void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
             *draft, [this](const ReminderEditorDraft& d) { save(d); },
             [this](const ReminderEditorDraft& d) { deleteDraft(d); }, [this] { setEditing(std::nullopt); },
             editorHolder_);
+        // "This year", for whether the date shows its year, by the panel's clock.
+        editor_->dateField()->setToday([clock = clock_.now] {
+            return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(clock().unixSeconds() * 1000))).date();
+        });
         editorHolder_->layout()->addWidget(editor_);
         quickAddBlock_->hide();
         listsHolder_->hide();

@@ -3,6 +3,7 @@
 // is and read at its new place; the editor's Save handing the keyboard back
 // to the row it edited; "+" right after quick add in the Tab cycle, with
 // no row's controls passed over by Tabs typed ahead.
+#include "BramloApp/menu/DateTimeField.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelView.h"
@@ -168,6 +169,24 @@ TEST_F(KeyboardReachTest, SaveHandsTheKeyboardBackToTheRowItEdited) {
     v.lists()->reminderRows()[0]->edit();
     v.editor()->cancelButton()->click();
     EXPECT_EQ(QApplication::focusWidget(), v.quickAddField());
+}
+
+// "This year" is the panel's, whatever the machine's date: 2025 here.
+TEST_F(KeyboardReachTest, TheEditorsDateShowsItsYearByThePanelsClock) {
+    data.now = testing::utc(2025, 6, 2, 10, 0);
+    data.addReminder("stretch", 1800);
+    data.addReminder("renew the insurance", 320 * 86400.0);
+    auto& v = makeView();
+    const std::pair<std::size_t, bool> cases[] = {{0, false}, {1, true}};
+    for (const auto& [row, showsYear] : cases) {
+        SCOPED_TRACE(row);
+        v.lists()->reminderRows()[row]->edit();
+        const QString shown = v.editor()->dateField()->text();
+        EXPECT_EQ(shown.contains(QStringLiteral("2026")), showsYear) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("2025"))) << shown.toStdString();
+        v.editor()->cancelButton()->click();
+        flushDeletes();
+    }
 }
 
 TEST_F(KeyboardReachTest, NewReminderComesRightAfterQuickAddInTheTabCycle) {
