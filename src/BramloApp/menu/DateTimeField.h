@@ -53,14 +53,11 @@ public:
     // Where the part stands, in the field's coordinates; the whole field when it can't tell.
     QRect partRect(int index) const;
 
+    // A date part moves the whole date; the time's parts step as Qt's do.
     void stepBy(int steps) override;
 
 protected:
     StepEnabled stepEnabled() const override;
-
-public:
-
-protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
