@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWindow>
 
@@ -45,15 +46,31 @@ QList<Section> sectionsOf(const QString& format) {
             break;
         default: break;
         }
-        if (part) sections << Section{*part, format.mid(i, run)};
+        if (part) sections << Section{*part, format.mid(i, run), i};
         i += run;
     }
     return sections;
 }
 
+// `format` with the year after its month (or day), unless it has one already or no date.
+template <typename Section>
+QString withYear(const QString& format) {
+    using Part = DateTimeField::Part;
+    const QList<Section> sections = sectionsOf<Section>(format);
+    const Section* after = nullptr;
+    for (const Section& section : sections) {
+        if (section.part == Part::year) return format;
+        if (section.part == Part::month || (section.part == Part::day && !after)) after = &section;
+    }
+    if (!after) return format;
+    const qsizetype end = after->start + after->format.size();
+    return format.left(end) + QStringLiteral(" yyyy") + format.mid(end);
+}
+
 // One part: a spin button inside the field's group.
 class DateTimePartAccessible final : public QAccessibleInterface,
                                      public QAccessibleValueInterface,
+                                     public QAccessibleTextInterface,
                                      public QAccessibleActionInterface {
 public:
     DateTimePartAccessible(DateTimeField* field, int index) : field_(field), index_(index) {}
@@ -74,9 +91,10 @@ public:
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
-    // The field's: Qt tells no part's place within it.
     QRect rect() const override {
-        return field_ ? QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()) : QRect();
+        if (!isValid()) return {};
+        const QRect own = field_->partRect(index_);
+        return {field_->mapToGlobal(own.topLeft()), own.size()};
     }
     QAccessible::Role role() const override { return QAccessible::SpinBox; }
     QAccessible::State state() const override {
@@ -91,7 +109,27 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return nullptr;
+    }
+
+    // The part's text as shown ("Thu", "Dec", "PM"), beside its number.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
 
     QVariant currentValue() const override { return isValid() ? field_->partValue(index_) : 0; }
@@ -111,6 +149,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    QString shown() const { return isValid() ? field_->partText(index_) : QString(); }
+
     QPointer<DateTimeField> field_;
     int index_;
 };
@@ -169,14 +209,49 @@ QAccessibleInterface* dateTimeFieldFactory(const QString& className, QObject* ob
 DateTimeField::DateTimeField(const QDateTime& value, const QString& displayFormat, QWidget* parent)
     : QDateTimeEdit(value, parent) {
     installDateTimeFieldAccessibility();
-    sections_ = sectionsOf<Section>(displayFormat);
-    setDisplayFormat(displayFormat);
+    baseFormat_ = displayFormat;
+    today_ = [] { return QDate::currentDate(); };
+    applyFormat(value.date().year() == today_().year() ? displayFormat : withYear<Section>(displayFormat));
     // Qt may have made the field's interface while the field was still being built as a
     // plain QDateTimeEdit; drop it so that the group of parts takes its place.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
         made && !dynamic_cast<DateTimeFieldAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DateTimeField::valueChanged);
+}
+
+void DateTimeField::setToday(std::function<QDate()> today) {
+    today_ = std::move(today);
+    followYear();
+}
+
+void DateTimeField::applyFormat(const QString& format) {
+    format_ = format;
+    sections_ = sectionsOf<Section>(format);
+    setDisplayFormat(format);
+}
+
+void DateTimeField::followYear() {
+    const QString wanted = date().year() == today_().year() ? baseFormat_ : withYear<Section>(baseFormat_);
+    if (wanted == format_) return;
+    const int index = currentSectionIndex();
+    const std::optional<Part> was = index >= 0 && index < partCount() ? std::optional(part(index)) : std::nullopt;
+    const bool told = hasFocus();
+    applyFormat(wanted);
+    if (was) {
+        // The same part, or, for the year that went, the part before it.
+        int target = std::max(0, index - 1);
+        for (int i = 0; i < partCount(); ++i)
+            if (part(i) == *was) target = i;
+        setCurrentSectionIndex(target);
+    }
+    // The parts are others now: a reader asks for them again.
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+    if (told) {
+        announced_ = -1;
+        announcePart();
+    }
 }
 
 DateTimeField::Part DateTimeField::part(int index) const {
@@ -266,6 +341,66 @@ void DateTimeField::setPartValue(int index, int value) {
     stepPart(index, steps);
 }
 
+void DateTimeField::stepBy(int steps) {
+    const QDateTime value = dateTime();
+    QDate date = value.date();
+    // The date parts move the whole date, on past the end of a month or a year.
+    switch (part(currentSectionIndex())) {
+    case Part::weekday:
+    case Part::day: date = date.addDays(steps); break;
+    case Part::month: date = date.addMonths(steps); break;
+    case Part::year: date = date.addYears(steps); break;
+    default: QDateTimeEdit::stepBy(steps); return;
+    }
+    if (!date.isValid() || date < minimumDate() || date > maximumDate()) return;
+    QDateTime moved = value;
+    moved.setDate(date);
+    setDateTime(moved);
+    followYear();
+}
+
+QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const {
+    switch (part(currentSectionIndex())) {
+    case Part::weekday:
+    case Part::day:
+    case Part::month:
+    case Part::year: {
+        // Qt's own answer stops at the end of the part's range; the date goes on to the field's bounds.
+        StepEnabled enabled = StepNone;
+        if (date() > minimumDate()) enabled |= StepDownEnabled;
+        if (date() < maximumDate()) enabled |= StepUpEnabled;
+        return enabled;
+    }
+    default: return QDateTimeEdit::stepEnabled();
+    }
+}
+
+QRect DateTimeField::partRect(int index) const {
+    const QRect whole = rect();
+    if (index < 0 || index >= sections_.size() || sections_.size() != sectionCount()) return whole;
+    // The text before the part: the parts before it as shown, and the format's literal text between them.
+    QString before;
+    qsizetype formatAt = 0;
+    for (int i = 0; i <= index; ++i) {
+        const Section& section = sections_.at(i);
+        before += format_.mid(formatAt, section.start - formatAt).remove(u'\'');
+        formatAt = section.start + section.format.size();
+        if (i < index) before += partText(i);
+    }
+    const QString own = partText(index);
+    if (!text().startsWith(before + own)) return whole;
+    // Where the line edit starts its text, from where it puts its cursor
+    // (the middle of the rectangle it gives for it) and the text before the
+    // cursor: that follows its margins, its style and any scrolling.
+    QLineEdit* edit = lineEdit();
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics(edit->font());
+    const int origin = cursor.x() + cursor.width() / 2 - metrics.horizontalAdvance(text().left(edit->cursorPosition()));
+    const int left = origin + metrics.horizontalAdvance(before);
+    const QRect inEdit(left, cursor.top(), metrics.horizontalAdvance(own), cursor.height());
+    return QRect(edit->mapTo(this, inEdit.topLeft()), inEdit.size()).intersected(whole);
+}
+
 void DateTimeField::stepPart(int index, int steps) {
     if (index < 0 || index >= sectionCount()) return;
     setCurrentSectionIndex(index);
@@ -329,6 +464,8 @@ void DateTimeField::valueChanged() {
     }
     QAccessibleEvent description(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
+    // A year chosen another way (the calendar, typing): once Qt is done with the change.
+    QMetaObject::invokeMethod(this, [this] { followYear(); }, Qt::QueuedConnection);
 }
 
 void installDateTimeFieldAccessibility() {

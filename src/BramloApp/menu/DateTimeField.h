@@ -5,11 +5,19 @@
 // Right move between and Up and Down change. Assistive technology meets a
 // group named by the field's name whose children are the parts, each a spin
 // button named by what it holds ("day", "hour", "minute") with its number as
-// its value; the part being edited has the keyboard, and moving to another
-// part moves it there, so a screen reader reads one part at a time instead of
-// the whole date again.
+// its value and its text as shown ("Thu", "Dec", "PM"), and its own place on
+// screen; the part being edited has the keyboard, and moving to another part
+// moves it there, so a screen reader reads one part at a time instead of the
+// whole date again, and a magnifier follows.
+//
+// The date runs on past the end of a month or a year: a step of the day,
+// weekday, month or year part moves the whole date, so 31 December and one
+// day more is 1 January of the next year. The year shows, as a part of its
+// own, whenever it is not this year.
 
 #include <QDateTimeEdit>
+
+#include <functional>
 
 namespace bramlo {
 
@@ -19,8 +27,13 @@ class DateTimeField final : public QDateTimeEdit {
 public:
     enum class Part { weekday, day, month, year, hour, minute, second, amPm };
 
-    // `displayFormat` in QDateTimeEdit's notation; its sections become the parts.
+    // `displayFormat` in QDateTimeEdit's notation; its sections become the
+    // parts. A format without a year gains one after the month while the date
+    // lies in another year than today's.
     DateTimeField(const QDateTime& value, const QString& displayFormat, QWidget* parent = nullptr);
+
+    // Where "this year" comes from; the system's date unless set.
+    void setToday(std::function<QDate()> today);
 
     int partCount() const { return sectionCount(); }
     Part part(int index) const;
@@ -37,8 +50,14 @@ public:
     void stepPart(int index, int steps);
     // Moves to the part and steps it to `value`.
     void setPartValue(int index, int value);
+    // Where the part stands, in the field's coordinates; the whole field when it can't tell.
+    QRect partRect(int index) const;
+
+    // A date part moves the whole date; the time's parts step as Qt's do.
+    void stepBy(int steps) override;
 
 protected:
+    StepEnabled stepEnabled() const override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,12 +69,19 @@ private:
     // Tells assistive technology when the part being edited is another one than it was told.
     void announcePart();
     void valueChanged();
+    // Shows or hides the year as the date needs, keeping the keyboard on the part it was on.
+    void followYear();
+    void applyFormat(const QString& format);
 
     struct Section {
         Part part;
-        QString format; // the section's own letters in the display format
+        QString format;    // the section's own letters in the display format
+        qsizetype start{}; // where they begin in it
     };
 
+    QString baseFormat_;
+    QString format_;
+    std::function<QDate()> today_;
     QList<Section> sections_;
     int announced_ = -1;
 };

@@ -78,8 +78,11 @@ std::optional<MenuLists::KeyboardSpot> MenuLists::keyboardSpot() const {
     const auto all = rows();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!all[i]->isAncestorOf(focused)) continue;
-        if (auto* reminder = qobject_cast<ReminderRow*>(all[i])) return KeyboardSpot{i, reminder->reminder().id};
-        if (auto* todo = qobject_cast<TodoRow*>(all[i])) return KeyboardSpot{i, todo->todo().id};
+        const auto buttons = all[i]->hoverButtons();
+        const auto button = std::find(buttons.begin(), buttons.end(), focused);
+        const std::size_t control = button == buttons.end() ? 0 : std::size_t(button - buttons.begin()) + 1;
+        if (auto* reminder = qobject_cast<ReminderRow*>(all[i])) return KeyboardSpot{i, reminder->reminder().id, control};
+        if (auto* todo = qobject_cast<TodoRow*>(all[i])) return KeyboardSpot{i, todo->todo().id, control};
     }
     return std::nullopt;
 }
@@ -102,6 +105,11 @@ void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
         forgetDisplacedKeyboardLater();
     }
     target->checkbox()->setFocus(Qt::OtherFocusReason);
+    // A row moved from the keyboard: the same control of it, which shows now that the row has the keyboard.
+    if (movingRow_ && !displacedKeyboard_ && spot.control > 0) {
+        const auto buttons = target->hoverButtons();
+        if (spot.control - 1 < buttons.size()) buttons[spot.control - 1]->setFocus(Qt::OtherFocusReason);
+    }
     ensureWidgetVisible(target);
 }
 
@@ -116,6 +124,16 @@ void MenuLists::forgetDisplacedKeyboardLater() {
             displacedKeyboard_.reset();
         },
         Qt::QueuedConnection);
+}
+
+bool MenuLists::giveKeyboardTo(const Uuid& reminderId) {
+    for (ReminderRow* row : reminderRows_) {
+        if (row->reminder().id != reminderId) continue;
+        row->checkbox()->setFocus(Qt::OtherFocusReason);
+        ensureWidgetVisible(row);
+        return true;
+    }
+    return false;
 }
 
 std::vector<QWidget*> MenuLists::tabStops() const {
@@ -193,9 +211,12 @@ void MenuLists::rebuild() {
         [this](TodoRow* row, QPoint global) { dragFinished(row, global); },
     };
     RowList* todoList = nullptr;
-    for (const Todo& todo : todos) {
+    for (std::size_t i = 0; i < todos.size(); ++i) {
+        const Todo& todo = todos[i];
         RowList* list = listOf(todoList, QStringLiteral("Todos"));
-        auto* row = new TodoRow(todo, model_, clock_, drag, list);
+        TodoRow::Reordering reordering{[this](TodoRow* row, int places) { moveRow(row, places); }, i > 0,
+                                       i + 1 < todos.size()};
+        auto* row = new TodoRow(todo, model_, clock_, drag, std::move(reordering), list);
         row->setFixedHeight(MenuPanelText::todoRowHeight);
         todoRows_.push_back(row);
         addRow(list, row);
@@ -281,6 +302,19 @@ void MenuLists::dragFinished(TodoRow* row, QPoint globalPosition) {
     // Dropping a row just above or below itself leaves it where it is.
     if (to == fromOffset || to == fromOffset + 1) return;
     model_.moveTodos({fromOffset}, static_cast<std::ptrdiff_t>(to));
+}
+
+void MenuLists::moveRow(TodoRow* row, int places) {
+    const auto at = std::find(todoRows_.begin(), todoRows_.end(), row);
+    if (at == todoRows_.end() || places == 0) return;
+    const auto from = static_cast<std::ptrdiff_t>(at - todoRows_.begin());
+    const auto count = static_cast<std::ptrdiff_t>(todoRows_.size());
+    // As a drop: the offset counts the rows before which it lands, itself included.
+    const std::ptrdiff_t to = places < 0 ? from + places : from + places + 1;
+    if (to < 0 || to > count) return;
+    movingRow_ = true;
+    model_.moveTodos({std::size_t(from)}, to);
+    movingRow_ = false;
 }
 
 } // namespace bramlo

@@ -5,7 +5,8 @@
 // header and its rows in a list, or, when it has nothing, its empty row. The
 // whole keeps a height computed from the counts and scrolls beyond 420 px, or
 // beyond what a short screen leaves it. To-dos are reordered by dragging a
-// row; the drop reaches the model as one move.
+// row, or one place at a time from the keyboard or the row's menu; either
+// reaches the model as one move.
 
 #include "AppCore/AppModel.h"
 #include "BramloApp/menu/MenuRows.h"
@@ -35,6 +36,8 @@ public:
     // At most this tall (never under one row of each section), the rest
     // scrolling; none for the height the rows ask.
     void setHeightLimit(std::optional<int> limit);
+    // Puts the keyboard on the done-box of the reminder's row; false when no row shows it.
+    bool giveKeyboardTo(const Uuid& reminderId);
     // The focusable controls of the rows, in the order Tab visits them.
     std::vector<QWidget*> tabStops() const;
 
@@ -61,6 +64,8 @@ private:
     struct KeyboardSpot {
         std::size_t index;
         std::optional<Uuid> id;
+        // The control within the row: 0 for the done-box, then the hover controls.
+        std::size_t control = 0;
     };
     std::optional<KeyboardSpot> keyboardSpot() const;
     void restoreKeyboard(const KeyboardSpot& spot);
@@ -73,6 +78,7 @@ private:
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
     void dragFinished(TodoRow* row, QPoint globalPosition);
+    void moveRow(TodoRow* row, int places);
     // Once the rows have their places: the row under the pointer is the
     // hovered one, whatever moved under it (new rows, a moved window).
     void followPointerLater();
@@ -95,6 +101,8 @@ private:
     // back in the upcoming one a moment later, and the keyboard with it.
     std::optional<KeyboardSpot> displacedKeyboard_;
     bool forgettingDisplacedKeyboard_ = false;
+    // A row is being moved one place: the keyboard stays on the very control it was on.
+    bool movingRow_ = false;
     bool followingPointer_ = false;
     // The window whose moves and resizes the lists watch.
     QPointer<QWidget> watchedWindow_;

@@ -1,6 +1,7 @@
 #include "BramloApp/menu/MenuPanelView.h"
 
 #include "AppCore/ReminderFormat.h"
+#include "BramloApp/menu/DateTimeField.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelControls.h"
 #include "BramloApp/menu/MenuPanelText.h"
@@ -358,8 +359,9 @@ void MenuPanelView::updateHeaderName() {
 }
 
 void MenuPanelView::updateTabOrder() {
-    // Top to bottom as the panel reads: "+", quick add or the editor, the rows, the footer.
-    std::vector<QWidget*> order{plus_, quickField_->field()};
+    // Quick add, where the panel opens, then "+" beside it, the editor, the
+    // rows and the footer; on round to quick add again.
+    std::vector<QWidget*> order{quickField_->field(), plus_};
     if (editor_) {
         // Not the date's calendar or the pickers' lists: they are windows of their own.
         for (QWidget* w : editor_->findChildren<QWidget*>())
@@ -455,6 +457,10 @@ void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
             *draft, [this](const ReminderEditorDraft& d) { save(d); },
             [this](const ReminderEditorDraft& d) { deleteDraft(d); }, [this] { setEditing(std::nullopt); },
             editorHolder_);
+        // "This year", for whether the date shows its year, by the panel's clock.
+        editor_->dateField()->setToday([clock = clock_.now] {
+            return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(clock().unixSeconds() * 1000))).date();
+        });
         editorHolder_->layout()->addWidget(editor_);
         quickAddBlock_->hide();
         listsHolder_->hide();
@@ -495,10 +501,19 @@ void MenuPanelView::slideIn(QWidget* widget, bool fromTrailingEdge) {
 void MenuPanelView::save(const ReminderEditorDraft& draft) {
     const auto action = ReminderEditorRules::saveAction(draft);
     if (std::holds_alternative<ReminderEditorRules::KeepEditing>(action)) return;
-    if (const auto* add = std::get_if<ReminderEditorRules::Add>(&action)) model_.addReminder(add->draft);
-    if (const auto* update = std::get_if<ReminderEditorRules::Update>(&action)) model_.updateReminder(update->reminder);
+    std::optional<Uuid> saved;
+    if (const auto* add = std::get_if<ReminderEditorRules::Add>(&action)) {
+        if (const auto added = model_.addReminder(add->draft)) saved = added->id;
+    }
+    if (const auto* update = std::get_if<ReminderEditorRules::Update>(&action)) {
+        model_.updateReminder(update->reminder);
+        saved = update->reminder.id;
+    }
     // Also after a failed save: the footer shows the error.
     setEditing(std::nullopt);
+    // The keyboard goes back to the row it edited, where the user was; quick add
+    // keeps it when the row isn't listed (saved done, or far in the future).
+    if (saved) lists_->giveKeyboardTo(*saved);
 }
 
 void MenuPanelView::deleteDraft(const ReminderEditorDraft& draft) {

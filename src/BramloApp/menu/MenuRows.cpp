@@ -58,6 +58,9 @@ void ListRow::setHovering(bool hovering) {
         buildHoverControls(container, controls);
         for (IconButton* button : container->findChildren<IconButton*>()) button->setAccessibleParent(this);
         layout_->addWidget(container);
+        // Now rather than when the layout gets round to it: a Tab typed ahead
+        // would pass over controls still hidden and land rows further on.
+        container->show();
         hoverControls_ = container;
         followKeyboardOf(container);
     } else if (hoverControls_) {
@@ -104,6 +107,13 @@ bool ListRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isMenuKeyStandIn(*static_cast<QKeyEvent*>(event))) {
         openMenuFromKeyboard(static_cast<QWidget*>(watched));
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool alt = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        if (alt && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            moveByKeyboard(key->key() == Qt::Key_Up ? -1 : 1))
+            return true;
     }
     if (event->type() == QEvent::FocusIn) {
         const bool cameFromOutside = !keyboardWithin_;
@@ -316,8 +326,10 @@ void ReminderRow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // --- TodoRow
 
-TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag, QWidget* parent)
-    : ListRow(parent), todo_(todo), model_(model), clock_(clock), drag_(std::move(drag)) {
+TodoRow::TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag, Reordering reordering,
+                 QWidget* parent)
+    : ListRow(parent), todo_(todo), model_(model), clock_(clock), drag_(std::move(drag)),
+      reordering_(std::move(reordering)) {
     installMenuRowAccessibility();
     AppModel* target = &model;
     const Uuid id = todo.id;
@@ -408,9 +420,24 @@ QMenu* TodoRow::makeContextMenu() {
     const Uuid id = todo_.id;
     menu->addAction(todo_.isDone ? QStringLiteral("Mark as not done") : QStringLiteral("Mark as done"),
                     [target, id] { target->toggleTodo(id); });
+    // What Alt+Up and Alt+Down do, for whoever doesn't know those keys.
+    if (reordering_.canMoveUp || reordering_.canMoveDown) menu->addSeparator();
+    if (reordering_.canMoveUp) menu->addAction(QStringLiteral("Move up"), this, [this] { moveBy(-1); });
+    if (reordering_.canMoveDown) menu->addAction(QStringLiteral("Move down"), this, [this] { moveBy(1); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Delete"), [target, id] { target->deleteTodo(id); });
     return menu;
+}
+
+void TodoRow::moveBy(int places) {
+    if (!reordering_.move || (places < 0 && !reordering_.canMoveUp) || (places > 0 && !reordering_.canMoveDown)) return;
+    reordering_.move(this, places);
+}
+
+bool TodoRow::moveByKeyboard(int places) {
+    // Taken also where the row can go no further, so the key does nothing else.
+    moveBy(places);
+    return true;
 }
 
 void TodoRow::contextMenuEvent(QContextMenuEvent* event) {

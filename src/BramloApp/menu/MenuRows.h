@@ -60,6 +60,8 @@ protected:
     void addCheckbox(BramloCheckbox* box);
     // Adds the hover-only controls to the container.
     virtual void buildHoverControls(QWidget* container, QHBoxLayout* layout) = 0;
+    // Alt+Up (-1) or Alt+Down (+1) with the keyboard on the row; true when the row takes it.
+    virtual bool moveByKeyboard(int) { return false; }
     QHBoxLayout* rowLayout() const { return layout_; }
     // A menu of this row, shown below `anchor` (or at the pointer); it keeps
     // the row hovered while it is open.
@@ -138,7 +140,16 @@ public:
         std::function<void(TodoRow*, QPoint globalPosition)> finished;
     };
 
-    TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {}, QWidget* parent = nullptr);
+    // Moving the row one place up (-1) or down (+1), from the keyboard or the
+    // row's menu; the list that holds the rows knows where it can go.
+    struct Reordering {
+        std::function<void(TodoRow*, int places)> move;
+        bool canMoveUp;
+        bool canMoveDown;
+    };
+
+    TodoRow(const Todo& todo, AppModel& model, const RowClock& clock, DragHandler drag = {}, Reordering reordering = {},
+            QWidget* parent = nullptr);
 
     const Todo& todo() const { return todo_; }
     BramloCheckbox* checkbox() const override { return checkbox_; }
@@ -153,9 +164,12 @@ public:
     static QStringList actionNames();
     void perform(const QString& action);
     void openDueDateMenu(MenuOpening opening);
+    // One place up (-1) or down (+1), where the row can go.
+    void moveBy(int places);
 
 protected:
     void buildHoverControls(QWidget* container, QHBoxLayout* layout) override;
+    bool moveByKeyboard(int places) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -166,6 +180,7 @@ private:
     AppModel& model_;
     RowClock clock_;
     DragHandler drag_;
+    Reordering reordering_;
     QString chipText_;
     bool chipOverdue_ = false;
     BramloCheckbox* checkbox_ = nullptr;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+
 namespace bramlo {
 namespace {
 
@@ -152,6 +155,159 @@ TEST_F(FieldInAWindow, AssistiveTechnologyMeetsAGroupOfNamedPartsOneOfWhichHasTh
 
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(keyboardHolder(), std::make_pair(QString(), 0));
+}
+
+int indexOf(const DateTimeField& field, DateTimeField::Part part) {
+    for (int i = 0; i < field.partCount(); ++i)
+        if (field.part(i) == part) return i;
+    return -1;
+}
+
+// The reference: civil dates by the standard library, not by Qt. A month step
+// keeps the day, or takes the month's last when it has fewer days.
+QDate referenceStep(QDate from, DateTimeField::Part part, int steps) {
+    using namespace std::chrono;
+    const year_month_day ymd{year{from.year()}, month{unsigned(from.month())}, day{unsigned(from.day())}};
+    year_month_day result = ymd;
+    switch (part) {
+    case DateTimeField::Part::weekday:
+    case DateTimeField::Part::day: result = year_month_day{sys_days{ymd} + days{steps}}; break;
+    case DateTimeField::Part::month: result = ymd + months{steps}; break;
+    case DateTimeField::Part::year: result = ymd + years{steps}; break;
+    default: return {};
+    }
+    if (!result.ok()) result = year_month_day_last{result.year(), month_day_last{result.month()}};
+    return QDate(int(result.year()), int(unsigned(result.month())), int(unsigned(result.day())));
+}
+
+TEST(DateTimeField, DatePartsStepOnPastTheEndsOfMonthsAndYears) {
+    testing::ensureRenderTestApp();
+    using Part = DateTimeField::Part;
+    struct Case {
+        QDate from;
+        QTime at;
+        Part part;
+        int steps;
+    };
+    // Year ends both ways, leap days and the months around them, month ends,
+    // and the days the clocks change in America/Los_Angeles and in Europe.
+    const Case cases[] = {
+        {QDate(2026, 12, 31), QTime(9, 0), Part::day, 1},
+        {QDate(2027, 1, 1), QTime(9, 0), Part::day, -1},
+        {QDate(2026, 12, 31), QTime(9, 0), Part::weekday, 1},
+        {QDate(2026, 12, 28), QTime(9, 0), Part::weekday, 7},
+        {QDate(2026, 12, 15), QTime(9, 0), Part::month, 1},
+        {QDate(2027, 1, 15), QTime(9, 0), Part::month, -1},
+        {QDate(2026, 12, 31), QTime(9, 0), Part::month, 2},
+        {QDate(2026, 1, 31), QTime(9, 0), Part::month, 1},
+        {QDate(2028, 1, 31), QTime(9, 0), Part::month, 1},
+        {QDate(2028, 2, 28), QTime(9, 0), Part::day, 1},
+        {QDate(2028, 2, 29), QTime(9, 0), Part::day, 1},
+        {QDate(2027, 2, 28), QTime(9, 0), Part::day, 1},
+        {QDate(2028, 2, 29), QTime(9, 0), Part::year, 1},
+        {QDate(2028, 2, 29), QTime(9, 0), Part::year, -4},
+        {QDate(2026, 4, 30), QTime(9, 0), Part::day, 1},
+        {QDate(2026, 5, 1), QTime(9, 0), Part::day, -1},
+        {QDate(2027, 12, 31), QTime(23, 45), Part::year, -1},
+        {QDate(2026, 3, 7), QTime(1, 30), Part::day, 1},
+        {QDate(2026, 3, 8), QTime(12, 0), Part::day, -1},
+        {QDate(2026, 10, 31), QTime(1, 30), Part::day, 1},
+        {QDate(2026, 3, 28), QTime(9, 0), Part::day, 1},
+        {QDate(2026, 10, 25), QTime(9, 0), Part::weekday, -1},
+    };
+    for (const QString& format : {twentyFourHour, twelveHour}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(format.toStdString() + " " + c.from.toString(Qt::ISODate).toStdString() + " " +
+                         DateTimeField::partName(c.part).toStdString() + " " + std::to_string(c.steps));
+            DateTimeField field(QDateTime(c.from, c.at), format);
+            field.setToday([] { return QDate(2026, 12, 10); });
+            const int index = indexOf(field, c.part);
+            ASSERT_GE(index, 0);
+            field.stepPart(index, c.steps);
+            EXPECT_EQ(field.date(), referenceStep(c.from, c.part, c.steps));
+            EXPECT_EQ(field.time(), c.at) << "the time of day stays";
+            // The keyboard stays on the part; on the month when the year goes from view.
+            const bool yearGone = c.part == Part::year && field.date().year() == 2026;
+            EXPECT_EQ(field.part(field.currentSectionIndex()), yearGone ? Part::month : c.part);
+        }
+    }
+}
+
+TEST(DateTimeField, TheYearShowsAsAPartWhenItIsNotThisYears) {
+    testing::ensureRenderTestApp();
+    using Part = DateTimeField::Part;
+    DateTimeField field(QDateTime(QDate(2026, 12, 31), QTime(9, 0)), twentyFourHour);
+    field.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    field.setToday([] { return QDate(2026, 12, 10); });
+    EXPECT_EQ(field.text(), QStringLiteral("Thu 31 Dec, 09:00"));
+    EXPECT_EQ(indexOf(field, Part::year), -1);
+
+    field.setCurrentSectionIndex(indexOf(field, Part::day));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(field.text(), QStringLiteral("Fri 1 Jan 2027, 09:00"));
+    EXPECT_EQ(partsOf(field), "weekday Fri (5), day 1 (1), month Jan (1), year 2027 (2027), hour 9 (9), minute 00 (0)");
+    EXPECT_EQ(field.part(field.currentSectionIndex()), Part::day) << "the keyboard stays on the day";
+
+    // The year takes steps of its own, and this year's date drops it again.
+    field.setCurrentSectionIndex(indexOf(field, Part::year));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(field.date(), QDate(2028, 1, 1));
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Down);
+    EXPECT_EQ(field.date(), QDate(2026, 1, 1));
+    EXPECT_EQ(field.text(), QStringLiteral("Thu 1 Jan, 09:00"));
+    EXPECT_EQ(indexOf(field, Part::year), -1);
+    EXPECT_EQ(field.partCount(), 5);
+
+    // A date in another year from the start shows its year.
+    DateTimeField later(QDateTime(QDate(2027, 3, 5), QTime(14, 30)), twelveHour);
+    later.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    later.setToday([] { return QDate(2026, 12, 10); });
+    EXPECT_EQ(later.text(), QStringLiteral("Fri 5 Mar 2027, 2:30 PM"));
+}
+
+TEST_F(FieldInAWindow, EachPartReadsAsShownAndStandsWhereItIsDrawn) {
+    field->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    field->setDateTime(QDateTime(QDate(2026, 12, 31), QTime(13, 5)));
+    field->setToday([] { return QDate(2026, 12, 10); });
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(field);
+    ASSERT_EQ(group->childCount(), 6);
+    QLineEdit* edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QString shown = field->text();
+    const QRect whole(field->mapToGlobal(QPoint(0, 0)), field->size());
+
+    struct Expected {
+        const char* name;
+        const char* text;
+        int value;
+    };
+    const Expected expected[] = {{"weekday", "Thu", 4}, {"day", "31", 31}, {"month", "Dec", 12},
+                                 {"hour", "1", 1},      {"minute", "05", 5}, {"AM/PM", "PM", 1}};
+    qsizetype searchFrom = 0;
+    int rightOfLast = whole.left();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        QAccessibleInterface* part = group->child(i);
+        EXPECT_EQ(part->text(QAccessible::Name), QString::fromUtf8(expected[i].name));
+        QAccessibleTextInterface* text = part->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8(expected[i].text));
+        EXPECT_EQ(part->valueInterface()->currentValue().toInt(), expected[i].value);
+
+        // Qt's own hit testing of the line edit lands inside the part's characters.
+        const QRect own = part->rect();
+        EXPECT_TRUE(whole.contains(own)) << "inside the field";
+        EXPECT_GE(own.left(), rightOfLast) << "after the part before it";
+        EXPECT_LT(own.width(), whole.width() / 3);
+        rightOfLast = own.right();
+        const qsizetype start = shown.indexOf(QString::fromUtf8(expected[i].text), searchFrom);
+        ASSERT_GE(start, 0);
+        searchFrom = start + qsizetype(std::strlen(expected[i].text));
+        const int hit = edit->cursorPositionAt(edit->mapFromGlobal(own.center()));
+        EXPECT_GE(hit, start);
+        EXPECT_LE(hit, searchFrom);
+    }
 }
 
 } // namespace

@@ -24,8 +24,9 @@
 namespace bramlo {
 namespace {
 
-// shortScreen: fuller lists on a screen 520 px high, where they scroll.
-enum class Fill { empty, full, editor, shortScreen };
+// shortScreen: fuller lists on a screen 520 px high, where they scroll;
+// editorNextYear: the editor on a reminder due next year, whose date shows its year.
+enum class Fill { empty, full, editor, shortScreen, editorNextYear };
 
 void fillUp(testing::MenuTestModel& data) {
     data.addReminder("Call the dentist", -25 * 60, true);
@@ -43,6 +44,7 @@ QImage shoot(ColorScheme scheme, Fill fill) {
     Appearance::shared().setColorSchemePreference(scheme);
     testing::MenuTestModel data;
     if (fill != Fill::empty) fillUp(data);
+    if (fill == Fill::editorNextYear) data.addReminder("Renew the car insurance", 320 * 86400.0);
     if (fill == Fill::shortScreen) {
         for (int i = 1; i <= 6; ++i) data.addReminder("Check in with team " + std::to_string(i), i * 5400.0);
         for (int i = 1; i <= 6; ++i) data.addTodo("Errand " + std::to_string(i));
@@ -71,6 +73,8 @@ QImage shoot(ColorScheme scheme, Fill fill) {
     auto* view = static_cast<MenuPanelView*>(panel.content());
     if (fill == Fill::editor) {
         view->lists()->reminderRows()[1]->edit();
+    } else if (fill == Fill::editorNextYear) {
+        view->lists()->reminderRows().back()->edit();
     } else if (fill == Fill::full) {
         view->quickAddField()->setText("stretch every day at 8am");
         panel.refit();
@@ -103,7 +107,7 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
     QDir().mkpath(output.path());
     const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        for (const auto fill : {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen}) {
+        for (const auto fill : {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen, Fill::editorNextYear}) {
             const QImage picture = shoot(scheme, fill);
             ASSERT_FALSE(picture.isNull());
             const QString name = QStringLiteral("menu-panel-%1-%2.png")
@@ -111,7 +115,8 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
                                      .arg(fill == Fill::empty    ? "empty"
                                           : fill == Fill::full   ? "full"
                                           : fill == Fill::editor ? "editor"
-                                                                 : "short-screen");
+                                          : fill == Fill::shortScreen ? "short-screen"
+                                                                      : "editor-next-year");
             EXPECT_TRUE(picture.save(output.filePath(name)));
             if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
         }

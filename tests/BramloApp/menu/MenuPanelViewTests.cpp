@@ -147,7 +147,11 @@ TEST_F(MenuPanelViewTest, MenusOfferWhatThePartsOfTheRowAllow) {
     };
     EXPECT_EQ(actionTexts(v.lists()->reminderRows()[0]->makeContextMenu()),
               (QStringList{QString::fromUtf8("Edit\u2026"), "Done", "Snooze", "--", "Delete"}));
-    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeContextMenu()), (QStringList{"Mark as done", "--", "Delete"}));
+    // The to-dos' menus move a row only where it can go.
+    EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeContextMenu()),
+              (QStringList{"Mark as done", "--", "Move down", "--", "Delete"}));
+    EXPECT_EQ(actionTexts(v.lists()->todoRows()[1]->makeContextMenu()),
+              (QStringList{"Mark as done", "--", "Move up", "--", "Delete"}));
     EXPECT_EQ(actionTexts(v.lists()->todoRows()[0]->makeDueDateMenu()), (QStringList{"Today", "Tomorrow", "Next week"}))
         << "no due date, no \"No due date\"";
     EXPECT_EQ(actionTexts(v.lists()->todoRows()[1]->makeDueDateMenu()),

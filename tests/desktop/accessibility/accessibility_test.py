@@ -431,18 +431,19 @@ class PanelTests(unittest.TestCase):
 
     def test_tab_reaches_every_control_in_reading_order(self):
         b = self.bramlo
-        expected = []
+        # From quick add, where the panel opens: the "+" beside it, the rows, the footer, and round.
+        expected = ["New reminder"]
         for title in self.reminder_order():
             expected += [stop.format(title) for stop in REMINDER_ROW_STOPS]
         for title in ["Buy oat milk", "Book the dentist", "Renew passport"]:
             expected += [stop.format(title) for stop in TODO_ROW_STOPS]
         expected += ["Mark Water the plants as not done", "Due date Water the plants", "Delete Water the plants"]
-        expected += ["Settings", "More buddies", "Quit", "New reminder", "Quick add"]
+        expected += ["Settings", "More buddies", "Quit", "Quick add"]
         for name in expected:
             key("Tab")
             b.wait_focus(name)
         # The controls of a row the keyboard is on are its children while they show.
-        key("Tab", "Tab", "Tab")
+        key("Tab", "Tab", "Tab", "Tab")
         row = self.row_titled("Call the bank")
         b.wait_focus("Delete Call the bank")
         controls = [row.getChildAtIndex(i) for i in range(row.childCount)]
@@ -450,14 +451,14 @@ class PanelTests(unittest.TestCase):
                          ["Mark Call the bank as done", "Snooze Call the bank", "Delete Call the bank"])
         self.assertEqual([c.description for c in controls if c.description and c.description in c.name], [],
                          "descriptions that repeat the name")
-        key("shift+Tab", "shift+Tab", "shift+Tab")
+        key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
         b.wait_focus("Quick add")
 
     def test_the_keyboard_operates_the_rows_and_stays_on_them(self):
         b = self.bramlo
         order = self.reminder_order()
         # Space ticks a to-do; the keyboard stays on its box.
-        for _ in range(4 * 3 + 1):
+        for _ in range(1 + 4 * 3 + 1):
             key("Tab")
         b.wait_focus("Mark Buy oat milk as done")
         key("space")
@@ -522,7 +523,7 @@ class PanelTests(unittest.TestCase):
             # (in the small hours "tomorrow" is the morning of the day already begun)
             (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM", "High priority, Call the bank, Today 9:00\u202fAM")),
         ]
-        key("Tab")
+        key("Tab", "Tab")
         for downs, reads in cases:
             with self.subTest(downs=downs):
                 b.wait_focus("Mark Call the bank as done")
@@ -544,10 +545,10 @@ class PanelTests(unittest.TestCase):
         reminder_menu = ["Edit\u2026", "Done", "Snooze", "Delete"]
         cases = [
             # the key, Tab presses from quick add, where they lead, the menu that opens
-            ("Menu", 1, f"Mark {first} as done", reminder_menu),
-            ("shift+F10", 1, f"Mark {first} as done", reminder_menu),
-            ("shift+F10", 2, f"Snooze {first}", reminder_menu),
-            ("shift+F10", 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Delete"]),
+            ("Menu", 2, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 2, f"Mark {first} as done", reminder_menu),
+            ("shift+F10", 3, f"Snooze {first}", reminder_menu),
+            ("shift+F10", 1 + 4 * 3 + 1, "Mark Buy oat milk as done", ["Mark as done", "Move down", "Delete"]),
         ]
 
         def menu_items():
@@ -572,7 +573,7 @@ class PanelTests(unittest.TestCase):
 
     def test_the_rows_menu_opens_from_the_menu_key_on_its_first_item(self):
         b = self.bramlo
-        key("Tab")
+        key("Tab", "Tab")
         first = self.reminder_order()[0]
         b.wait_focus(f"Mark {first} as done")
         _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "Edit…",
@@ -595,7 +596,7 @@ class EditorTests(unittest.TestCase):
         self.panel = self.bramlo.panel()
         b = self.bramlo
         b.wait_focus("Quick add")
-        key("shift+Tab")
+        key("Tab")
         b.wait_focus("New reminder")
         key("Return")
         b.wait_focus("Title")
@@ -690,11 +691,11 @@ class PanelButtonTests(unittest.TestCase):
             self.assertEqual(b.process.wait(timeout=WAIT_SECONDS), 0)
 
         cases = [
-            # Shift+Tab presses from quick add, the button, how it is pressed, what follows
-            (1, "New reminder", "Return", editor_opened),
-            (2, "Quit", "space", quit_),
-            (3, "More buddies", "Return", settings_opened(1)),
-            (4, "Settings", "space", settings_opened(0)),
+            # the keys from quick add, the button, how it is pressed, what follows
+            (["Tab"], "New reminder", "Return", editor_opened),
+            (["shift+Tab"], "Quit", "space", quit_),
+            (["shift+Tab"] * 2, "More buddies", "Return", settings_opened(1)),
+            (["shift+Tab"] * 3, "Settings", "space", settings_opened(0)),
         ]
         for presses, name, press, check in cases:
             with self.subTest(button=name):
@@ -702,8 +703,7 @@ class PanelButtonTests(unittest.TestCase):
                 try:
                     panel = b.panel()
                     b.wait_focus("Quick add")
-                    for _ in range(presses):
-                        key("shift+Tab")
+                    key(*presses)
                     b.wait_focus(name)
                     key(press)
                     check(b, panel)
