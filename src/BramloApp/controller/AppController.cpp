@@ -41,6 +41,7 @@
 #include "Platform/linux/XdgAutostartEntry.h"
 #include "Reminders/ReminderEngine.h"
 #include "Support/PosixFileSystem.h"
+#include "Support/ReasonFirst.h"
 #include "Support/ZonedCalendar.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
@@ -237,7 +238,7 @@ AppController::Store AppController::makeStore() {
         return {file, file, file};
     } catch (const std::exception& error) {
         Log::app().error("Storage unavailable: %{public}s", error.what());
-        storageUnavailable_ = unavailableText(error.what());
+        storageUnavailable_ = unavailableText(reasonFirst(error));
         auto empty = std::make_shared<InMemoryStore>(std::vector<Reminder>{}, std::vector<Todo>{});
         return {empty, empty, nullptr};
     }
