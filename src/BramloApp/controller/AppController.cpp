@@ -269,7 +269,13 @@ void AppController::reportSetAsideDataFile() {
 void AppController::reportResetSettings() {
     if (!defaults_->wasReset() || model_->commandError()) return;
     std::string text = "Your settings file couldn't be read, so the defaults are used.";
-    if (const auto& aside = defaults_->movedAsideTo()) text += " It was set aside as " + aside->filename().string() + ".";
+    if (const auto& reason = defaults_->keptUnreadable()) {
+        // Said first: the panel shows one line, and this is what to act on.
+        text = "Your settings file couldn't be read (" + *reason +
+               "), so the defaults are used. It is left as it is, and changes to the settings won't be saved.";
+    }
+    if (const auto& aside = defaults_->movedAsideTo())
+        text += " It was set aside as " + aside->filename().string() + ".";
     model_->setLastError(text);
 }
 
