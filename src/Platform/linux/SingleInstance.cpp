@@ -1,7 +1,7 @@
 #include "Platform/linux/SingleInstance.h"
 
+#include "AppCore/Log.h"
 #include "Persistence/StoreLocation.h"
-#include "Support/PosixFileSystem.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -26,7 +26,8 @@ QString pathText(const std::filesystem::path& path) { return QString::fromStdStr
 } // namespace
 
 SingleInstance::SingleInstance(QDBusConnection bus, std::filesystem::path lockFile, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), lockFile_(std::move(lockFile)) {}
+    : QObject(parent), bus_(std::move(bus)), lockFile_(std::move(lockFile)),
+      folderLock_(lockFile_.empty() ? std::filesystem::path() : lockFile_.parent_path()) {}
 
 SingleInstance::~SingleInstance() {
     if (exported_) bus_.unregisterObject(QString::fromLatin1(objectPath));
@@ -72,6 +73,36 @@ void SingleInstance::Activate() {
 }
 
 SingleInstance::LockResult SingleInstance::takeLock() {
+    const DataFolderLock::Outcome folder = folderLock_.take();
+    if (folder == DataFolderLock::Outcome::heldByAnother) return LockResult::heldByAnother;
+    // Also with the folder locked: a copy of an earlier version holds only the file.
+    const LockResult file = takeLockFile();
+    if (file == LockResult::heldByAnother) {
+        folderLock_.release();
+        return LockResult::heldByAnother;
+    }
+    if (folder == DataFolderLock::Outcome::taken) {
+        if (file == LockResult::failed) {
+            Log::app().error("The lock file %{public}s can't be used (%{public}s); the lock on its folder keeps "
+                             "other copies out",
+                             lockFile_.string(), lockError_.toStdString());
+        }
+        return LockResult::taken;
+    }
+    const QString folderError = QString::fromStdString(folderLock_.error());
+    if (file == LockResult::taken) {
+        Log::app().error(
+            "The data folder %{public}s can't be locked (%{public}s); the lock file keeps other copies out",
+            folderLock_.folder().string(), folderError.toStdString());
+        return LockResult::taken;
+    }
+    lockError_ = QStringLiteral("%1; nor could its folder be locked: %2").arg(lockError_, folderError);
+    Log::app().error("Neither the lock file %{public}s nor its folder can be used: %{public}s", lockFile_.string(),
+                     lockError_.toStdString());
+    return LockResult::failed;
+}
+
+SingleInstance::LockResult SingleInstance::takeLockFile() {
     if (lockFile_.empty()) {
         lockError_ = QStringLiteral("no folder for it was found");
         return LockResult::failed;
@@ -79,14 +110,7 @@ SingleInstance::LockResult SingleInstance::takeLock() {
     // Close-on-exec: a program we start (a browser, a notification helper) would
     // otherwise share the lock and keep it after we end.
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    int descriptor = ::open(lockFile_.c_str(), flags, 0600);
-    if (descriptor < 0 && errno == ENOENT) {
-        // Before the first start the data folder doesn't exist yet.
-        try {
-            PosixFileSystem().createFolders(lockFile_.parent_path());
-        } catch (const std::exception&) {}
-        descriptor = ::open(lockFile_.c_str(), flags, 0600);
-    }
+    const int descriptor = ::open(lockFile_.c_str(), flags, 0600);
     if (descriptor < 0) {
         lockError_ = QString::fromLocal8Bit(std::strerror(errno));
         return LockResult::failed;
@@ -108,6 +132,7 @@ SingleInstance::LockResult SingleInstance::takeLock() {
 }
 
 void SingleInstance::releaseLock() {
+    folderLock_.release();
     if (lockDescriptor_ < 0) return;
     ::close(lockDescriptor_);
     lockDescriptor_ = -1;
