@@ -7,6 +7,7 @@
 #include "Persistence/StoreContents.h"
 #include "Reminders/Reminder.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/TemporaryFolder.h"
 
 #include <QProcess>
 
@@ -18,10 +19,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bramlo::testing {
 namespace {
@@ -103,6 +106,29 @@ void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
     shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
 }
 
+// The bus offers no services to start: a notification server the system has
+// would otherwise be started on it, and the test would wait on that.
+// Kept in `folder`, which anyone may read.
+std::filesystem::path busConfig(const TemporaryFolder& folder) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::filesystem::path file = folder / "bus.conf";
+    writeText(file, R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    return file;
+}
+
 // A clean-up tool, or a user tidying the folder, deletes the lock file while
 // the first copy runs; a copy started then from a shell without the session's
 // variables, on a bus of its own, used to run beside it on the same data file.
@@ -113,7 +139,10 @@ TEST(DataFolderTests, WithItsLockFileDeletedTheRunningCopyStillKeepsASecondOneOf
     ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
     ASSERT_TRUE(std::filesystem::remove(dataFolder(first) / "bramlo.lock"));
 
-    ProgramRun second(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), bramlo});
+    const TemporaryFolder bus;
+    ProgramRun second(QStringLiteral("dbus-run-session"),
+                      {QStringLiteral("--config-file=") + QString::fromStdString(busConfig(bus).string()),
+                       QStringLiteral("--"), bramlo});
     second.shareFoldersWith(first);
     second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
     second.start();
@@ -180,6 +209,118 @@ TEST(DataFolderTests, AChangeAfterTheDataFolderWasRemovedPutsEverythingBack) {
     ::kill(static_cast<pid_t>(run.pid()), SIGTERM);
     EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
     EXPECT_EQ(titlesIn(dataFile(run)), both);
+}
+
+// Permission bits don't stop root, and CI runs the tests as root: there the
+// program runs as nobody, its folders handed to nobody and the files that
+// stand for another user's left to root. Either way it runs on a session bus
+// of its own (as a copy started from a shell without the session's variables
+// does), since the test's buses take no other user.
+constexpr uid_t nobody = 65534;
+
+bool isRoot() { return ::geteuid() == 0; }
+
+std::pair<QString, QStringList> onItsOwnBus(const std::filesystem::path& config) {
+    QStringList arguments{QStringLiteral("dbus-run-session"),
+                          QStringLiteral("--config-file=") + QString::fromStdString(config.string()),
+                          QStringLiteral("--"), bramlo};
+    if (!isRoot()) return {arguments.takeFirst(), arguments};
+    arguments.prepend(QStringLiteral("--clear-groups"));
+    arguments.prepend(QStringLiteral("--regid=65534"));
+    arguments.prepend(QStringLiteral("--reuid=65534"));
+    return {QStringLiteral("setpriv"), arguments};
+}
+
+// A run as above, with every folder of its own in the run's folders.
+void asTheUser(ProgramRun& run) {
+    const std::filesystem::path root = run.dataHome().parent_path();
+    for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        run.setEnvironment(QString::fromLatin1(name), QString::fromStdString(root.string()));
+    run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+}
+
+// Hands the run's folders to nobody, but for `othersFile`, which stays root's.
+void handToTheUser(const ProgramRun& run, const std::filesystem::path& othersFile = {}) {
+    if (!isRoot()) return;
+    const std::filesystem::path root = run.dataHome().parent_path();
+    ASSERT_EQ(::chown(root.c_str(), nobody, nobody), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path() == othersFile) continue;
+        ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    }
+}
+
+// Another user's file, mode 0600: root's where the tests run as root, else our
+// own with no permission at all, which stops its owner just the same.
+void makeAnotherUsers(const std::filesystem::path& file) {
+    ASSERT_EQ(::chmod(file.c_str(), isRoot() ? 0600 : 0000), 0);
+}
+
+// Ends the program and the bus the wrapper started, and waits for the wrapper.
+void endOnItsOwnBus(ProgramRun& run) {
+    endChildrenOf(run.pid());
+    EXPECT_TRUE(run.waitForExit(20000).has_value()) << transcript(run);
+}
+
+// A settings file of another user used to be renamed as damaged; it stays as
+// it is, and the program runs on the defaults.
+TEST(DataFolderTests, ASettingsFileOfAnotherUserIsLeftAsItIs) {
+    const TemporaryFolder bus;
+    const auto [program, arguments] = onItsOwnBus(busConfig(bus));
+    ProgramRun run(program, arguments);
+    asTheUser(run);
+    const std::filesystem::path settings = run.configHome() / "Bramlo" / "settings.json";
+    answeredWelcome(run);
+    handToTheUser(run, settings);
+    makeAnotherUsers(settings);
+    run.start();
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("leaving it as it is"))) << transcript(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(run);
+    endOnItsOwnBus(run);
+
+    EXPECT_EQ(linesWith(run, QStringLiteral("moved to")), 0) << transcript(run);
+    EXPECT_EQ(namesIn(settings.parent_path()), std::set<std::string>{"settings.json"});
+    ::chmod(settings.c_str(), 0600);
+    EXPECT_EQ(readText(settings), R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
+}
+
+// Two copies of one user on buses of their own, where no lock file can be
+// used: another user's lock file, or a read-only data folder that takes none.
+// Both used to run and overwrite each other's changes without a word.
+TEST(DataFolderTests, WhereNoLockFileCanBeUsedASecondCopyStillStaysOff) {
+    for (const bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only data folder" : "lock file of another user");
+        const TemporaryFolder bus;
+        const auto [program, arguments] = onItsOwnBus(busConfig(bus));
+        ProgramRun first(program, arguments);
+        asTheUser(first);
+        answeredWelcome(first);
+        const std::filesystem::path lockFile = dataFolder(first) / "bramlo.lock";
+        writeText(lockFile, "");
+        if (readOnlyFolder) std::filesystem::remove(lockFile);
+        handToTheUser(first, lockFile);
+        if (readOnlyFolder) {
+            ASSERT_EQ(::chmod(dataFolder(first).c_str(), 0555), 0);
+        } else {
+            makeAnotherUsers(lockFile);
+        }
+        first.start();
+        ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(first);
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("The lock file "))) << transcript(first);
+
+        ProgramRun second(program, arguments);
+        second.shareFoldersWith(first);
+        asTheUser(second);
+        second.start();
+        const std::optional<int> status = second.waitForExit(30000);
+        if (!status) endOnItsOwnBus(second);
+        EXPECT_EQ(status, 0) << transcript(second);
+        EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+        EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+        EXPECT_TRUE(first.isRunning());
+        endOnItsOwnBus(first);
+        ::chmod(dataFolder(first).c_str(), 0700);
+    }
 }
 
 } // namespace
