@@ -79,12 +79,19 @@ std::set<std::string> namesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// Ends what a wrapper started (the program and the bus of dbus-run-session):
-// killing the wrapper alone would leave them running.
+// Ends the program a wrapper started (dbus-run-session, which then ends its
+// bus and itself): killing the wrapper alone would leave the program running.
 void endChildrenOf(qint64 pid) {
     const std::string id = std::to_string(pid);
     std::ifstream children("/proc/" + id + "/task/" + id + "/children");
-    for (pid_t child = 0; children >> child;) ::kill(child, SIGTERM);
+    for (pid_t child = 0; children >> child;) {
+        // The bus goes when the program has ended: gone first, it could leave
+        // the program waiting on a call that never returns.
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(name, command);
+        if (command != "dbus-daemon") ::kill(child, SIGTERM);
+    }
 }
 
 void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
