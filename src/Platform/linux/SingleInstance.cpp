@@ -53,8 +53,9 @@ SingleInstance::Claim SingleInstance::claim(int nameWaitMs) {
     if (!bus_.isConnected()) {
         if (lock == LockResult::taken) return {};
         return {Role::cannotTell,
-                QStringLiteral("Bramlo can't start: without a session bus it needs its lock file, and %1 couldn't be "
-                               "used (%2). Two copies could otherwise write one data file.")
+                QStringLiteral("Bramlo can't start: without a session bus it needs to lock its data folder or its "
+                               "lock file %1, and neither could be used (%2). Two copies could otherwise write one "
+                               "data file.")
                     .arg(pathText(lockFile_), lockError_)};
     }
     // Exported before the name is taken, so a copy that sees the name can call at once.
