@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -38,12 +39,34 @@ TEST(DataFolderLockTest, OneHolderAtATimeWhateverTheFolderAllows) {
     EXPECT_EQ(modeOf(folder.parent_path()), 0700u);
 
     // Read-only, where no lock file can be made.
-    const std::string failure = runWithoutPrivileges(root.path(), [&] {
-        ::chmod(folder.c_str(), 0555);
+    const std::string failure = runWithoutPrivileges(root.path(), [&]() -> std::string {
+        if (::chmod(folder.c_str(), 0555) != 0) return "couldn't make the folder read-only";
         return oneHolderAtATime(folder);
     });
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(failure, "");
+}
+
+// Removed or renamed under its holder, the folder is made again at once and
+// locked, so a copy started afterwards meets the lock rather than a free folder.
+TEST(DataFolderLockTest, AFolderRemovedOrRenamedUnderItsHolderIsMadeAgainAndLocked) {
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        TemporaryFolder root;
+        const std::filesystem::path folder = root / "Bramlo";
+        DataFolderLock holder(folder);
+        ASSERT_EQ(holder.take(), Outcome::taken);
+        ASSERT_GE(holder.folderChanges(), 0);
+        EXPECT_EQ(holder.followFolder(), std::nullopt);
+
+        if (renamed) std::filesystem::rename(folder, root / "Bramlo.old");
+        else std::filesystem::remove(folder);
+        EXPECT_EQ(holder.followFolder(), Outcome::taken);
+        EXPECT_EQ(modeOf(folder), 0700u);
+        DataFolderLock later(folder);
+        EXPECT_EQ(later.take(), Outcome::heldByAnother);
+        EXPECT_EQ(holder.followFolder(), std::nullopt);
+    }
 }
 
 TEST(DataFolderLockTest, AFolderThatCantBeHadSaysWhy) {

@@ -238,6 +238,30 @@ TEST(SingleInstanceTests, WhateverBecomesOfTheLockFileNoSecondCopyRunsOnTheData)
     }
 }
 
+// The data folder removed or renamed while the first copy runs: the first
+// makes it again and locks it at once, so a copy started next, which would
+// otherwise have made a folder of its own and locked it, stays off.
+TEST(SingleInstanceTests, ADataFolderRemovedOrRenamedWhileTheFirstRunsIsStillItsAlone) {
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        ProgramRun first(probe);
+        first.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
+        startFirstCopy(first);
+        const std::filesystem::path folder = first.dataHome() / "Bramlo";
+        if (renamed) std::filesystem::rename(folder, first.dataHome() / "Bramlo.old");
+        else std::filesystem::remove_all(folder);
+        // Made again with its lock file, which says again who holds the lock.
+        ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(folder / "bramlo.lock"); }));
+
+        ProgramRun later(probe, {QStringLiteral("200")});
+        later.shareFoldersWith(first);
+        startAs(later, {"later", false, Start::otherBus}, {});
+        const Ending ending = runLaterCopy(later);
+        EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
+        EXPECT_EQ(ending.exitCode, 0);
+    }
+}
+
 TEST(SingleInstanceTests, ALockFileThatCantBeUsedIsLoggedAndTheFolderLockHolds) {
     TemporaryFolder folder;
     const std::filesystem::path lockFile = folder / "Bramlo" / "bramlo.lock";

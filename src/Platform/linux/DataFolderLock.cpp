@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,19 +52,47 @@ DataFolderLock::Outcome DataFolderLock::take() {
     }
     // Checked after taking it: a folder removed and made again in between is
     // another folder, and a copy that locked the new one would not meet us.
-    struct stat locked {};
-    struct stat named {};
-    if (::fstat(descriptor, &locked) != 0 || ::stat(folder_.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
-        locked.st_ino != named.st_ino) {
+    if (!isNamedBy(descriptor)) {
         ::close(descriptor);
         error_ = "the folder was replaced while it was being locked";
         return Outcome::failed;
     }
     descriptor_ = descriptor;
+    watchFolder();
     return Outcome::taken;
 }
 
+bool DataFolderLock::isNamedBy(int descriptor) const {
+    struct stat locked {};
+    struct stat named {};
+    return ::fstat(descriptor, &locked) == 0 && ::stat(folder_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+           locked.st_ino == named.st_ino;
+}
+
+// The folder that holds it is watched, not the folder itself: a folder held
+// open, as the locked one is, tells of its removal only once it is closed.
+void DataFolderLock::watchFolder() {
+    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0) return;
+    const uint32_t events = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+    if (::inotify_add_watch(watch_, folder_.parent_path().c_str(), events) < 0) {
+        ::close(watch_);
+        watch_ = -1;
+    }
+}
+
+std::optional<DataFolderLock::Outcome> DataFolderLock::followFolder() {
+    if (descriptor_ < 0) return std::nullopt;
+    // What changed beside it doesn't matter: only whether the path still leads to the locked folder.
+    alignas(inotify_event) char events[4096];
+    while (watch_ >= 0 && ::read(watch_, events, sizeof events) > 0) {}
+    if (isNamedBy(descriptor_)) return std::nullopt;
+    return take();
+}
+
 void DataFolderLock::release() {
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = -1;
     if (descriptor_ < 0) return;
     ::close(descriptor_);
     descriptor_ = -1;

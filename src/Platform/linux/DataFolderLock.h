@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace bramlo {
@@ -32,13 +33,26 @@ public:
     Outcome take();
     void release();
 
+    // While the lock is held: a descriptor that becomes readable when the
+    // folder may have been removed or renamed (-1 when that can't be watched). The lock
+    // then sits on a folder no path leads to, and a copy started next would
+    // make the folder again and lock that one: followFolder() makes it again
+    // at once and locks it instead, and says how that went; nothing when the
+    // folder is still in place.
+    int folderChanges() const { return watch_; }
+    std::optional<Outcome> followFolder();
+
     const std::filesystem::path& folder() const { return folder_; }
     // Why take() failed, in the system's words.
     const std::string& error() const { return error_; }
 
 private:
+    bool isNamedBy(int descriptor) const;
+    void watchFolder();
+
     std::filesystem::path folder_;
     int descriptor_ = -1;
+    int watch_ = -1;
     std::string error_;
 };
 

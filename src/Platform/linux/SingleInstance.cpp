@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <cerrno>
@@ -47,6 +48,12 @@ std::optional<std::filesystem::path> SingleInstance::standardLockFile() {
 }
 
 SingleInstance::Claim SingleInstance::claim(int nameWaitMs) {
+    Claim claim = decide(nameWaitMs);
+    if (claim.role == Role::first) followDataFolder();
+    return claim;
+}
+
+SingleInstance::Claim SingleInstance::decide(int nameWaitMs) {
     const LockResult lock = takeLock();
     if (lock == LockResult::heldByAnother) return askFirst(nameWaitMs);
 
@@ -132,8 +139,46 @@ SingleInstance::LockResult SingleInstance::takeLockFile() {
     return LockResult::taken;
 }
 
+// A data folder removed or renamed while we run is made again and locked at
+// once: left to the next write, a copy started in between would make it and
+// lock it for itself.
+void SingleInstance::followDataFolder() {
+    folderWatch_.reset();
+    const int changes = folderLock_.folderChanges();
+    if (changes < 0) return;
+    folderWatch_ = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
+    QObject::connect(folderWatch_.get(), &QSocketNotifier::activated, this, [this] {
+        const std::optional<DataFolderLock::Outcome> outcome = folderLock_.followFolder();
+        if (!outcome) return;
+        // The descriptor it watched is closed: no more events from it.
+        folderWatch_->setEnabled(false);
+        folderWatch_.release()->deleteLater();
+        const std::string folder = folderLock_.folder().string();
+        if (*outcome == DataFolderLock::Outcome::taken) {
+            Log::app().info("The data folder %{public}s was removed or renamed; it is made again and locked", folder);
+            // The lock file went with the old folder: a new one says again who holds the lock.
+            releaseLockFile();
+            takeLockFile();
+            followDataFolder();
+        } else if (*outcome == DataFolderLock::Outcome::heldByAnother) {
+            Log::app().error("The data folder %{public}s was removed or renamed, and another copy has locked the "
+                             "one made in its place",
+                             folder);
+        } else {
+            Log::app().error("The data folder %{public}s was removed or renamed and couldn't be locked again "
+                             "(%{public}s)",
+                             folder, folderLock_.error());
+        }
+    });
+}
+
 void SingleInstance::releaseLock() {
+    folderWatch_.reset();
     folderLock_.release();
+    releaseLockFile();
+}
+
+void SingleInstance::releaseLockFile() {
     if (lockDescriptor_ < 0) return;
     ::close(lockDescriptor_);
     lockDescriptor_ = -1;

@@ -23,10 +23,12 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace bramlo {
@@ -85,15 +87,19 @@ public slots:
 
 private:
     enum class LockResult { taken, heldByAnother, failed };
+    Claim decide(int nameWaitMs);
+    void followDataFolder();
     LockResult takeLock();
     LockResult takeLockFile();
     void releaseLock();
+    void releaseLockFile();
     bool ownName();
     Claim askFirst(int nameWaitMs);
 
     QDBusConnection bus_;
     std::filesystem::path lockFile_;
     DataFolderLock folderLock_;
+    std::unique_ptr<QSocketNotifier> folderWatch_;
     int lockDescriptor_ = -1;
     QString lockError_;
     bool exported_ = false;
