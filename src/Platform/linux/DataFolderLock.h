@@ -10,9 +10,9 @@ namespace bramlo {
 // object lives: an exclusive flock on an open descriptor of the folder itself.
 // A lock file can be deleted while its holder runs, or belong to another user,
 // and a read-only folder takes no new one; none of that touches the folder,
-// which exists as long as the data file in it does, and which any copy that
-// can read the data file can open and lock. The kernel releases the lock when
-// the process ends, however it ends.
+// which any copy that can read the data file can open and lock. A folder
+// removed or renamed under its holder is followed (followFolder). The kernel
+// releases the lock when the process ends, however it ends.
 class DataFolderLock {
 public:
     enum class Outcome {
@@ -34,11 +34,11 @@ public:
     void release();
 
     // While the lock is held: a descriptor that becomes readable when the
-    // folder may have been removed or renamed (-1 when that can't be watched). The lock
-    // then sits on a folder no path leads to, and a copy started next would
-    // make the folder again and lock that one: followFolder() makes it again
-    // at once and locks it instead, and says how that went; nothing when the
-    // folder is still in place.
+    // folder may have been removed or renamed (-1 when that can't be watched).
+    // The lock then sits on a folder no path leads to, and a copy started next
+    // would make the folder again and lock that one: followFolder() makes it
+    // again at once and locks it instead, and says how that went; nothing
+    // when the folder is still in place.
     int folderChanges() const { return watch_; }
     std::optional<Outcome> followFolder();
 

@@ -13,9 +13,11 @@
 // The folder's lock is the guard, and it sits with what it guards: copies
 // started with different runtime folders or on different session buses still
 // meet at it, whatever became of the lock file (deleted while the first runs,
-// another user's, never made in a read-only folder). The lock file holds the
-// first copy's process id for a person who wonders, and keeps the guard where
-// the folder can't be locked. The bus name is how the first copy is found.
+// another user's, never made in a read-only folder); a data folder removed or
+// renamed while the first runs is made again and locked by it at once. The
+// lock file holds the first copy's process id for a person who wonders, and
+// keeps the guard where the folder can't be locked. The bus name is how the
+// first copy is found.
 // All are released by the kernel and the bus when the process ends, however it
 // ends, so a copy that crashed never blocks the next start.
 
