@@ -37,6 +37,11 @@ std::optional<bool> booleanFromText(std::string_view text) {
     return std::nullopt;
 }
 
+bool isNotDamage(std::error_code code) {
+    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+           code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory;
+}
+
 } // namespace
 
 ConfigEnvironment ConfigEnvironment::current() {
@@ -93,11 +98,31 @@ void SettingsStore::open() {
         nlohmann::json document = Json::parseBounded(text, {64, Json::treeBytesFor(text.size(), largestTree)});
         if (!document.is_object()) throw std::invalid_argument("the settings are not a JSON object");
         document_ = std::move(document);
+    } catch (const std::system_error& error) {
+        wasReset_ = true;
+        if (isNotDamage(error.code())) {
+            keepUnreadable(error);
+            return;
+        }
+        Log::app().error("The settings file can't be read (%{public}s); using the defaults", error.what());
+        setAside();
     } catch (const std::exception& error) {
         Log::app().error("The settings file can't be read (%{public}s); using the defaults", error.what());
         wasReset_ = true;
         setAside();
     }
+}
+
+// A file another user owns, or one kept from us by its mode, or a link whose
+// file isn't there (a dotfiles folder not mounted yet) holds the user's
+// settings all the same: it stays where it is, untouched, and nothing of this
+// run is written over it.
+void SettingsStore::keepUnreadable(const std::system_error& error) {
+    mayWrite_ = false;
+    keptUnreadable_ = error.code().message();
+    Log::app().error("The settings file can't be read (%{public}s); using the defaults and leaving it as it is, so "
+                     "changes to the settings won't be saved",
+                     error.what());
 }
 
 void SettingsStore::setAside() {

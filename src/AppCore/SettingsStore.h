@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -42,7 +43,9 @@ struct ConfigEnvironment {
 //
 // Nothing here throws after construction. A file that can't be read or isn't a
 // JSON object is moved aside ("settings.corrupt-<UTC time>.json") and the
-// store starts empty; the first change then writes a fresh file. A write that
+// store starts empty; the first change then writes a fresh file. A file we may
+// not read, or a link whose file isn't there, is no damage: it stays where it
+// is, the store starts empty, and nothing is written over it in this run. A write that
 // fails keeps the value in memory and is logged; the next write saves it too.
 // Main thread only.
 class SettingsStore {
@@ -86,6 +89,9 @@ public:
     // place; and where it was moved then, none when it couldn't be moved.
     bool wasReset() const { return wasReset_; }
     const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
+    // Why the file couldn't be read when it was left where it was ("Permission
+    // denied"); none when it was read or set aside.
+    const std::optional<std::string>& keptUnreadable() const { return keptUnreadable_; }
 
     // Whether the latest change is only in memory: its write failed, or the
     // damaged file couldn't be moved aside and is kept from being overwritten.
@@ -94,6 +100,7 @@ public:
 private:
     void open();
     void setAside();
+    void keepUnreadable(const std::system_error& error);
     void save();
     template <typename Kind>
     static std::optional<Kind> ofKind(const std::optional<SettingsValue>& found);
@@ -104,11 +111,13 @@ private:
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
     nlohmann::json document_ = nlohmann::json::object();
-    // False while a damaged file that couldn't be moved aside still sits at the path.
+    // False while a file we may not write over sits at the path: a damaged one
+    // that couldn't be moved aside, or one that couldn't be read.
     bool mayWrite_ = true;
     bool hasUnsavedChanges_ = false;
     bool wasReset_ = false;
     std::optional<std::filesystem::path> movedAsideTo_;
+    std::optional<std::string> keptUnreadable_;
     // Keys whose value of the wrong kind was logged: each is said once, not at every read.
     mutable std::set<std::string, std::less<>> reportedKeys_;
 };

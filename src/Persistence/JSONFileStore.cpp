@@ -3,6 +3,7 @@
 #include "Support/AtomicFileWrite.h"
 #include "Support/FirstPositions.h"
 #include "Support/JsonRepair.h"
+#include "Support/ReasonFirst.h"
 #include "Support/SetAsideName.h"
 
 #include <algorithm>
@@ -62,11 +63,17 @@ bool isPermissionError(std::error_code code) {
 
 // A file owned by another user, or kept from us by its mode, holds the user's
 // data all the same: it is neither damaged nor ours to move or replace.
-std::runtime_error unreadable(const std::filesystem::path& url) {
-    std::string what = "The data file \"";
-    what += url.string();
-    what += "\" can't be read: permission denied";
-    return std::runtime_error(what);
+std::system_error unreadable(const std::filesystem::path& url, std::error_code code) {
+    return std::system_error(code, "The data file \"" + url.string() + "\" can't be read");
+}
+
+// A data file that is a symbolic link leads into a place the user set up (a
+// synced or network folder). When that place isn't there yet (not mounted at
+// login), moving the link aside and writing a new file in its stead would
+// split the user's data in two: it is storage that isn't there.
+std::system_error unreachable(const std::filesystem::path& url, std::error_code code) {
+    return std::system_error(code,
+                             "The data file \"" + url.string() + "\" is a link that leads to no file that can be read");
 }
 
 } // namespace
@@ -81,16 +88,25 @@ void JSONFileStore::open() {
     // The program runs once per user, so no write of ours can be under way now.
     removeLeftoverTemporaryFiles(*fileSystem_, url_);
     if (!fileSystem_->exists(url_)) return;
+    bool isLink = false;
+    try {
+        // The path itself unless it is a link.
+        isLink = fileSystem_->writeTarget(url_) != url_;
+    } catch (const std::system_error& error) {
+        throw unreachable(url_, error.code());
+    }
     std::string text;
     Json::Value document;
     try {
         text = fileSystem_->readFile(url_, largestDataFile);
         document = parseStoreDocument(text);
-    } catch (const CodingError&) {
+    } catch (const CodingError& error) {
+        if (isLink) throw damagedBehindLink(error);
         if (!openRepaired(std::move(text))) keepCorruptFileAside();
         return;
     } catch (const std::system_error& error) {
-        if (isPermissionError(error.code())) throw unreadable(url_);
+        if (isPermissionError(error.code())) throw unreadable(url_, error.code());
+        if (isLink) throw unreachable(url_, error.code());
         keepCorruptFileAside();
         return;
     }
@@ -99,11 +115,20 @@ void JSONFileStore::open() {
     text = std::string();
     try {
         contents_ = decodeStoreDocument(std::move(document));
-    } catch (const CodingError&) {
+    } catch (const CodingError& error) {
+        if (isLink) throw damagedBehindLink(error);
         keepCorruptFileAside();
         return;
     }
     if (giveDuplicatesFreshIds()) write();
+}
+
+// Setting a link aside would leave the file it leads to where it is, and the
+// next write would put a new file in the link's place: the damaged file stays
+// as it is, for the user to look at, and nothing is written.
+std::runtime_error JSONFileStore::damagedBehindLink(const CodingError& error) const {
+    return std::runtime_error("Damaged content in the file the data file \"" + url_.string() +
+                              "\" links to; a link is left as it is (" + error.what() + ")");
 }
 
 bool JSONFileStore::openRepaired(std::string text) {
@@ -203,11 +228,8 @@ void JSONFileStore::write() {
         // and fires, and reaches the disk with the next write that succeeds.
         // Said by the data file and the reason alone: the step's own text
         // names a temporary file, new at every try.
-        std::string reason = "The data file \"";
-        reason += url_.string();
-        reason += "\" couldn't be written: ";
-        reason += error.code().message();
-        unsavedReason_.set(std::move(reason));
+        unsavedReason_.set(reasonFirst(
+            std::system_error(error.code(), "The data file \"" + url_.string() + "\" couldn't be written")));
         return;
     } catch (const std::exception& error) {
         unsavedReason_.set(std::string(error.what()));
@@ -223,6 +245,10 @@ void JSONFileStore::writeFile() {
     const std::size_t threads =
         std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
                                contents_.reminders.size() / remindersPerThread + 1});
+    // The folder may have been removed while the program ran (a clean-up tool,
+    // a user tidying up): made again as at the first start, the write puts
+    // everything back rather than failing until someone makes it by hand.
+    fileSystem_->createFolders(url_.parent_path());
     writeAtomically(*fileSystem_, url_, encodeStoreContentsInParts(contents_, threads));
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace bramlo {
 // A change whose write fails is kept, not thrown: it is in memory, so the
 // engine, the lists and the alarm go on with it, and unsavedReason says it
 // isn't on disk until a later write (the next change, or a retry) succeeds.
+// A write makes the data folder again, owner-only, when it was removed while
+// the program ran, so the whole document is back on disk.
 // One object serves as both repositories. Confined to the main thread.
 class JSONFileStore : public ReminderRepository, public TodoRepository, public UnsavedChanges {
 public:
@@ -41,8 +44,11 @@ public:
     // file is written once with the new ids (if that write fails they wait as
     // unsaved changes). Throws when the folder can't be created, when the file
     // may not be read (a permission error is not damage: the file stays where
-    // it is and nothing is ever written over it), or when the damaged file
-    // can't be moved aside (it then stays where it was).
+    // it is and nothing is ever written over it), when the file is a
+    // symbolic link whose file can't be reached or read (a link is never moved
+    // or replaced: its target may be a folder not mounted yet), or when the
+    // damaged file can't be moved aside (it then stays where it was). A link
+    // to a readable data file is read, and writes replace the file it leads to.
     // The clock stamps the moved-aside name.
     explicit JSONFileStore(std::filesystem::path url,
                            std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(), Clock clock = Date::now);
@@ -85,6 +91,7 @@ private:
     void open();
     bool openRepaired(std::string text);
     void keepCorruptFileAside();
+    std::runtime_error damagedBehindLink(const CodingError& error) const;
     bool giveDuplicatesFreshIds();
     // Writes the whole document; a failure is kept in unsavedReason.
     void write();

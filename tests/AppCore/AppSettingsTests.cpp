@@ -4,6 +4,7 @@
 #include "TestSupport/FailingFileSystem.h"
 #include "TestSupport/RecordingLogSink.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -283,6 +284,68 @@ TEST_F(AppSettingsTest, AFileThatCannotBeReadIsSetAside) {
     AppSettings settings(open());
     EXPECT_EQ(settings.personality().value(), Personality::playful);
     EXPECT_THAT(namesIn(folder()), ElementsAre(asideName));
+}
+
+// A file kept from us, or a link whose file isn't there (a dotfiles folder not
+// mounted yet), is no damage: moved aside, the user's settings would end up in
+// a file called corrupt and a fresh one would take their place.
+TEST_F(AppSettingsTest, AFileWeMayNotReadStaysUntouchedAndNothingIsWrittenOverIt) {
+    struct Case {
+        const char* name;
+        std::optional<int> readError; // else a dangling link
+    };
+    for (const Case& c : {Case{"permission denied", EACCES}, Case{"not permitted", EPERM},
+                          Case{"link to a missing file", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        if (c.readError) {
+            store(R"({"personality": "calm"})");
+            fileSystem->failing = testing::FailingFileSystem::Step::readFile;
+            fileSystem->error = *c.readError;
+        } else {
+            std::filesystem::create_directories(folder());
+            std::filesystem::create_symlink("../unmounted/settings.json", file());
+        }
+        const auto defaults = open();
+        AppSettings settings(defaults);
+        fileSystem->failing.reset();
+
+        EXPECT_EQ(settings.personality().value(), Personality::playful);
+        EXPECT_TRUE(defaults->wasReset());
+        EXPECT_EQ(defaults->movedAsideTo(), std::nullopt);
+        const int error = c.readError.value_or(ENOENT);
+        EXPECT_EQ(defaults->keptUnreadable(), std::generic_category().message(error));
+        settings.setPeekEdge(PeekEdge::left);
+        EXPECT_EQ(settings.peekEdge().value(), PeekEdge::left);
+        EXPECT_TRUE(defaults->hasUnsavedChanges());
+        EXPECT_THAT(namesIn(folder()), ElementsAre("settings.json"));
+        if (c.readError) {
+            EXPECT_EQ(readFile(file()), R"({"personality": "calm"})");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(file()));
+        }
+        EXPECT_THAT(logs.sink->lines.back(), HasSubstr("leaving it as it is"));
+    }
+}
+
+TEST_F(AppSettingsTest, ASettingsFileOfAnotherUserIsLeftAsItIs) {
+    store(R"({"personality": "calm"})");
+    // Root's file with mode 0600 where the tests run as root; else our own
+    // file with no permission at all, which stops its owner just the same.
+    ASSERT_EQ(::chmod(file().c_str(), ::geteuid() == 0 ? 0600 : 0000), 0);
+    const std::string failure = testing::runWithoutPrivileges(
+        root.path(),
+        [&]() -> std::string {
+            SettingsStore defaults(file());
+            if (!defaults.keptUnreadable()) return "not kept as unreadable";
+            defaults.set("personality", std::string("playful"));
+            return defaults.hasUnsavedChanges() ? "" : "written over";
+        },
+        file());
+    ASSERT_EQ(::chmod(file().c_str(), 0600), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_THAT(namesIn(folder()), ElementsAre("settings.json"));
+    EXPECT_EQ(readFile(file()), R"({"personality": "calm"})");
 }
 
 TEST_F(AppSettingsTest, AFailedWriteKeepsTheValueAndTheNextWriteSavesItToo) {

@@ -27,6 +27,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using Step = testing::FailingFileSystem::Step;
 using testing::titles;
 
@@ -136,8 +137,9 @@ TEST(UnsavedChanges, EveryChangeIsKeptEverywhereAndSavedByTheNextWriteThatSuccee
             EXPECT_EQ(t.model.upcoming().value(), t.engine->upcoming());
             EXPECT_EQ(t.onDisk(), saved);
             ASSERT_TRUE(t.model.lastError().value());
-            EXPECT_THAT(*t.model.lastError().value(), HasSubstr("Couldn't save: "));
-            EXPECT_THAT(*t.model.lastError().value(), HasSubstr("couldn't be written: No space left on device"));
+            // What the user can act on comes first: the panel's one line cuts a long path short.
+            EXPECT_THAT(*t.model.lastError().value(),
+                        StartsWith("Couldn't save: No space left on device. The data file"));
 
             t.fileSystem->failing.reset();
             EXPECT_TRUE(t.store->saveUnsavedChanges());

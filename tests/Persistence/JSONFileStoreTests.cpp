@@ -243,9 +243,9 @@ TEST_F(JSONFileStoreTest, AFileWeMayNotReadIsLeftInPlaceAndOpeningSaysWhy) {
         try {
             open();
             ADD_FAILURE() << "opened, error " << error;
-        } catch (const std::exception& thrown) {
-            EXPECT_THAT(thrown.what(), HasSubstr(url.string()));
-            EXPECT_THAT(thrown.what(), HasSubstr("can't be read: permission denied"));
+        } catch (const std::system_error& thrown) {
+            EXPECT_EQ(thrown.code().value(), error);
+            EXPECT_THAT(thrown.what(), HasSubstr("The data file \"" + url.string() + "\" can't be read"));
         }
         EXPECT_EQ(readFile(url), handWrittenDataFile);
         EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
@@ -265,7 +265,7 @@ TEST_F(JSONFileStoreTest, ADataFileOwnedByAnotherUserIsNotSetAside) {
                 return "opened";
             } catch (const std::exception& error) {
                 const std::string what = error.what();
-                if (what.find("can't be read: permission denied") == std::string::npos) return "no reason in: " + what;
+                if (what.find("can't be read: Permission denied") == std::string::npos) return "no reason in: " + what;
             }
             return "";
         },
@@ -294,18 +294,11 @@ TEST_F(JSONFileStoreTest, ASecondDamagedFileInTheSameSecondNeverReplacesTheFirst
 }
 
 // What a hostile or mistaken hand may put in the data file's place. Reading a
-// named pipe would wait for a writer for good and /dev/zero never ends; each is
-// set aside, the store opens empty and the first change writes a real file.
+// named pipe would wait for a writer for good; each is set aside, the store
+// opens empty and the first change writes a real file.
 TEST_F(JSONFileStoreTest, AnythingButARegularFileIsSetAsideWithoutReadingIt) {
     const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> cases = {
         {"named pipe", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"link to a named pipe",
-         [](const auto& path) {
-             ASSERT_EQ(::mkfifo((path.parent_path() / "pipe").c_str(), 0600), 0);
-             std::filesystem::create_symlink("pipe", path);
-         }},
-        {"link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-        {"dangling link", [](const auto& path) { std::filesystem::create_symlink("nowhere.json", path); }},
         {"folder", [](const auto& path) { std::filesystem::create_directory(path); }},
     };
     for (const auto& [name, make] : cases) {
@@ -323,6 +316,53 @@ TEST_F(JSONFileStoreTest, AnythingButARegularFileIsSetAsideWithoutReadingIt) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(url)));
         store->upsert(reminderNamed("fresh start"));
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(url)));
+    }
+}
+
+// A link leads into a place the user set up, a synced or network folder that
+// may not be mounted yet. Moved aside, the user's reminders would sit in a
+// file called corrupt while a new empty data file took the link's place: a
+// link that leads to nothing readable is storage that isn't there, and
+// opening fails with the reason, touching nothing. Reading a named pipe would
+// wait for a writer for good, and /dev/zero never ends.
+TEST_F(JSONFileStoreTest, ALinkThatLeadsToNothingReadableIsNeverMovedOrReplaced) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path& folder)> make; // what "target" is, if anything
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing file", [](const auto&) {}, "No such file or directory"},
+        {"missing folder", [](const auto&) {}, "No such file or directory"},
+        {"named pipe", [](const auto& f) { ASSERT_EQ(::mkfifo((f / "target").c_str(), 0600), 0); }, "Invalid argument"},
+        {"folder", [](const auto& f) { std::filesystem::create_directory(f / "target"); }, "Invalid argument"},
+        {"damaged file", [](const auto& f) { writeFile(f / "target", "{ not json"); }, "Damaged content"},
+        {"file of another kind", [](const auto& f) { writeFile(f / "target", R"({"version": 1})"); },
+         "Damaged content"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "Bramlo.json";
+        c.make(caseFolder.path());
+        const std::filesystem::path target = c.name == "missing folder" ? "unmounted/target" : "target";
+        std::filesystem::create_symlink(target, url);
+        const auto namesBefore = testing::namesIn(caseFolder.path());
+
+        try {
+            open();
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), HasSubstr(url.string()));
+            EXPECT_THAT(error.what(), HasSubstr(c.reason));
+        }
+
+        EXPECT_TRUE(std::filesystem::is_symlink(url));
+        EXPECT_EQ(std::filesystem::read_symlink(url), target);
+        EXPECT_EQ(testing::namesIn(caseFolder.path()), namesBefore);
+        if (c.name == "damaged file") {
+            EXPECT_EQ(readFile(caseFolder / "target"), "{ not json");
+        }
     }
 }
 
@@ -510,8 +550,9 @@ TEST_F(JSONFileStoreTest, AFailedWriteKeepsTheChangeUnsavedUntilAWriteSucceeds) 
             change(*store);
             const auto inMemory = std::pair(store->allReminders(), store->allTodos());
             ASSERT_TRUE(store->unsavedReason().value());
+            // The reason first: a panel that shows one line cuts the end off.
             EXPECT_EQ(*store->unsavedReason().value(),
-                      "The data file \"" + url.string() + "\" couldn't be written: No space left on device");
+                      "No space left on device. The data file \"" + url.string() + "\" couldn't be written.");
             EXPECT_EQ(readFile(url), before);
             EXPECT_THAT(testing::namesIn(caseFolder.path()), ElementsAre("Bramlo.json"));
             EXPECT_FALSE(store->saveUnsavedChanges());
@@ -555,6 +596,33 @@ TEST_F(JSONFileStoreTest, AReadOnlyFolderLeavesTheChangeUnsavedWithThePathAndRea
         return "";
     });
     EXPECT_EQ(failure, "");
+}
+
+// A clean-up tool or a tidying user removes the data folder while the program
+// runs: the next write makes it again, owner-only as at the first start, and
+// puts everything back, not only the change that caused it.
+TEST_F(JSONFileStoreTest, AWriteMakesTheRemovedDataFolderAgainAndPutsEverythingBack) {
+    for (const int levels : {1, 2}) {
+        SCOPED_TRACE(std::to_string(levels) + " folder(s) removed");
+        testing::TemporaryFolder caseFolder;
+        url = caseFolder / "share" / "Bramlo" / "Bramlo.json";
+        auto store = open();
+        store->upsert(reminderNamed("kept"));
+        store->upsert(std::vector<Todo>{todoNamed("milk", 0)});
+
+        std::filesystem::remove_all(levels == 1 ? url.parent_path() : url.parent_path().parent_path());
+        store->upsert(std::vector<Todo>{todoNamed("eggs", 1)});
+
+        EXPECT_EQ(store->unsavedReason().value(), std::nullopt);
+        EXPECT_EQ(testing::modeOf(url.parent_path()), 0700);
+        if (levels == 2) {
+            EXPECT_EQ(testing::modeOf(url.parent_path().parent_path()), 0700);
+        }
+        auto reopened = open();
+        EXPECT_EQ(reopened->allReminders(), store->allReminders());
+        EXPECT_EQ(reopened->allTodos(), store->allTodos());
+        EXPECT_EQ(reopened->allTodos().size(), 2u);
+    }
 }
 
 TEST_F(JSONFileStoreTest, ARecordThatCantBeWrittenIsRefusedBeforeAnythingChanges) {

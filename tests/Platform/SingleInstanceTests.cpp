@@ -7,6 +7,7 @@
 
 #include "PlatformTestApp.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/RecordingLogSink.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QDBusConnection>
@@ -14,9 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bramlo::testing {
 namespace {
@@ -184,7 +190,9 @@ TEST(SingleInstanceTests, NoCopyRunsBesideAFirstWithoutARuntimeFolderOnAnotherBu
 TEST(SingleInstanceTests, WithNeitherALockNorABusItRefusesToRunRatherThanRiskTheData) {
     TemporaryFolder folder;
     writeFile(folder / "file", "");
-    const std::filesystem::path unusable[] = {folder.path() / "file" / "bramlo.lock", folder.path()};
+    // A file where the data folder should be: neither the folder nor a lock file in it can be had.
+    const std::filesystem::path unusable[] = {folder.path() / "file" / "bramlo.lock",
+                                              folder.path() / "file" / "Bramlo" / "bramlo.lock"};
     for (const auto& lockFile : unusable) {
         SingleInstance instance(disconnectedBus(), lockFile);
         const SingleInstance::Claim claim = instance.claim();
@@ -195,6 +203,153 @@ TEST(SingleInstanceTests, WithNeitherALockNorABusItRefusesToRunRatherThanRiskThe
     // With the bus the name alone keeps the session to one copy.
     SingleInstance onBus(QDBusConnection::sessionBus(), unusable[0]);
     EXPECT_EQ(onBus.claim().role, SingleInstance::Role::first);
+}
+
+// The lock file is only a file in the data folder: a clean-up tool deletes it
+// while the first copy runs, or something else sits in its place. The first
+// copy's lock on the folder itself still keeps every later copy off the data,
+// on any bus or none; a lock file that can't be used is logged.
+TEST(SingleInstanceTests, WhateverBecomesOfTheLockFileNoSecondCopyRunsOnTheData) {
+    struct Case {
+        const char* name;
+        bool blockedBeforeTheFirst; // else deleted while the first runs
+    };
+    for (const Case& c : {Case{"deleted while the first runs", false}, Case{"a folder in its place", true}}) {
+        SCOPED_TRACE(c.name);
+        ProgramRun first(probe);
+        first.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
+        const std::filesystem::path lockFile = first.dataHome() / "Bramlo" / "bramlo.lock";
+        if (c.blockedBeforeTheFirst) std::filesystem::create_directories(lockFile / "in the way");
+        startFirstCopy(first);
+        if (!c.blockedBeforeTheFirst) {
+            ASSERT_TRUE(std::filesystem::remove(lockFile));
+        }
+
+        for (const Start::Bus bus : {Start::otherBus, Start::noSessionBus, Start::sessionBus}) {
+            ProgramRun later(probe, {QStringLiteral("200")});
+            later.shareFoldersWith(first);
+            startAs(later, {"later", false, bus}, {});
+            const Ending ending = runLaterCopy(later);
+            EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << int(bus) << "\n"
+                                                                     << later.transcript().toStdString();
+            EXPECT_EQ(ending.exitCode, 0) << int(bus);
+            EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running"))) << int(bus);
+        }
+    }
+}
+
+// The data folder removed or renamed while the first copy runs: the first
+// makes it again and locks it at once, so a copy started next, which would
+// otherwise have made a folder of its own and locked it, stays off.
+TEST(SingleInstanceTests, ADataFolderRemovedOrRenamedWhileTheFirstRunsIsStillItsAlone) {
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        ProgramRun first(probe);
+        first.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
+        startFirstCopy(first);
+        const std::filesystem::path folder = first.dataHome() / "Bramlo";
+        if (renamed) std::filesystem::rename(folder, first.dataHome() / "Bramlo.old");
+        else std::filesystem::remove_all(folder);
+        // Made again with its lock file, which says again who holds the lock.
+        ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(folder / "bramlo.lock"); }));
+
+        ProgramRun later(probe, {QStringLiteral("200")});
+        later.shareFoldersWith(first);
+        startAs(later, {"later", false, Start::otherBus}, {});
+        const Ending ending = runLaterCopy(later);
+        EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
+        EXPECT_EQ(ending.exitCode, 0);
+    }
+}
+
+TEST(SingleInstanceTests, ALockFileThatCantBeUsedIsLoggedAndTheFolderLockHolds) {
+    TemporaryFolder folder;
+    const std::filesystem::path lockFile = folder / "Bramlo" / "bramlo.lock";
+    std::filesystem::create_directories(lockFile);
+    ScopedLogRecording logs;
+    SingleInstance first(disconnectedBus(), lockFile);
+    EXPECT_EQ(first.claim().role, SingleInstance::Role::first);
+    ASSERT_FALSE(logs.sink->lines.empty());
+    EXPECT_NE(logs.sink->lines.back().find("The lock file " + lockFile.string() + " can't be used"), std::string::npos)
+        << logs.sink->lines.back();
+
+    SingleInstance second(disconnectedBus(), lockFile);
+    EXPECT_EQ(second.claim(0).role, SingleInstance::Role::alreadyRunning);
+}
+
+// Ends the program a wrapper started (dbus-run-session, which then ends its
+// bus and itself): killing the wrapper alone would leave the program running.
+void endChildrenOf(qint64 pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+    for (pid_t child = 0; children >> child;) {
+        // The bus goes when the program has ended: gone first, it could leave
+        // the program waiting on a call that never returns.
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(name, command);
+        if (command != "dbus-daemon") ::kill(child, SIGTERM);
+    }
+}
+
+// Ends what a wrapped run started when the test ends, whatever became of it:
+// killing the wrapper alone would leave them running.
+struct EndsWhatItStarted {
+    ProgramRun& run;
+    ~EndsWhatItStarted() {
+        if (run.isRunning()) endChildrenOf(run.pid());
+    }
+};
+
+// The same user's copies, each on a session bus of its own, as a copy started
+// without the session's variables would be: a lock file another user owns, or
+// a read-only data folder that takes no lock file, used to let both run and
+// overwrite each other's changes. Runs as nobody where the tests run as root,
+// since permission bits don't stop root.
+TEST(SingleInstanceTests, ALockFileOfAnotherUserOrAReadOnlyFolderKeepsNoCopyOffTheData) {
+    const bool root = ::geteuid() == 0;
+    for (const bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only data folder" : "lock file of another user");
+        QStringList prefix;
+        if (root)
+            prefix << "--reuid=65534"
+                   << "--regid=65534"
+                   << "--clear-groups";
+        prefix << "dbus-run-session"
+               << "--" << probe;
+        const QString wrapper = root ? QStringLiteral("setpriv") : prefix.takeFirst();
+        ProgramRun first(wrapper, prefix);
+        const std::filesystem::path folder = first.dataHome() / "Bramlo";
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path lockFile = folder / "bramlo.lock";
+        if (!readOnlyFolder) writeFile(lockFile, "");
+        if (root) {
+            for (const auto& path : {first.dataHome().parent_path(), first.dataHome(), first.configHome(), folder})
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
+        }
+        // root's own file stays root's, mode 0600; a user's own file with no permission stops it alike.
+        const std::filesystem::path& denied = readOnlyFolder ? folder : lockFile;
+        ASSERT_EQ(::chmod(denied.c_str(), readOnlyFolder ? 0555 : root ? 0600 : 0000), 0);
+        first.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+        const EndsWhatItStarted endsFirst{first};
+        startFirstCopy(first);
+
+        QStringList laterArguments = prefix;
+        laterArguments << QStringLiteral("200");
+        ProgramRun later(wrapper, laterArguments);
+        later.shareFoldersWith(first);
+        later.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+        const EndsWhatItStarted endsLater{later};
+        const Ending ending = runLaterCopy(later);
+        EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
+        EXPECT_EQ(ending.exitCode, 0);
+        EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running")))
+            << ending.message.toStdString();
+        EXPECT_TRUE(first.isRunning()) << first.transcript().toStdString();
+        endChildrenOf(first.pid());
+        EXPECT_TRUE(first.waitForExit(20000).has_value()) << first.transcript().toStdString();
+        ::chmod(folder.c_str(), 0700);
+    }
 }
 
 // Sets environment variables for the life of the object (nothing: unset), then puts them back.

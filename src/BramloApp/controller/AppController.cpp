@@ -41,6 +41,7 @@
 #include "Platform/linux/XdgAutostartEntry.h"
 #include "Reminders/ReminderEngine.h"
 #include "Support/PosixFileSystem.h"
+#include "Support/ReasonFirst.h"
 #include "Support/ZonedCalendar.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
@@ -238,7 +239,7 @@ AppController::Store AppController::makeStore() {
         return {file, file, file};
     } catch (const std::exception& error) {
         Log::app().error("Storage unavailable: %{public}s", error.what());
-        storageUnavailable_ = unavailableText(error.what());
+        storageUnavailable_ = unavailableText(reasonFirst(error));
         auto empty = std::make_shared<InMemoryStore>(std::vector<Reminder>{}, std::vector<Todo>{});
         return {empty, empty, nullptr};
     }
@@ -269,7 +270,13 @@ void AppController::reportSetAsideDataFile() {
 void AppController::reportResetSettings() {
     if (!defaults_->wasReset() || model_->commandError()) return;
     std::string text = "Your settings file couldn't be read, so the defaults are used.";
-    if (const auto& aside = defaults_->movedAsideTo()) text += " It was set aside as " + aside->filename().string() + ".";
+    if (const auto& reason = defaults_->keptUnreadable()) {
+        // Said first: the panel shows one line, and this is what to act on.
+        text = "Your settings file couldn't be read (" + *reason +
+               "), so the defaults are used. It is left as it is, and changes to the settings won't be saved.";
+    }
+    if (const auto& aside = defaults_->movedAsideTo())
+        text += " It was set aside as " + aside->filename().string() + ".";
     model_->setLastError(text);
 }
 

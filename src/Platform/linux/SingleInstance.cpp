@@ -1,11 +1,12 @@
 #include "Platform/linux/SingleInstance.h"
 
+#include "AppCore/Log.h"
 #include "Persistence/StoreLocation.h"
-#include "Support/PosixFileSystem.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <cerrno>
@@ -26,7 +27,8 @@ QString pathText(const std::filesystem::path& path) { return QString::fromStdStr
 } // namespace
 
 SingleInstance::SingleInstance(QDBusConnection bus, std::filesystem::path lockFile, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), lockFile_(std::move(lockFile)) {}
+    : QObject(parent), bus_(std::move(bus)), lockFile_(std::move(lockFile)),
+      folderLock_(lockFile_.empty() ? std::filesystem::path() : lockFile_.parent_path()) {}
 
 SingleInstance::~SingleInstance() {
     if (exported_) bus_.unregisterObject(QString::fromLatin1(objectPath));
@@ -46,14 +48,21 @@ std::optional<std::filesystem::path> SingleInstance::standardLockFile() {
 }
 
 SingleInstance::Claim SingleInstance::claim(int nameWaitMs) {
+    Claim claim = decide(nameWaitMs);
+    if (claim.role == Role::first) followDataFolder();
+    return claim;
+}
+
+SingleInstance::Claim SingleInstance::decide(int nameWaitMs) {
     const LockResult lock = takeLock();
     if (lock == LockResult::heldByAnother) return askFirst(nameWaitMs);
 
     if (!bus_.isConnected()) {
         if (lock == LockResult::taken) return {};
         return {Role::cannotTell,
-                QStringLiteral("Bramlo can't start: without a session bus it needs its lock file, and %1 couldn't be "
-                               "used (%2). Two copies could otherwise write one data file.")
+                QStringLiteral("Bramlo can't start: without a session bus it needs to lock its data folder or its "
+                               "lock file %1, and neither could be used (%2). Two copies could otherwise write one "
+                               "data file.")
                     .arg(pathText(lockFile_), lockError_)};
     }
     // Exported before the name is taken, so a copy that sees the name can call at once.
@@ -72,6 +81,36 @@ void SingleInstance::Activate() {
 }
 
 SingleInstance::LockResult SingleInstance::takeLock() {
+    const DataFolderLock::Outcome folder = folderLock_.take();
+    if (folder == DataFolderLock::Outcome::heldByAnother) return LockResult::heldByAnother;
+    // Also with the folder locked: a copy of an earlier version holds only the file.
+    const LockResult file = takeLockFile();
+    if (file == LockResult::heldByAnother) {
+        folderLock_.release();
+        return LockResult::heldByAnother;
+    }
+    if (folder == DataFolderLock::Outcome::taken) {
+        if (file == LockResult::failed) {
+            Log::app().error("The lock file %{public}s can't be used (%{public}s); the lock on its folder keeps "
+                             "other copies out",
+                             lockFile_.string(), lockError_.toStdString());
+        }
+        return LockResult::taken;
+    }
+    const QString folderError = QString::fromStdString(folderLock_.error());
+    if (file == LockResult::taken) {
+        Log::app().error(
+            "The data folder %{public}s can't be locked (%{public}s); the lock file keeps other copies out",
+            folderLock_.folder().string(), folderError.toStdString());
+        return LockResult::taken;
+    }
+    lockError_ = QStringLiteral("%1; nor could its folder be locked: %2").arg(lockError_, folderError);
+    Log::app().error("Neither the lock file %{public}s nor its folder can be used: %{public}s", lockFile_.string(),
+                     lockError_.toStdString());
+    return LockResult::failed;
+}
+
+SingleInstance::LockResult SingleInstance::takeLockFile() {
     if (lockFile_.empty()) {
         lockError_ = QStringLiteral("no folder for it was found");
         return LockResult::failed;
@@ -79,14 +118,7 @@ SingleInstance::LockResult SingleInstance::takeLock() {
     // Close-on-exec: a program we start (a browser, a notification helper) would
     // otherwise share the lock and keep it after we end.
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    int descriptor = ::open(lockFile_.c_str(), flags, 0600);
-    if (descriptor < 0 && errno == ENOENT) {
-        // Before the first start the data folder doesn't exist yet.
-        try {
-            PosixFileSystem().createFolders(lockFile_.parent_path());
-        } catch (const std::exception&) {}
-        descriptor = ::open(lockFile_.c_str(), flags, 0600);
-    }
+    const int descriptor = ::open(lockFile_.c_str(), flags, 0600);
     if (descriptor < 0) {
         lockError_ = QString::fromLocal8Bit(std::strerror(errno));
         return LockResult::failed;
@@ -107,7 +139,46 @@ SingleInstance::LockResult SingleInstance::takeLock() {
     return LockResult::taken;
 }
 
+// A data folder removed or renamed while we run is made again and locked at
+// once: left to the next write, a copy started in between would make it and
+// lock it for itself.
+void SingleInstance::followDataFolder() {
+    folderWatch_.reset();
+    const int changes = folderLock_.folderChanges();
+    if (changes < 0) return;
+    folderWatch_ = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
+    QObject::connect(folderWatch_.get(), &QSocketNotifier::activated, this, [this] {
+        const std::optional<DataFolderLock::Outcome> outcome = folderLock_.followFolder();
+        if (!outcome) return;
+        // The descriptor it watched is closed: no more events from it.
+        folderWatch_->setEnabled(false);
+        folderWatch_.release()->deleteLater();
+        const std::string folder = folderLock_.folder().string();
+        if (*outcome == DataFolderLock::Outcome::taken) {
+            Log::app().info("The data folder %{public}s was removed or renamed; it is made again and locked", folder);
+            // The lock file went with the old folder: a new one says again who holds the lock.
+            releaseLockFile();
+            takeLockFile();
+            followDataFolder();
+        } else if (*outcome == DataFolderLock::Outcome::heldByAnother) {
+            Log::app().error("The data folder %{public}s was removed or renamed, and another copy has locked the "
+                             "one made in its place",
+                             folder);
+        } else {
+            Log::app().error("The data folder %{public}s was removed or renamed and couldn't be locked again "
+                             "(%{public}s)",
+                             folder, folderLock_.error());
+        }
+    });
+}
+
 void SingleInstance::releaseLock() {
+    folderWatch_.reset();
+    folderLock_.release();
+    releaseLockFile();
+}
+
+void SingleInstance::releaseLockFile() {
     if (lockDescriptor_ < 0) return;
     ::close(lockDescriptor_);
     lockDescriptor_ = -1;

@@ -3,24 +3,34 @@
 // One Bramlo per data file, so two copies never write one data file, and one
 // per session bus, so a later start can hand over to the running copy.
 //
-// The first copy holds an exclusive flock on a lock file beside the data file
-// (in $XDG_DATA_HOME/Bramlo) for as long as it runs, and owns the name
-// "org.bramlo.Bramlo" on the session bus with an object a later copy calls to
-// have the first open its menu panel. A later copy finds either one taken, asks
-// the first to open the panel when there is a bus, and ends.
+// The first copy holds an exclusive flock on the data folder itself
+// ($XDG_DATA_HOME/Bramlo) and one on the lock file in it for as long as it
+// runs, and owns the name "org.bramlo.Bramlo" on the session bus with an
+// object a later copy calls to have the first open its menu panel. A later
+// copy finds any of them taken, asks the first to open the panel when there is
+// a bus, and ends.
 //
-// The lock is the guard, and it sits with what it guards: copies started with
-// different runtime folders or on different session buses still meet at it.
-// The bus name is how the first copy is found. Both are released by the kernel
-// and the bus when the process ends, however it ends, so a copy that crashed
-// never blocks the next start.
+// The folder's lock is the guard, and it sits with what it guards: copies
+// started with different runtime folders or on different session buses still
+// meet at it, whatever became of the lock file (deleted while the first runs,
+// another user's, never made in a read-only folder); a data folder removed or
+// renamed while the first runs is made again and locked by it at once. The
+// lock file holds the first copy's process id for a person who wonders, and
+// keeps the guard where the folder can't be locked. The bus name is how the
+// first copy is found.
+// All are released by the kernel and the bus when the process ends, however it
+// ends, so a copy that crashed never blocks the next start.
+
+#include "Platform/linux/DataFolderLock.h"
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace bramlo {
@@ -79,13 +89,19 @@ public slots:
 
 private:
     enum class LockResult { taken, heldByAnother, failed };
+    Claim decide(int nameWaitMs);
+    void followDataFolder();
     LockResult takeLock();
+    LockResult takeLockFile();
     void releaseLock();
+    void releaseLockFile();
     bool ownName();
     Claim askFirst(int nameWaitMs);
 
     QDBusConnection bus_;
     std::filesystem::path lockFile_;
+    DataFolderLock folderLock_;
+    std::unique_ptr<QSocketNotifier> folderWatch_;
     int lockDescriptor_ = -1;
     QString lockError_;
     bool exported_ = false;

@@ -1,6 +1,6 @@
 // Pictures of the panel to look at: light and dark, lists empty and full, the
-// editor open, full lists on a short screen. Written to the build folder; with BRAMLO_UPDATE_SCREENSHOTS=1
-// into the committed screenshots folder too.
+// editor open, full lists on a short screen, a save that failed. Written to the build folder; with
+// BRAMLO_UPDATE_SCREENSHOTS=1 into the committed screenshots folder too.
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelView.h"
@@ -25,8 +25,9 @@ namespace bramlo {
 namespace {
 
 // shortScreen: fuller lists on a screen 520 px high, where they scroll;
-// editorNextYear: the editor on a reminder due next year, whose date shows its year.
-enum class Fill { empty, full, editor, shortScreen, editorNextYear };
+// editorNextYear: the editor on a reminder due next year, whose date shows its year;
+// saveError: the footer says why the last change isn't on disk.
+enum class Fill { empty, full, editor, shortScreen, editorNextYear, saveError };
 
 void fillUp(testing::MenuTestModel& data) {
     data.addReminder("Call the dentist", -25 * 60, true);
@@ -45,6 +46,12 @@ QImage shoot(ColorScheme scheme, Fill fill) {
     testing::MenuTestModel data;
     if (fill != Fill::empty) fillUp(data);
     if (fill == Fill::editorNextYear) data.addReminder("Renew the car insurance", 320 * 86400.0);
+    if (fill == Fill::saveError) {
+        // In the words the data file's store gives a full disk, after the model's prefix.
+        data.model.setLastError(std::string(AppModel::saveErrorPrefix) +
+                                "No space left on device. The data file "
+                                "\"/home/sam/.local/share/Bramlo/Bramlo.json\" couldn't be written.");
+    }
     if (fill == Fill::shortScreen) {
         for (int i = 1; i <= 6; ++i) data.addReminder("Check in with team " + std::to_string(i), i * 5400.0);
         for (int i = 1; i <= 6; ++i) data.addTodo("Errand " + std::to_string(i));
@@ -107,16 +114,18 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
     QDir().mkpath(output.path());
     const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        for (const auto fill : {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen, Fill::editorNextYear}) {
+        for (const auto fill :
+             {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen, Fill::editorNextYear, Fill::saveError}) {
             const QImage picture = shoot(scheme, fill);
             ASSERT_FALSE(picture.isNull());
             const QString name = QStringLiteral("menu-panel-%1-%2.png")
                                      .arg(scheme == ColorScheme::dark ? "dark" : "light")
-                                     .arg(fill == Fill::empty    ? "empty"
-                                          : fill == Fill::full   ? "full"
-                                          : fill == Fill::editor ? "editor"
-                                          : fill == Fill::shortScreen ? "short-screen"
-                                                                      : "editor-next-year");
+                                     .arg(fill == Fill::empty            ? "empty"
+                                          : fill == Fill::full           ? "full"
+                                          : fill == Fill::editor         ? "editor"
+                                          : fill == Fill::shortScreen    ? "short-screen"
+                                          : fill == Fill::editorNextYear ? "editor-next-year"
+                                                                         : "save-error");
             EXPECT_TRUE(picture.save(output.filePath(name)));
             if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
         }

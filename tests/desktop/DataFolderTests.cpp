@@ -1,0 +1,334 @@
+// The whole program while its data folder is tampered with: the lock file
+// deleted under a running copy, the data file a link into a folder that isn't
+// mounted, the data folder removed while the program runs. Read through the
+// log and the files on disk; quick add typed with real keys (xdotool).
+
+#include "DesktopTest.h"
+#include "Persistence/StoreContents.h"
+#include "Reminders/Reminder.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TemporaryFolder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bramlo::testing {
+namespace {
+
+const QString bramlo = QStringLiteral(BRAMLO_PROGRAM);
+
+std::string transcript(const ProgramRun& run) { return run.transcript().toStdString(); }
+
+int shell(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
+
+qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::filesystem::path dataFolder(const ProgramRun& run) { return run.dataHome() / "Bramlo"; }
+std::filesystem::path dataFile(const ProgramRun& run) { return dataFolder(run) / "Bramlo.json"; }
+
+// The welcome answered and Focus mode on: a launch shows no greeting to wait for.
+void answeredWelcome(const ProgramRun& run) {
+    writeText(run.configHome() / "Bramlo" / "settings.json",
+              R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
+}
+
+Reminder reminderDueIn(double seconds, std::string title) {
+    return Reminder(Uuid::random(), std::move(title), std::nullopt, Date::now() + seconds, TimeZone::utc(),
+                    RepeatRule::none, false, Date::now());
+}
+
+// The titles in a data file, read without opening a store (a store would clear
+// away the temporary file the program may be writing); none while it can't be read.
+std::vector<std::string> titlesIn(const std::filesystem::path& file) {
+    std::vector<std::string> titles;
+    try {
+        for (const Reminder& reminder : decodeStoreContents(readText(file)).reminders) titles.push_back(reminder.title);
+    } catch (const std::exception&) {}
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Ends the program a wrapper started (dbus-run-session, which then ends its
+// bus and itself): killing the wrapper alone would leave the program running.
+void endChildrenOf(qint64 pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+    for (pid_t child = 0; children >> child;) {
+        // The bus goes when the program has ended: gone first, it could leave
+        // the program waiting on a call that never returns.
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(name, command);
+        if (command != "dbus-daemon") ::kill(child, SIGTERM);
+    }
+}
+
+void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
+    const qsizetype before = linesWith(run, QStringLiteral("Peek: quickAdd"));
+    shell(QStringLiteral("xdotool mousemove 7 7 mousemove 9 9 key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) > before; }, 10000))
+        << transcript(run);
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    // The field takes the keyboard once the bubble is out.
+    ASSERT_TRUE(waitUntil([&] {
+        QProcess focus;
+        focus.start(QStringLiteral("xdotool"), {"getwindowfocus", "-f"});
+        focus.waitForFinished(10000);
+        return QString::fromUtf8(focus.readAllStandardOutput()).trimmed().toULong() == peek->id;
+    })) << "the peek never took the keyboard: "
+        << transcript(run);
+    spin(1000);
+    shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
+}
+
+// The bus offers no services to start: a notification server the system has
+// would otherwise be started on it, and the test would wait on that.
+// Kept in `folder`, which anyone may read.
+std::filesystem::path busConfig(const TemporaryFolder& folder) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::filesystem::path file = folder / "bus.conf";
+    writeText(file, R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    return file;
+}
+
+// A clean-up tool, or a user tidying the folder, deletes the lock file while
+// the first copy runs; a copy started then from a shell without the session's
+// variables, on a bus of its own, used to run beside it on the same data file.
+TEST(DataFolderTests, WithItsLockFileDeletedTheRunningCopyStillKeepsASecondOneOff) {
+    ProgramRun first(bramlo);
+    answeredWelcome(first);
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << transcript(first);
+    ASSERT_TRUE(std::filesystem::remove(dataFolder(first) / "bramlo.lock"));
+
+    const TemporaryFolder bus;
+    ProgramRun second(QStringLiteral("dbus-run-session"),
+                      {QStringLiteral("--config-file=") + QString::fromStdString(busConfig(bus).string()),
+                       QStringLiteral("--"), bramlo});
+    second.shareFoldersWith(first);
+    second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+    second.start();
+    const std::optional<int> status = second.waitForExit(30000);
+    // A second copy that runs after all is ended here with its bus, not left behind.
+    if (!status) endChildrenOf(second.pid());
+    EXPECT_EQ(status, 0) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+    EXPECT_TRUE(first.isRunning());
+}
+
+// A synced or network folder not mounted yet at login: the link to the data
+// file leads nowhere. It used to be renamed as a damaged file, and the next
+// change wrote a new empty data file in its place; now it is storage that
+// isn't there, the link stays, and once the folder is back its reminders load.
+TEST(DataFolderTests, ADataFileLinkedIntoAFolderNotMountedYetIsLeftAsItIs) {
+    ProgramRun run(bramlo);
+    answeredWelcome(run);
+    std::filesystem::create_directories(dataFolder(run));
+    std::filesystem::create_symlink("../unmounted/Bramlo.json", dataFile(run));
+    run.start();
+    const auto unavailable = run.waitForErrorLine(QStringLiteral("Storage unavailable: "));
+    ASSERT_TRUE(unavailable) << transcript(run);
+    EXPECT_TRUE(unavailable->contains(QStringLiteral("is a link"))) << transcript(run);
+    EXPECT_TRUE(unavailable->contains(QStringLiteral("No such file or directory"))) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+    run.stop();
+
+    EXPECT_EQ(std::filesystem::read_symlink(dataFile(run)), "../unmounted/Bramlo.json");
+    for (const std::string& name : namesIn(dataFolder(run))) {
+        EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(run.dataHome() / "unmounted"));
+
+    writeText(run.dataHome() / "unmounted" / "Bramlo.json",
+              encodeStoreContents(StoreContents{1, {reminderDueIn(7200, "Water plants")}, {}}));
+    ProgramRun mounted(bramlo);
+    mounted.shareFoldersWith(run);
+    mounted.start();
+    EXPECT_TRUE(mounted.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(mounted);
+    EXPECT_EQ(linesWith(mounted, QStringLiteral("Storage unavailable")), 0) << transcript(mounted);
+}
+
+// The data folder removed while the program runs: the next change used to fail
+// ("No such file or directory") at every retry, and a logout then lost every
+// reminder. The write makes the folder again, owner-only, and puts back all.
+TEST(DataFolderTests, AChangeAfterTheDataFolderWasRemovedPutsEverythingBack) {
+    ProgramRun run(bramlo);
+    answeredWelcome(run);
+    writeText(dataFile(run), encodeStoreContents(StoreContents{1, {reminderDueIn(7200, "Water plants")}, {}}));
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+
+    std::filesystem::remove_all(dataFolder(run));
+    quickAddWithAltSpace(run, QStringLiteral("ghost in 2 hours"));
+    const std::vector<std::string> both{"Water plants", "ghost"};
+    EXPECT_TRUE(waitUntil([&] { return titlesIn(dataFile(run)) == both; })) << transcript(run);
+    EXPECT_EQ(linesWith(run, QStringLiteral("Couldn't save")), 0) << transcript(run);
+    struct stat info {};
+    ASSERT_EQ(::stat(dataFolder(run).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    ::kill(static_cast<pid_t>(run.pid()), SIGTERM);
+    EXPECT_EQ(run.waitForExit(), 0) << transcript(run);
+    EXPECT_EQ(titlesIn(dataFile(run)), both);
+}
+
+// Permission bits don't stop root, and CI runs the tests as root: there the
+// program runs as nobody, its folders handed to nobody and the files that
+// stand for another user's left to root. Either way it runs on a session bus
+// of its own (as a copy started from a shell without the session's variables
+// does), since the test's buses take no other user.
+constexpr uid_t nobody = 65534;
+
+bool isRoot() { return ::geteuid() == 0; }
+
+std::pair<QString, QStringList> onItsOwnBus(const std::filesystem::path& config) {
+    QStringList arguments{QStringLiteral("dbus-run-session"),
+                          QStringLiteral("--config-file=") + QString::fromStdString(config.string()),
+                          QStringLiteral("--"), bramlo};
+    if (!isRoot()) return {arguments.takeFirst(), arguments};
+    arguments.prepend(QStringLiteral("--clear-groups"));
+    arguments.prepend(QStringLiteral("--regid=65534"));
+    arguments.prepend(QStringLiteral("--reuid=65534"));
+    return {QStringLiteral("setpriv"), arguments};
+}
+
+// A run as above, with every folder of its own in the run's folders.
+void asTheUser(ProgramRun& run) {
+    const std::filesystem::path root = run.dataHome().parent_path();
+    for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        run.setEnvironment(QString::fromLatin1(name), QString::fromStdString(root.string()));
+    run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+}
+
+// Hands the run's folders to nobody, but for `othersFile`, which stays root's.
+void handToTheUser(const ProgramRun& run, const std::filesystem::path& othersFile = {}) {
+    if (!isRoot()) return;
+    const std::filesystem::path root = run.dataHome().parent_path();
+    ASSERT_EQ(::chown(root.c_str(), nobody, nobody), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path() == othersFile) continue;
+        ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    }
+}
+
+// Another user's file, mode 0600: root's where the tests run as root, else our
+// own with no permission at all, which stops its owner just the same.
+void makeAnotherUsers(const std::filesystem::path& file) {
+    ASSERT_EQ(::chmod(file.c_str(), isRoot() ? 0600 : 0000), 0);
+}
+
+// Ends the program and the bus the wrapper started, and waits for the wrapper.
+void endOnItsOwnBus(ProgramRun& run) {
+    endChildrenOf(run.pid());
+    EXPECT_TRUE(run.waitForExit(20000).has_value()) << transcript(run);
+}
+
+// A settings file of another user used to be renamed as damaged; it stays as
+// it is, and the program runs on the defaults.
+TEST(DataFolderTests, ASettingsFileOfAnotherUserIsLeftAsItIs) {
+    const TemporaryFolder bus;
+    const auto [program, arguments] = onItsOwnBus(busConfig(bus));
+    ProgramRun run(program, arguments);
+    asTheUser(run);
+    const std::filesystem::path settings = run.configHome() / "Bramlo" / "settings.json";
+    answeredWelcome(run);
+    handToTheUser(run, settings);
+    makeAnotherUsers(settings);
+    run.start();
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("leaving it as it is"))) << transcript(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(run);
+    endOnItsOwnBus(run);
+
+    EXPECT_EQ(linesWith(run, QStringLiteral("moved to")), 0) << transcript(run);
+    EXPECT_EQ(namesIn(settings.parent_path()), std::set<std::string>{"settings.json"});
+    ::chmod(settings.c_str(), 0600);
+    EXPECT_EQ(readText(settings), R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
+}
+
+// Two copies of one user on buses of their own, where no lock file can be
+// used: another user's lock file, or a read-only data folder that takes none.
+// Both used to run and overwrite each other's changes without a word.
+TEST(DataFolderTests, WhereNoLockFileCanBeUsedASecondCopyStillStaysOff) {
+    for (const bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only data folder" : "lock file of another user");
+        const TemporaryFolder bus;
+        const auto [program, arguments] = onItsOwnBus(busConfig(bus));
+        ProgramRun first(program, arguments);
+        asTheUser(first);
+        answeredWelcome(first);
+        const std::filesystem::path lockFile = dataFolder(first) / "bramlo.lock";
+        writeText(lockFile, "");
+        if (readOnlyFolder) std::filesystem::remove(lockFile);
+        handToTheUser(first, lockFile);
+        if (readOnlyFolder) {
+            ASSERT_EQ(::chmod(dataFolder(first).c_str(), 0555), 0);
+        } else {
+            makeAnotherUsers(lockFile);
+        }
+        first.start();
+        ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(first);
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("The lock file "))) << transcript(first);
+
+        ProgramRun second(program, arguments);
+        second.shareFoldersWith(first);
+        asTheUser(second);
+        second.start();
+        const std::optional<int> status = second.waitForExit(30000);
+        if (!status) endOnItsOwnBus(second);
+        EXPECT_EQ(status, 0) << transcript(second);
+        EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+        EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+        EXPECT_TRUE(first.isRunning());
+        endOnItsOwnBus(first);
+        ::chmod(dataFolder(first).c_str(), 0700);
+    }
+}
+
+} // namespace
+} // namespace bramlo::testing
