@@ -29,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace bramlo {
@@ -385,6 +387,12 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
     controller->showReminder(reminder(), 1);
     ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && panel.bubbleView(); }));
     const QImage backdropImage = backdrop.grab().toImage();
+    // The bubble's spring runs on a clock of its own that moves one screen
+    // frame at each of its ticks, and a tick comes at most once between two
+    // looks: every stretch of its growth is seen, however long a busy machine
+    // holds the test between them.
+    auto springTime = std::make_shared<SpringAnimator::Clock::time_point>(SpringAnimator::Clock::now());
+    panel.bubbleView()->setSpringTimeSource([springTime] { return *springTime += std::chrono::milliseconds(16); });
 
     int framesChecked = 0;
     int worstGrey = 0;
@@ -424,7 +432,7 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
             worstFrame = shot;
         }
         return false;
-    });
+    }, 30000);
     ASSERT_TRUE(settledIn) << "the bubble never came to rest";
     ASSERT_GT(framesChecked, 0) << "no frame caught while the bubble came in";
     const bool doubled = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5;
