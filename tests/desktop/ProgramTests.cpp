@@ -208,8 +208,7 @@ std::optional<QPoint> settledAccentButton(const ProgramRun& run, unsigned long w
     });
     if (!settled) {
         keepForFailure(QStringLiteral("The peek with no main button found"), seen);
-        ADD_FAILURE() << "waited for the bubble's main button to show at one place twice running\n"
-                      << transcript(run);
+        ADD_FAILURE() << "waited for the bubble's main button to show at one place twice running\n" << transcript(run);
     }
     return settled;
 }
@@ -824,7 +823,8 @@ protected:
         }
         logindSleeps(true);
         ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 30000));
-        ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0) << "came due before the machine slept: " << transcript(run);
+        ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0)
+            << "came due before the machine slept: " << transcript(run);
         touchInput();
         logindSleeps(false);
     }

@@ -397,7 +397,8 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
     int framesChecked = 0;
     int worstGrey = 0;
     QImage worstFrame;
-    const bool settledIn = waitUntil([&] {
+    // Its spring ticks once a look at most, so the looks take as long as the growth has frames.
+    const auto lookedAtEveryFrame = [&] {
         PeekBubbleView* view = panel.bubbleView();
         if (!view || !*model().bubbleVisible()) return false;
         if (!view->isAnimating()) return true;
@@ -432,7 +433,8 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
             worstFrame = shot;
         }
         return false;
-    }, 30000);
+    };
+    const bool settledIn = waitUntil(lookedAtEveryFrame, 30000);
     ASSERT_TRUE(settledIn) << "the bubble never came to rest";
     ASSERT_GT(framesChecked, 0) << "no frame caught while the bubble came in";
     const bool doubled = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5;
