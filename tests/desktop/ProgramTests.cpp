@@ -797,13 +797,13 @@ class SleepAndWake : public ::testing::Test {
 protected:
     // With the Focus-mode setting on nothing greets at launch; otherwise the
     // launch summary is answered first. The reminders fall due well after
-    // that: a launch, an answer and a panel closed take a few seconds, and a
-    // loaded machine stretches each; should they still not fit, the test says
-    // so rather than testing something else.
+    // that: a launch, and an answer and a panel closed, take a few seconds,
+    // and a loaded machine stretches each; should they still not fit, the
+    // test says so rather than testing something else.
     void sleepThrough(int reminders, bool focusMode = false) {
         touchInput();
         answeredWelcome(run, focusMode);
-        const double dueIn = 20;
+        const double dueIn = focusMode ? 12 : 20;
         {
             JSONFileStore store(dataFile(run));
             for (int i = 0; i < reminders; ++i)
