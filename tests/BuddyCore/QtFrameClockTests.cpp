@@ -47,14 +47,23 @@ TEST_F(QtFrameClockTest, TicksAtOnceThenAtTheRate) {
     clock.setTickHandler([&](FrameInstant now) { ticks.push_back(now); });
     EXPECT_FALSE(clock.isRunning());
 
+    const FrameInstant beforeStart = std::chrono::steady_clock::now();
     clock.start(60);
+    const FrameInstant start = clock.nextTick();
     EXPECT_TRUE(clock.isRunning());
     EXPECT_EQ(clock.period(), std::chrono::nanoseconds(16'666'667));
+    EXPECT_GE(start, beforeStart);
     runUntil([&] { return ticks.size() >= 3; });
     ASSERT_GE(ticks.size(), 3u);
-    EXPECT_LT(ticks[0], ticks[1]);
-    // Each tick comes no earlier than its point of the schedule.
-    EXPECT_GE(ticks[2] - ticks[0], 2 * clock.period());
+    // Each tick comes no earlier than its point of the schedule, counted from
+    // the schedule's start: the first may come late on a busy machine, and the
+    // next ones keep to the grid rather than to the first one's lateness.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(ticks[i] - start, static_cast<long>(i) * clock.period()) << "tick " << i;
+        if (i > 0) {
+            EXPECT_LT(ticks[i - 1], ticks[i]) << "tick " << i;
+        }
+    }
 
     clock.start(12);
     EXPECT_EQ(clock.period(), std::chrono::nanoseconds(83'333'333));
@@ -115,6 +124,9 @@ TEST_F(QtFrameClockTest, DrivesAnAnimatorInAndOutAgain) {
     ASSERT_EQ(transitions.size(), 4u);
     EXPECT_EQ(transitions[2], (BuddyTransition{BuddyState::idle, BuddyState::peekOut, BuddyEvent::dismiss}));
     EXPECT_EQ(transitions[3].to, BuddyState::hidden);
+    // However late the ticks come, each moves the buddy on by at most
+    // maxFrameStep: coming in and going out (0.35 + 0.3 seconds with reduced
+    // motion) take at least 13 frames on any machine.
     EXPECT_GT(frames, 10);
 }
 

@@ -21,9 +21,12 @@ bool processEventsUntil(Done done, int guardMilliseconds = 20000) {
 
 // Runs the event loop for a while, to show that something does not happen.
 inline void processEventsFor(int milliseconds) {
+    // At least one round, however long the caller was held up getting here.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (clock.elapsed() < milliseconds);
 }
 
 } // namespace bramlo::testing

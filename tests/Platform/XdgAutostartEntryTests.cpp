@@ -250,12 +250,12 @@ TEST_F(AutostartTest, GLibStartsTheProgramThatTheEntryNames) {
         entry(program)->registerItem();
         const std::string command = "DBUS_SESSION_BUS_ADDRESS=disabled: gio launch '" + entryFile.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << testing::readFile(entryFile);
-        // gio starts the program and returns; wait for its mark, within a guard.
-        for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
+        // gio starts the program and returns; wait for its mark, within a
+        // guard. The shell makes the file before printf writes it (in one go).
+        for (int i = 0; i < 2000 && (!std::filesystem::exists(marker) || testing::readFile(marker).empty()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_TRUE(std::filesystem::exists(marker)) << testing::readFile(entryFile);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(testing::readFile(marker), program.string() + "|0") << testing::readFile(entryFile);
     }
 }

@@ -2,6 +2,7 @@
 
 // Helpers for tests that run inside scripts/with-desktop.
 
+#include "FailureEvidence.h"
 #include "TestSupport/TimeScale.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,15 @@ bool waitUntil(Predicate done, int timeoutMs = 15000) {
     return true;
 }
 
-// Lets the event loop run for a while, for checks that something did not happen.
+// Lets the event loop run for a while, for checks that something did not
+// happen. Never a way to wait for something that should: a busy machine can
+// take longer than any fixed time (wait with waitUntil for the state instead).
 inline void spin(int milliseconds) {
+    // At least one round, however long the caller was held up getting here.
     QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (!deadline.hasExpired());
 }
 
 // Calls a fake service's control object (/org/bramlo/Control on the connection

@@ -1,5 +1,7 @@
 // The main of desktop test programs: an application object for the event loop
-// and D-Bus, then the tests.
+// and D-Bus, then the tests; a failing test's pictures are written out.
+
+#include "FailureEvidence.h"
 
 #include <QGuiApplication>
 
@@ -8,5 +10,6 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new bramlo::testing::FailureEvidenceWriter);
     return RUN_ALL_TESTS();
 }

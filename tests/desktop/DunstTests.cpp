@@ -71,7 +71,9 @@ TEST(DunstTest, TakesOurNotificationsWithTheirActionsAndHintsAndClosesThemOnRemo
     service.notify(loud, false);
     service.notify(quiet, true);
     ASSERT_TRUE(waitUntil([] { return shownCount() == 2; }));
-    testing::spin(100); // the service reads the ids from the replies
+    // The service reads the ids from the replies, which may come in after
+    // dunst has shown both.
+    ASSERT_TRUE(waitUntil([&] { return service.postedCount() == 2; }));
 
     service.removeDelivered({SafetyNetPlan::identifier(loud.id)});
     ASSERT_TRUE(waitUntil([] { return shownCount() == 1; }));

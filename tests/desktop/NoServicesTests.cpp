@@ -33,11 +33,12 @@ TEST(NoServicesTest, TheMonitorKeepsItsDefaultsAndSaysEachMissingServiceOnce) {
     DesktopAppearance appearance;
     SystemMonitor monitor(appearance);
     ASSERT_TRUE(waitUntil([&] { return appearance.isSettled(); }));
-    testing::spin(200); // the Focus read is answered (with an error) meanwhile
+    // The Focus read is answered (with an error) in its own time.
+    ASSERT_TRUE(waitUntil([&] { return log.sink->lines.size() >= 4; })) << ::testing::PrintToString(log.sink->lines);
     DesktopAppearance secondAppearance;
     SystemMonitor second(secondAppearance);
     ASSERT_TRUE(waitUntil([&] { return secondAppearance.isSettled(); }));
-    testing::spin(200);
+    testing::spin(200); // room for the second monitor to say anything again
 
     for (const SystemMonitor* m : {&monitor, &second}) {
         EXPECT_FALSE(m->isScreenLocked());
@@ -78,7 +79,9 @@ TEST(NoServicesTest, TheNotificationServiceDegradesQuietly) {
          {SafetyNetPlan::identifier(Uuid::random()), Uuid::random(), Date::now() + 3600, "Later", "b", false}});
     // The due one tries, finds no server, and fails as quietly as the immediate ones.
     ASSERT_TRUE(waitUntil([&] { return service.inProcessPendingCount() == 1; }));
-    testing::spin(300);
+    // The server's absence is known once the bus answers the last try.
+    ASSERT_TRUE(waitUntil([&] { return log.sink->lines.size() >= 4; })) << ::testing::PrintToString(log.sink->lines);
+    testing::spin(300); // room for anything said twice
 
     const std::vector<std::string>& lines = log.sink->lines;
     SCOPED_TRACE(::testing::PrintToString(lines));

@@ -15,12 +15,15 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,11 @@ QString output(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The window with the X keyboard focus.
+unsigned long focusedWindow() {
+    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
 }
 
 // Any input resets the X server's idle time: reminders wait while the user seems away.
@@ -112,8 +120,6 @@ QRect frameOf(unsigned long window) {
     return frame;
 }
 
-// The bubble's main button (Done, Let's go) is the one large patch of the
-// accent teal: the centre of the rows richest in it, on screen.
 // What the screen shows in `frame` now (BRAMLO_KEEP_SCREENSHOTS keeps a copy in the temporary folder).
 QImage screenshot(const QRect& frame) {
     const QString file = QDir::temp().filePath(QStringLiteral("bramlo-program-test-%1.png").arg(::getpid()));
@@ -131,8 +137,9 @@ QImage screenshot(const QRect& frame) {
 
 bool isTeal(QRgb pixel) { return qRed(pixel) < 110 && qGreen(pixel) > 150 && qBlue(pixel) > 140; }
 
-std::optional<QPoint> accentButton(const QRect& frame) {
-    const QImage image = screenshot(frame);
+// The bubble's main button (Done, Let's go) is the one large patch of the
+// accent teal: the centre of the rows richest in it, in `image` of `frame`.
+std::optional<QPoint> accentButtonIn(const QImage& image, const QRect& frame) {
     if (image.isNull()) return std::nullopt;
     auto teal = isTeal;
     // Rows with teal, grouped into runs of neighbouring rows; the button is the heaviest run.
@@ -165,23 +172,44 @@ std::optional<QPoint> accentButton(const QRect& frame) {
     return frame.topLeft() + QPoint(int(bestX / bestCount), int(bestY / bestCount));
 }
 
-// The main button once the bubble has come out: found at one place for a
-// while (longer where the program runs slower, as under memcheck, where two
-// screenshots can show one frame of the bubble still growing). A slow build
-// can take far longer than a user's machine to get there.
+// Whether the program says the bubble of its latest peek is out: until then
+// it draws a growing still of the bubble, which takes no click.
+bool bubbleIsOut(const ProgramRun& run) {
+    const QStringList& lines = run.errorLines();
+    qsizetype line = lines.size() - 1;
+    while (line >= 0 && !lines[line].contains(QStringLiteral("Peek: "))) --line;
+    if (line < 0) return false;
+    for (++line; line < lines.size(); ++line) {
+        if (lines[line].contains(QStringLiteral("Bubble out"))) return true;
+    }
+    return false;
+}
+
+// The main button of the latest peek once its bubble is out and drawn where
+// it stays: found at one place in two screenshots running (the first may
+// still show the last frame of the growth). A slow build can take far longer
+// than a user's machine to get there; nothing here counts time.
 std::optional<QPoint> settledAccentButton(const ProgramRun& run, unsigned long window) {
+    if (!waitUntil([&] { return bubbleIsOut(run) || !run.isRunning(); }) || !run.isRunning()) {
+        keepForFailure(QStringLiteral("The peek, its bubble not out"), screenshot(frameOf(window)));
+        ADD_FAILURE() << "waited for \"Bubble out\" after the latest \"Peek: \" line\n" << transcript(run);
+        return std::nullopt;
+    }
     std::optional<QPoint> last;
-    QDeadlineTimer still;
     std::optional<QPoint> settled;
-    waitUntil(
-        [&] {
-            const std::optional<QPoint> now = accentButton(frameOf(window));
-            if (!now || now != last) still.setRemainingTime(scaledTimeout(200));
-            else if (still.hasExpired()) settled = now;
-            last = now;
-            return settled.has_value() || !run.isRunning();
-        },
-        15000);
+    QImage seen;
+    waitUntil([&] {
+        const QRect frame = frameOf(window);
+        seen = screenshot(frame);
+        const std::optional<QPoint> now = accentButtonIn(seen, frame);
+        if (now && now == last) settled = now;
+        last = now;
+        return settled.has_value() || !run.isRunning();
+    });
+    if (!settled) {
+        keepForFailure(QStringLiteral("The peek with no main button found"), seen);
+        ADD_FAILURE() << "waited for the bubble's main button to show at one place twice running\n" << transcript(run);
+    }
     return settled;
 }
 
@@ -206,8 +234,22 @@ std::optional<QPoint> pillRightOf(const QRect& frame, QPoint accent) {
     return frame.topLeft() + QPoint(x + 30, local.y());
 }
 
-// The pointer comes in from outside, as a hand would, so the peek sees it enter.
+// The whole screen with a red ring where `at` is.
+QImage screenMarked(QPoint at) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QImage image = screenshot(screen).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::red, 2));
+    painter.drawEllipse(QPointF(at - screen.topLeft()), 12, 12);
+    return image;
+}
+
+// The pointer comes in from outside, as a hand would, so the peek sees it
+// enter. What the screen showed there is kept for a failure report.
 void click(QPoint at) {
+    keepForFailure(QStringLiteral("Clicked at (%1, %2), marked red").arg(at.x()).arg(at.y()), screenMarked(at));
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
 }
 
@@ -322,11 +364,15 @@ TEST(ProgramTests, DemoLaunchesOpenTheSizesGalleryAndTheSettingsWindow) {
     EXPECT_FALSE(std::filesystem::exists(dataFile(run)));
 }
 
-// The frame of the menu panel of `run` once it has shown and settled, if it shows.
+// The frame of the menu panel of `run` once it has shown and holds the
+// keyboard, as it does when it opens: placed and sized for its content by then.
 std::optional<QRect> settledPanelFrame(ProgramRun& run) {
     const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
     if (!panel) return std::nullopt;
-    spin(1000);
+    if (!waitUntil([&] { return focusedWindow() == panel->id; })) {
+        ADD_FAILURE() << "waited for the menu panel to hold the keyboard";
+        return std::nullopt;
+    }
     return frameOf(panel->id);
 }
 
@@ -460,9 +506,12 @@ TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
 
     shell(QStringLiteral("xdotool key alt+space"));
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: quickAdd from right edge"))) << transcript(run);
-    ASSERT_TRUE(run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel")));
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
     // The field takes the keyboard once the bubble is out beside the buddy.
-    spin(2500);
+    ASSERT_TRUE(waitUntil([&] { return bubbleIsOut(run) && focusedWindow() == peek->id; }))
+        << "waited for the bubble out and the peek holding the keyboard\n"
+        << transcript(run);
     shell(QStringLiteral("xdotool type --delay 20 'call bank tomorrow 5pm' && xdotool key Return"));
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(dataFile(run)) && !remindersIn(run).empty(); }, 10000))
         << transcript(run);
@@ -474,7 +523,7 @@ TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
     // The same key opens the bubble and closes it again.
     shell(QStringLiteral("xdotool key alt+space"));
     ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) == 2; }, 10000));
-    spin(1000);
+    ASSERT_TRUE(waitUntil([&] { return bubbleIsOut(run); })) << "waited for the bubble out\n" << transcript(run);
     shell(QStringLiteral("xdotool key alt+space"));
     EXPECT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) == 2; }, 10000))
         << transcript(run);
@@ -496,12 +545,10 @@ void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
         << transcript(run);
     const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
     ASSERT_TRUE(peek) << transcript(run);
-    // The field takes the keyboard once the bubble is out; on a loaded machine
-    // the window may not even have it after the usual wait.
-    spin(2500);
-    ASSERT_TRUE(waitUntil([&] {
-        return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong() == peek->id;
-    })) << "the peek never took the keyboard: " << transcript(run);
+    // The field takes the keyboard once the bubble is out.
+    ASSERT_TRUE(waitUntil([&] { return bubbleIsOut(run) && focusedWindow() == peek->id; }))
+        << "waited for the bubble out and the peek holding the keyboard\n"
+        << transcript(run);
     shell(QStringLiteral("xdotool type --delay 20 '%1' && xdotool key Return").arg(text));
 }
 
@@ -554,11 +601,6 @@ TEST(ProgramTests, WhatWaitsForTheDataFileIsWrittenWhenALogoutEndsTheProgram) {
     EXPECT_TRUE(fileHolds(run, {"typed before logging out"})) << transcript(run);
 }
 
-// The window with the X keyboard focus.
-unsigned long focusedWindow() {
-    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
-}
-
 // A reminder that was handed the keyboard and then swapped for quick add by a
 // second Alt+Space is not lost when quick add ends with Escape: it peeks
 // again, and Done there completes it, once.
@@ -608,7 +650,9 @@ TEST(ProgramTests, UnderTheFocusModeSettingADueReminderIsANotificationAndItsDone
     ASSERT_TRUE(waitUntil([&] { return (posted = notificationTitled(QStringLiteral("Stretch your legs"))); }))
         << transcript(run);
 
-    spin(500); // the program has the server's reply with the notification's id, as it would before any click
+    // The server answered Notify with the id before it recorded the call, and
+    // sends the answer's signal on the same connection: the program reads the
+    // id first, as it would before any click.
     control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("InvokeAction"),
             {uint((*posted)["id"].toDouble()), QStringLiteral("BRAMLO_DONE")});
     ASSERT_TRUE(waitUntil([&] {
@@ -714,9 +758,10 @@ TEST_P(SnoozeFromAPeek, StoresTheSnoozeAndTheProgramCarriesOn) {
     ASSERT_TRUE(snooze);
     const std::size_t shown = run.windows().size();
     click(*snooze);
-    // The menu is a window of its own; keys sent before it shows would press Done.
+    // The menu is a window of its own; keys sent before it shows would press
+    // Done. Qt routes the program's keys to an open menu from before it maps
+    // its window: once the window is there, the keys go to the menu.
     ASSERT_TRUE(waitUntil([&] { return run.windows().size() > shown; }, 10000)) << transcript(run);
-    spin(300);
 
     // The menu holds 5 minutes, 15 minutes, 1 hour and Tomorrow; the first Down selects the first.
     QString keys;
@@ -751,11 +796,14 @@ INSTANTIATE_TEST_SUITE_P(ProgramTests, SnoozeFromAPeek, ::testing::ValuesIn(allC
 class SleepAndWake : public ::testing::Test {
 protected:
     // With the Focus-mode setting on nothing greets at launch; otherwise the
-    // launch summary is answered first.
+    // launch summary is answered first. The reminders fall due well after
+    // that: a launch, and an answer and a panel closed, take a few seconds,
+    // and a loaded machine stretches each; should they still not fit, the
+    // test says so rather than testing something else.
     void sleepThrough(int reminders, bool focusMode = false) {
         touchInput();
         answeredWelcome(run, focusMode);
-        const double dueIn = 12;
+        const double dueIn = focusMode ? 12 : 20;
         {
             JSONFileStore store(dataFile(run));
             for (int i = 0; i < reminders; ++i)
@@ -774,8 +822,9 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return !panelIsOpen(); }));
         }
         logindSleeps(true);
-        ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 20000));
-        ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0) << "came due before the machine slept";
+        ASSERT_TRUE(waitUntil([&] { return Date::now() > due + 1; }, 30000));
+        ASSERT_EQ(linesWith(run, QStringLiteral("Due now")), 0)
+            << "came due before the machine slept: " << transcript(run);
         touchInput();
         logindSleeps(false);
     }
@@ -789,6 +838,7 @@ protected:
         ASSERT_TRUE(button) << "no button on screen";
         click(*button);
         ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Bramlo left")) > left; }, 15000))
+            << "waited for \"Bramlo left\" after the click on the main button\n"
             << transcript(run);
     }
 

@@ -149,8 +149,7 @@ TEST(XfconfRestartTest, ReadsAgainAtOnceOrOnceTheLeastIntervalHasPassedWithWhatX
     stopXfconfd();
     ASSERT_TRUE(waitUntil([] { return xfconfdRuns(); })) << "nothing read the state again";
     EXPECT_TRUE(paced.timers.empty());
-    testing::spin(100);
-    EXPECT_TRUE(paced.property->isRead());
+    EXPECT_TRUE(waitUntil([&] { return paced.property->isRead(); }));
     EXPECT_FALSE(paced.isOn());
 }
 

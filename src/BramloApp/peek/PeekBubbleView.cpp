@@ -1,5 +1,6 @@
 #include "BramloApp/peek/PeekBubbleView.h"
 
+#include "AppCore/Log.h"
 #include "BramloApp/peek/BubbleContents.h"
 #include "BramloApp/peek/PeekLayout.h"
 #include "BramloApp/peek/SpeechBubble.h"
@@ -192,11 +193,16 @@ void PeekBubbleView::transitionFinished() {
     snapshot_ = QPixmap();
     bubble_->setVisible(target_ == 1);
     update();
+    // Until now a still of the bubble was drawn, growing: nothing in it took a
+    // click. Someone reading the log of a lost click can tell when it could.
+    if (target_ == 1) Log::peek().info("Bubble out; its buttons take clicks");
 }
 
 bool PeekBubbleView::isAnimating() const {
     return spring_->isAnimating() || (ease_ && ease_->state() == QAbstractAnimation::Running);
 }
+
+void PeekBubbleView::setSpringTimeSource(SpringAnimator::TimeSource now) { spring_->setTimeSource(std::move(now)); }
 
 void PeekBubbleView::settle() {
     if (!isAnimating()) return;

@@ -2,6 +2,7 @@
 
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BuddyCore/BuddyGeometry.h"
+#include "DesignSystem/SpringAnimator.h"
 #include "Support/ChangeObservers.h"
 
 #include <QImage>
@@ -18,7 +19,6 @@ namespace bramlo {
 
 class BubbleContent;
 class SpeechBubble;
-class SpringAnimator;
 
 // The bubble beside the buddy: the speech bubble with the content the model
 // holds, on the side nearest the buddy and level with its face, appearing and
@@ -41,6 +41,9 @@ public:
     bool isAnimating() const;
     // Ends a running transition where it is heading.
     void settle();
+    // The clock the bubble's spring reads (the steady clock unless set), so
+    // a test can step its growth frame by frame.
+    void setSpringTimeSource(SpringAnimator::TimeSource now);
     // Presses the content's default button, when it has one; false otherwise.
     bool pressDefaultButton();
     // Puts the keyboard on the content's default button, when it has one.

@@ -44,6 +44,8 @@ bool QtFrameClock::isRunning() const { return timer_->isActive(); }
 
 std::chrono::nanoseconds QtFrameClock::period() const { return schedule_.period(); }
 
+FrameInstant QtFrameClock::nextTick() const { return schedule_.nextTick(); }
+
 void QtFrameClock::fire() {
     const auto alive = alive_;
     const FrameInstant now = std::chrono::steady_clock::now();

@@ -28,6 +28,9 @@ public:
     bool isRunning() const;
     // The time between ticks of the running schedule.
     std::chrono::nanoseconds period() const;
+    // When the next tick falls due on the schedule: right after a start, the
+    // start itself, from which every later tick is counted.
+    FrameInstant nextTick() const;
 
 private:
     void fire();

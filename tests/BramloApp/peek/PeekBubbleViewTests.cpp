@@ -11,6 +11,7 @@
 #include "BramloApp/peek/PeekBubbleView.h"
 #include "BramloApp/peek/PeekViewModel.h"
 #include "BramloApp/peek/SpeechBubble.h"
+#include "TestSupport/TimeScale.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -39,7 +40,7 @@ protected:
         view.emplace(model, 80.0);
         view->resize(360, 300);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*view, scaledTimeout(15000)));
     }
 
     // Called by every answer: the reaction replaces the content there and then,
@@ -72,14 +73,15 @@ TEST_F(PeekBubbleViewTest, EachSnoozeOptionPickedWithTheMouseOutlivesTheReaction
         sender = menu;
 
         clickCentre(content->findChild<QAbstractButton*>(QStringLiteral("Snooze")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, scaledTimeout(15000)));
         QAction* item = menu->actions().at(static_cast<qsizetype>(option));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 
         ASSERT_EQ(answers, std::vector<std::string>{std::string(title(option))});
         EXPECT_EQ(senderAliveAfterReaction, true) << "the menu was deleted inside its own mouse release";
         EXPECT_NE(dynamic_cast<MessageBubbleContent*>(view->content()), nullptr) << "the reaction shows at once";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); })) << "the old content never went";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, scaledTimeout(15000)))
+            << "the old content never went";
         EXPECT_TRUE(view->bubble()->isVisible());
     }
 }
@@ -99,7 +101,7 @@ TEST_F(PeekBubbleViewTest, EveryButtonAndKeyThatAnswersOutlivesTheReactionItCaus
         QMenu* menu = static_cast<ReminderBubbleContent&>(content).snoozeMenu();
         sender = menu;
         clickCentre(content.findChild<QAbstractButton*>(QStringLiteral("Snooze")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, scaledTimeout(15000)));
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     };
@@ -130,11 +132,12 @@ TEST_F(PeekBubbleViewTest, EveryButtonAndKeyThatAnswersOutlivesTheReactionItCaus
 
         ASSERT_NO_FATAL_FAILURE(c.press(*view->content(), sender));
         // Quick add submits on the next turn of the loop, after the field's key handling.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, scaledTimeout(15000)));
         EXPECT_EQ(answers, std::vector<std::string>{c.name});
         EXPECT_EQ(senderAliveAfterReaction, true) << "the sender was deleted inside its own handler";
         EXPECT_NE(dynamic_cast<MessageBubbleContent*>(view->content()), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); })) << "the old content never went";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, scaledTimeout(15000)))
+            << "the old content never went";
     }
 }
 
@@ -148,7 +151,7 @@ TEST_F(PeekBubbleViewTest, ContentReplacedManyTimesBeforeTheLoopRunsLeavesOnlyTh
         return std::count_if(all.begin(), all.end(), [](const QWidget* w) { return w->isVisible(); });
     };
     EXPECT_EQ(shown(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bubbles().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bubbles().size() == 1; }, scaledTimeout(15000)));
     EXPECT_EQ(bubbles().value(0), view->bubble());
 
     // Retired bubbles still waiting when the view goes are taken along with it.

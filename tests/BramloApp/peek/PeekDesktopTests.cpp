@@ -29,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace bramlo {
@@ -385,11 +387,18 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
     controller->showReminder(reminder(), 1);
     ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && panel.bubbleView(); }));
     const QImage backdropImage = backdrop.grab().toImage();
+    // The bubble's spring runs on a clock of its own that moves one screen
+    // frame at each of its ticks, and a tick comes at most once between two
+    // looks: every stretch of its growth is seen, however long a busy machine
+    // holds the test between them.
+    auto springTime = std::make_shared<SpringAnimator::Clock::time_point>(SpringAnimator::Clock::now());
+    panel.bubbleView()->setSpringTimeSource([springTime] { return *springTime += std::chrono::milliseconds(16); });
 
     int framesChecked = 0;
     int worstGrey = 0;
     QImage worstFrame;
-    const bool settledIn = waitUntil([&] {
+    // Its spring ticks once a look at most, so the looks take as long as the growth has frames.
+    const auto lookedAtEveryFrame = [&] {
         PeekBubbleView* view = panel.bubbleView();
         if (!view || !*model().bubbleVisible()) return false;
         if (!view->isAnimating()) return true;
@@ -424,7 +433,8 @@ TEST_F(PeekDesktopTest, WhileTheBubbleComesInOnlyTheGlassShows) {
             worstFrame = shot;
         }
         return false;
-    });
+    };
+    const bool settledIn = waitUntil(lookedAtEveryFrame, 30000);
     ASSERT_TRUE(settledIn) << "the bubble never came to rest";
     ASSERT_GT(framesChecked, 0) << "no frame caught while the bubble came in";
     const bool doubled = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5;

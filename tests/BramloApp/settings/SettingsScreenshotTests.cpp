@@ -13,6 +13,7 @@
 #include "BramloApp/settings/UpdateView.h"
 #include "BramloApp/settings/UpdateWindow.h"
 #include "TestSupport/ImageComparison.h"
+#include "TestSupport/TimeScale.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -96,11 +97,11 @@ TEST_P(SettingsScreenshots, EachTab) {
 TEST_P(SettingsScreenshots, AppIconListOpen) {
     SettingsWindowController controller;
     controller.show(makeView(SettingsView::Tab::general, HotKeyStatus::taken()).release());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window(), scaledTimeout(15000)));
     auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
     icon->showPopup();
     QWidget* list = icon->view()->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, scaledTimeout(15000)));
     settle();
     QImage image = controller.window()->grab().toImage();
     {

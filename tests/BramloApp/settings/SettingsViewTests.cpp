@@ -12,6 +12,7 @@
 #include "BramloApp/settings/SettingsWindowController.h"
 #include "BuddyRender/BuddyCanvas.h"
 #include "Online/AppVersion.h"
+#include "TestSupport/TimeScale.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -67,11 +68,11 @@ TEST_F(SettingsWindowTest, GeneralControlsWriteThroughToTheSettingsFile) {
 TEST_F(SettingsWindowTest, TheAppIconListShowsEveryEntryWhole) {
     SettingsWindowController controller;
     controller.show(makeView().release());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window(), scaledTimeout(15000)));
     auto* icon = child<QComboBox>(*controller.window(), "BramloAppIconPicker");
     icon->showPopup();
     QAbstractItemView* list = icon->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), scaledTimeout(15000)));
     for (int row = 0; row < icon->count(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
         EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(index).width())
@@ -223,7 +224,7 @@ TEST_F(SettingsWindowTest, TabsSwitchByTheBarAndStartWhereAsked) {
 TEST_F(SettingsWindowTest, TheTabKeysOfAnyTabbedWindowSwitchTabsFromAnywhereWithTheKeyboardOnTheTab) {
     SettingsWindowController controller;
     controller.show(makeView(SettingsView::Tab::general).release());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window(), scaledTimeout(15000)));
     auto* view = static_cast<SettingsView*>(controller.content());
     auto* bar = view->tabBar();
     // Start inside the page, away from the tab bar.
@@ -258,7 +259,7 @@ TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheWindowLikeAnyOther) {
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         SCOPED_TRACE(keys.toString().toStdString());
         controller.show(makeView(SettingsView::Tab::general).release());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window(), scaledTimeout(15000)));
         QTest::keySequence(QApplication::focusWidget(), keys);
         EXPECT_FALSE(controller.window()->isVisible());
     }

@@ -26,6 +26,7 @@ import unittest
 import uuid
 
 import pyatspi
+from gi.repository import GLib
 
 from accessibility_test import actions, role, showing, states, walk
 
@@ -37,14 +38,25 @@ REFERENCE_EPOCH = 978307200.0
 
 
 def wait_for(condition, what, seconds=WAIT_SECONDS):
-    """Polls `condition` until it gives something true; fails after `seconds`."""
+    """Polls `condition` until it gives something true; fails after `seconds`.
+
+    An element that doesn't answer in time (a slow program under memcheck
+    beside other runs misses a reply) tells nothing yet: the condition is
+    looked at again, within the same bound."""
     deadline = time.monotonic() + seconds
+    unanswered = None
     while True:
-        value = condition()
+        try:
+            value = condition()
+        except GLib.GError as error:
+            if "Did not receive a reply" not in error.message:
+                raise
+            value, unanswered = None, error.message
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
+            raise AssertionError("gave up waiting for " + what +
+                                 ("" if unanswered is None else "; the last look had no answer: " + unanswered))
         time.sleep(0.1)
 
 
