@@ -118,15 +118,27 @@ TEST(TrayXfceTest, TheIconStandsOutOnTheDarkAndTheLightPanel) {
         for (const int overdue : {0, 3}) {
             item->update(overdue, 5);
             PanelShot shot;
+            PanelShot lastSeen;
             // The panel redraws on its own time: wait for a stable, nonempty
             // picture in the panel's new colour.
-            ASSERT_TRUE(processEventsUntil([&] {
+            const bool shown = processEventsUntil([&] {
                 const PanelShot first = shootPanel();
+                lastSeen = first;
                 if (first.icon.width() < 12 || (luminance(first.background) < 0.2) != dark) return false;
                 testing::processEventsFor(200);
                 shot = shootPanel();
                 return shot.strip == first.strip;
-            })) << "the panel never showed the icon";
+            });
+            if (!shown) {
+                // What the panel showed last, to tell a panel that never came
+                // from one in the wrong colour or one that kept redrawing.
+                const QString seen = QDir(BRAMLO_PLATFORM_OUTPUT_DIR).filePath("tray-xfce-last-seen.png");
+                lastSeen.strip.save(seen);
+                FAIL() << "the panel never showed the icon steadily in its " << (dark ? "dark" : "light")
+                       << " colour; last seen: background " << lastSeen.background.name().toStdString()
+                       << ", drawn box " << lastSeen.icon.width() << "x" << lastSeen.icon.height()
+                       << ", strip " << lastSeen.strip.height() << " px high (" << seen.toStdString() << ")";
+            }
             SCOPED_TRACE(std::string(dark ? "dark" : "light") + " panel, " + std::to_string(overdue) + " overdue");
             const Legibility seen = legibility(shot);
             // The whole head reads, not only a badge: pixels that stand out
