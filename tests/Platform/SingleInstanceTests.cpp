@@ -6,6 +6,7 @@
 #include "Platform/linux/SingleInstance.h"
 
 #include "PlatformTestApp.h"
+#include "TestSupport/ProcessTree.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/RecordingLogSink.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -275,21 +276,6 @@ TEST(SingleInstanceTests, ALockFileThatCantBeUsedIsLoggedAndTheFolderLockHolds) 
 
     SingleInstance second(disconnectedBus(), lockFile);
     EXPECT_EQ(second.claim(0).role, SingleInstance::Role::alreadyRunning);
-}
-
-// Ends the program a wrapper started (dbus-run-session, which then ends its
-// bus and itself): killing the wrapper alone would leave the program running.
-void endChildrenOf(qint64 pid) {
-    const std::string id = std::to_string(pid);
-    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
-    for (pid_t child = 0; children >> child;) {
-        // The bus goes when the program has ended: gone first, it could leave
-        // the program waiting on a call that never returns.
-        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
-        std::string command;
-        std::getline(name, command);
-        if (command != "dbus-daemon") ::kill(child, SIGTERM);
-    }
 }
 
 // Ends what a wrapped run started when the test ends, whatever became of it:

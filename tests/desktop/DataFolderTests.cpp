@@ -6,8 +6,10 @@
 #include "DesktopTest.h"
 #include "Persistence/StoreContents.h"
 #include "Reminders/Reminder.h"
+#include "TestSupport/ProcessTree.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/TextFiles.h"
 
 #include <QProcess>
 
@@ -36,16 +38,6 @@ std::string transcript(const ProgramRun& run) { return run.transcript().toStdStr
 int shell(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
 
 qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::filesystem::path dataFolder(const ProgramRun& run) { return run.dataHome() / "Bramlo"; }
 std::filesystem::path dataFile(const ProgramRun& run) { return dataFolder(run) / "Bramlo.json"; }
@@ -77,21 +69,6 @@ std::set<std::string> namesIn(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// Ends the program a wrapper started (dbus-run-session, which then ends its
-// bus and itself): killing the wrapper alone would leave the program running.
-void endChildrenOf(qint64 pid) {
-    const std::string id = std::to_string(pid);
-    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
-    for (pid_t child = 0; children >> child;) {
-        // The bus goes when the program has ended: gone first, it could leave
-        // the program waiting on a call that never returns.
-        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
-        std::string command;
-        std::getline(name, command);
-        if (command != "dbus-daemon") ::kill(child, SIGTERM);
-    }
 }
 
 void quickAddWithAltSpace(ProgramRun& run, const QString& text) {

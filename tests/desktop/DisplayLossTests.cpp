@@ -10,6 +10,7 @@
 #include "Persistence/JSONFileStore.h"
 #include "Reminders/Reminder.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/TextFiles.h"
 
 #include <QProcess>
 
@@ -24,16 +25,6 @@ namespace bramlo::testing {
 namespace {
 
 const QString bramlo = QStringLiteral(BRAMLO_PROGRAM);
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
 
 // An Xvfb of the test's own; its display name once it accepts clients.
 class OwnDisplay {

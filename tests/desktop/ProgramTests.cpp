@@ -9,6 +9,7 @@
 #include "Reminders/SnoozeOption.h"
 #include "Support/ZonedCalendar.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/TextFiles.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -251,16 +252,6 @@ QImage screenMarked(QPoint at) {
 void click(QPoint at) {
     keepForFailure(QStringLiteral("Clicked at (%1, %2), marked red").arg(at.x()).arg(at.y()), screenMarked(at));
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::filesystem::path dataFile(const ProgramRun& run) { return run.dataHome() / "Bramlo" / "Bramlo.json"; }

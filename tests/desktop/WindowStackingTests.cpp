@@ -3,6 +3,7 @@
 
 #include "DesktopTest.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/TextFiles.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -59,11 +60,6 @@ std::optional<int> stackingPlace(unsigned long window) {
         if (topDown[i] == top) return int(topDown.size() - 1 - i);
     }
     return std::nullopt;
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
 }
 
 // Whether a mapped window of the program has this role now.
