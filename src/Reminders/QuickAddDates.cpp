@@ -17,10 +17,7 @@ Date plusOneDay(Date date, const ZonedCalendar& calendar) {
     return calendar.addingDays(date, 1).value_or(date + 86400.0);
 }
 
-TimeOfDay timeOf(Date date, const ZonedCalendar& calendar) {
-    const DateComponents c = calendar.components(date);
-    return {c.hour, c.minute, c.second};
-}
+TimeOfDay timeOf(Date date, const ZonedCalendar& calendar) { return Recurrence::readingOf(date, calendar).time; }
 
 bool readsAs(Date date, const TimeOfDay& time, const ZonedCalendar& calendar) {
     const DateComponents c = calendar.components(date);

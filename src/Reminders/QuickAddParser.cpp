@@ -65,8 +65,7 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
     std::optional<When> when;
     if (const auto offset = relativeOffset(text)) {
         const Date date = now + offset->seconds;
-        const DateComponents c = zoned.components(date);
-        when = When{date, {c.hour, c.minute, c.second}};
+        when = When{date, Recurrence::readingOf(date, zoned).time};
         ranges.push_back(offset->range);
     } else if (const auto detected = detectDate(text, ranges, now, zoned)) {
         ranges.push_back(detected->range);

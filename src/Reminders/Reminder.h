@@ -57,6 +57,9 @@ struct ReminderDraft {
     // is the anchor.
     std::optional<Date> anchorDate = std::nullopt;
 
+    // The anchor of the reminder made from the draft.
+    Date anchor() const { return repeatRule != RepeatRule::none && anchorDate ? *anchorDate : dueDate; }
+
     bool operator==(const ReminderDraft&) const = default;
 };
 

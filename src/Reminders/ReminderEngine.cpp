@@ -236,7 +236,7 @@ Reminder ReminderEngine::add(const ReminderDraft& draft) {
     }
     Reminder reminder(Uuid::random(), std::move(title), std::move(note), draft.dueDate, SystemZone::current(),
                       draft.repeatRule, draft.isHighPriority, now_());
-    if (draft.anchorDate && draft.repeatRule != RepeatRule::none) reminder.anchorDate = *draft.anchorDate;
+    reminder.anchorDate = draft.anchor();
     save(reminder);
     reschedule();
     notifyChange();

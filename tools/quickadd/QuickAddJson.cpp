@@ -38,7 +38,7 @@ constexpr int followingShown = 3;
 nlohmann::ordered_json following(const ReminderDraft& draft, const ZonedCalendar& calendar) {
     Reminder reminder(Uuid(), draft.title, draft.note, draft.dueDate, calendar.timeZone(), draft.repeatRule,
                       draft.isHighPriority, draft.dueDate);
-    if (draft.anchorDate) reminder.anchorDate = *draft.anchorDate;
+    reminder.anchorDate = draft.anchor();
     auto dates = nlohmann::ordered_json::array();
     for (int i = 0; i < followingShown; ++i) {
         reminder = ReminderActions::complete(reminder, reminder.dueDate, calendar);
