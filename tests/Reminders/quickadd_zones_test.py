@@ -94,6 +94,14 @@ def spring_rows(zone, change, quarter, half):
 
 ROWS += [row for spring in SPRING for row in spring_rows(*spring)]
 
+# Lord Howe Island skips half an hour, 2:00 to 2:30, on 4 October.
+ROWS += [
+    ("Australia/Lord_Howe", "2026-10-03T23:30", "run backup every day at 2:15am", "reminder", "run backup",
+     "2026-10-04T02:15", "daily", ["2026-10-05T02:15", "2026-10-06T02:15", "2026-10-07T02:15"]),
+    ("Australia/Lord_Howe", "2026-10-03T23:30", "run backup every day at 2:30am", "reminder", "run backup",
+     "2026-10-04T02:30", "daily", ["2026-10-05T02:30", "2026-10-06T02:30", "2026-10-07T02:30"]),
+]
+
 
 def expected_instant(zone, reading):
     return dt.datetime.fromisoformat(reading).replace(tzinfo=zoneinfo.ZoneInfo(zone)).timestamp()
