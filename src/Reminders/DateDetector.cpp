@@ -20,7 +20,7 @@ std::vector<DetectedDate> detect(const icu::UnicodeString& text, Date now, const
             continue;
         }
         found.push_back({*instant, tokens[i].start, tokens[phrase->next - 1].end, phrase->value.day.has_value(),
-                         phrase->value.time.has_value()});
+                         phrase->value.time.has_value(), phrase->value.time});
         lonePartOfDay.push_back(phrase->value.isLonePartOfDay);
         i = phrase->next;
     }

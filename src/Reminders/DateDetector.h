@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Reminders/DateDetectorLexicon.h"
 #include "Support/Date.h"
 #include "Support/ZonedCalendar.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <unicode/unistr.h>
@@ -17,6 +19,10 @@ struct DetectedDate {
     int32_t end = 0;
     bool hasDay = false;  // it names a day ("tomorrow", "dec 24", "friday")
     bool hasTime = false; // it names a time of day ("5pm", "noon", "tonight")
+    // The time of day as named (hour 24 is the midnight that ends the day).
+    // `date` alone can't tell it where a clock change skips the hour: 2:30 on
+    // the night the clocks go forward is the same instant as 3:30.
+    std::optional<DateDetector::ClockTime> time;
 };
 
 // Our English date detector: finds the date phrases of a text and the instant

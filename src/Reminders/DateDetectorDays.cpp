@@ -219,15 +219,21 @@ std::optional<Parsed<DayPhrase>> parseWeekday(const Tokens& tokens, size_t i) {
     const auto weekday = weekdayNumber(tokens[j].text);
     if (!weekday) return std::nullopt;
     spec.weekday = *weekday;
+    // "tue." is the day with its abbreviation's period: the phrase takes the
+    // period, so a time after it still joins the day.
+    const size_t end = isAbbreviatedWeekday(tokens[j].text) && tokens.isTight(j + 1) && tokens[j + 1].isSymbol('.') &&
+                               tokens.canEndBefore(j + 2)
+                           ? j + 2
+                           : j + 1;
     if (spec.modifier == DaySpec::Modifier::none) {
-        size_t k = j + 1;
+        size_t k = end;
         if (tokens.has(k) && tokens[k].isSymbol(',')) ++k;
         if (tokens.has(k) && tokens[k].spaceBefore) {
             if (auto date = parseExplicitDate(tokens, k)) return date;
         }
         spec.needsTime = isWordLikeWeekday(tokens[j].text);
     }
-    return Parsed<DayPhrase>{{spec, std::nullopt}, j + 1};
+    return Parsed<DayPhrase>{{spec, std::nullopt}, end};
 }
 
 // "end of month", "end of the month".

@@ -21,7 +21,7 @@ constexpr std::array<std::pair<std::string_view, int>, 24> months{{
     {"aug", 8},     {"sep", 9},      {"sept", 9},      {"oct", 10},     {"nov", 11},      {"dec", 12},
 }};
 
-constexpr std::array<std::pair<std::string_view, int>, 14> weekdays{{
+constexpr std::array<std::pair<std::string_view, int>, 18> weekdays{{
     {"sunday", 1},
     {"monday", 2},
     {"tuesday", 3},
@@ -36,6 +36,10 @@ constexpr std::array<std::pair<std::string_view, int>, 14> weekdays{{
     {"thu", 5},
     {"fri", 6},
     {"sat", 7},
+    {"tues", 3},
+    {"weds", 4},
+    {"thur", 5},
+    {"thurs", 5},
 }};
 
 constexpr std::array<std::pair<std::string_view, int>, 3> relativeDays{{
@@ -59,7 +63,13 @@ std::optional<int> monthNumber(std::string_view word) { return lookUp(months, wo
 
 std::optional<int> weekdayNumber(std::string_view word) { return lookUp(weekdays, word); }
 
-bool isWordLikeWeekday(std::string_view word) { return word == "sun" || word == "sat" || word == "wed"; }
+bool isWordLikeWeekday(std::string_view word) {
+    return word == "sun" || word == "sat" || word == "wed" || word == "weds";
+}
+
+bool isAbbreviatedWeekday(std::string_view word) {
+    return weekdayNumber(word) && word.size() < 6; // the shortest full name, "monday", has six letters
+}
 
 std::optional<int> relativeDayOffset(std::string_view word) { return lookUp(relativeDays, word); }
 

@@ -33,6 +33,8 @@ std::optional<int> weekdayNumber(std::string_view word);
 // Abbreviations that are ordinary English words ("buy sun cream", "sat down",
 // "we wed"): they name a day only next to a time, a date, or "next"/"this".
 bool isWordLikeWeekday(std::string_view word);
+// A weekday written short ("tue", "thurs"), which may carry a period ("tue.").
+bool isAbbreviatedWeekday(std::string_view word);
 // "today" 0, "tomorrow" 1, "yesterday" -1.
 std::optional<int> relativeDayOffset(std::string_view word);
 // "noon", "midnight", "morning", "afternoon", "evening", "night".

@@ -57,11 +57,11 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 // --- The day pattern ---
 
 constexpr auto dayWords = std::to_array<std::string_view>(
-    {"today", "tomorrow", "tonight", "yesterday", "mon",       "tue",      "wed",      "thu",      "fri",
-     "sat",   "sun",      "monday",  "tuesday",   "wednesday", "thursday", "friday",   "saturday", "sunday",
-     "next",  "this",     "jan",     "feb",       "mar",       "apr",      "may",      "jun",      "jul",
-     "aug",   "sep",      "sept",    "oct",       "nov",       "dec",      "january",  "february", "march",
-     "april", "june",     "july",    "august",    "september", "october",  "november", "december"});
+    {"today",     "tomorrow", "tonight",  "yesterday", "mon",      "tue",    "wed",      "thu",    "fri",  "sat",
+     "sun",       "monday",   "tuesday",  "wednesday", "thursday", "friday", "saturday", "sunday", "next", "this",
+     "jan",       "feb",      "mar",      "apr",       "may",      "jun",    "jul",      "aug",    "sep",  "sept",
+     "oct",       "nov",      "dec",      "january",   "february", "march",  "april",    "june",   "july", "august",
+     "september", "october",  "november", "december",  "tues",     "weds",   "thur",     "thurs"});
 
 // "\b\d{1,2}(st|nd|rd|th)\b".
 bool isOrdinal(std::string_view run) {

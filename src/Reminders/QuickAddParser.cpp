@@ -62,24 +62,28 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
     const auto repeat = repeatRule(text);
     if (repeat) ranges.push_back(repeat->range);
 
-    std::optional<Date> date;
+    std::optional<When> when;
     if (const auto offset = relativeOffset(text)) {
-        date = now + offset->seconds;
+        const Date date = now + offset->seconds;
+        when = When{date, Recurrence::readingOf(date, zoned).time};
         ranges.push_back(offset->range);
     } else if (const auto detected = detectDate(text, ranges, now, zoned)) {
         ranges.push_back(detected->range);
-        date = dueDate(*detected, now, zoned);
+        when = dueDate(*detected, now, zoned);
     }
     // No time: a to-do named by the whole text, repeat phrase and all.
-    if (!date) return QuickAddResult::todo(collapseSpaces(text));
+    if (!when) return QuickAddResult::todo(collapseSpaces(text));
 
     std::string title = cleanTitle(text, ranges);
     const RepeatRule rule = repeat ? repeat->rule : RepeatRule::none;
-    if (repeat && repeat->weekday) date = alignedToWeekday(*date, *repeat->weekday, zoned);
-    if (rule != RepeatRule::none) date = firstRepeat(*date, rule, now, zoned);
+    if (repeat && repeat->weekday) when = alignedToWeekday(*when, *repeat->weekday, zoned);
+    FirstRepeat first{when->date, std::nullopt};
+    if (rule != RepeatRule::none) first = firstRepeat(*when, rule, now, zoned);
     if (title.empty()) title = std::string(fallbackTitle);
     // Everything typed into quick add is high priority.
-    return QuickAddResult::reminder(ReminderDraft{std::move(title), std::nullopt, *date, rule, true});
+    ReminderDraft draft{std::move(title), std::nullopt, first.due, rule, true};
+    draft.anchorDate = first.anchor;
+    return QuickAddResult::reminder(std::move(draft));
 }
 
 } // namespace bramlo

@@ -3,6 +3,7 @@
 #include "Reminders/QuickAddResult.h"
 #include "Reminders/QuickAddText.h"
 #include "Reminders/QuickAddTextRange.h"
+#include "Reminders/Recurrence.h"
 #include "Reminders/RepeatRule.h"
 #include "Support/Date.h"
 #include "Support/ZonedCalendar.h"
@@ -64,14 +65,15 @@ public:
     static constexpr std::string_view timeSource =
         R"((\d{1,2}(:\d{2})?\s*(a\.?m\.?|p\.?m\.?)\b)|(\b\d{1,2}:\d{2}\b)|\b(noon|midnight|tonight|morning|afternoon|evening|night)\b)";
     static constexpr std::string_view daySource =
-        R"(\b(today|tomorrow|tonight|yesterday|mon|tue|wed|thu|fri|sat|sun|monday|tuesday|wednesday|thursday|friday|saturday|sunday|next|this|jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec|january|february|march|april|june|july|august|september|october|november|december)\b|\d{4}-\d{2}-\d{2}|\d{1,2}/\d{1,2}|\b\d{1,2}(st|nd|rd|th)\b)";
+        R"(\b(today|tomorrow|tonight|yesterday|mon|tue|wed|thu|fri|sat|sun|monday|tuesday|wednesday|thursday|friday|saturday|sunday|next|this|jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec|january|february|march|april|june|july|august|september|october|november|december|tues|weds|thur|thurs)\b|\d{4}-\d{2}-\d{2}|\d{1,2}/\d{1,2}|\b\d{1,2}(st|nd|rd|th)\b)";
     static constexpr std::string_view relativeSource =
         R"(\bin\s+(\d{1,3}|an?|one|two|three|five|ten|fifteen|thirty)\s*(minutes?|mins?|m|hours?|hrs?|h|days?|d)\b)";
     // Tried in this order; the first pattern that matches anywhere wins.
     static constexpr std::array<std::pair<std::string_view, RepeatRule>, 5> repeatSources{{
         {R"(\bevery\s+week\s?days?\b|\bon\s+weekdays\b|\bweekdays\b)", RepeatRule::weekdays},
         {R"(\bevery\s+day\b|\bdaily\b|\beveryday\b)", RepeatRule::daily},
-        {R"(\bevery\s+(sunday|monday|tuesday|wednesday|thursday|friday|saturday)\b)", RepeatRule::weekly},
+        {R"(\bevery\s+(sunday|monday|tuesday|wednesday|thursday|friday|saturday|sun|mon|tues?|weds?|thu|thurs?|fri|sat)\b)",
+         RepeatRule::weekly},
         {R"(\bevery\s+week\b|\bweekly\b)", RepeatRule::weekly},
         {R"(\bevery\s+month\b|\bmonthly\b)", RepeatRule::monthly},
     }};
@@ -82,16 +84,6 @@ public:
     static const icu::RegexPattern& relativePattern();
     static const std::array<std::pair<const icu::RegexPattern*, RepeatRule>, 5>& repeatPatterns();
 
-    // The calendar's weekday numbering.
-    static constexpr std::array<std::pair<std::string_view, int>, 7> weekdayNumbers{{
-        {"sunday", 1},
-        {"monday", 2},
-        {"tuesday", 3},
-        {"wednesday", 4},
-        {"thursday", 5},
-        {"friday", 6},
-        {"saturday", 7},
-    }};
     // Amounts of a relative offset written as words.
     static constexpr std::array<std::pair<std::string_view, int>, 9> numberWords{{
         {"a", 1},
@@ -137,19 +129,36 @@ public:
 
 private:
     // A date phrase the parser will use: the instant the detector gave, the
-    // characters it covers, and whether it mentions a time of day and a day.
+    // characters it covers, whether it mentions a time of day and a day, and
+    // the time of day it means.
     struct Detected {
         Date date;
         TextRange range;
         bool hasTime = false;
         bool hasDay = false;
+        TimeOfDay time;
+    };
+
+    // An instant and the wall-clock time it was meant to be at. They part
+    // where a clock change skips the hour: 2:30 typed for the night the clocks
+    // go forward is due at 3:30, and a later day must get 2:30 again.
+    struct When {
+        Date date;
+        TimeOfDay time;
+    };
+
+    // The first occurrence of a repeating reminder, and when that first one had
+    // to leave the hour typed, an occurrence at that hour to anchor the rest.
+    struct FirstRepeat {
+        Date due;
+        std::optional<Date> anchor;
     };
 
     static std::optional<Detected> detectDate(const QuickAddText& text, const std::vector<TextRange>& excluding,
                                               Date now, const ZonedCalendar& calendar);
-    static std::optional<Date> dueDate(const Detected& detected, Date now, const ZonedCalendar& calendar);
-    static Date alignedToWeekday(Date date, int weekday, const ZonedCalendar& calendar);
-    static Date firstRepeat(Date date, RepeatRule rule, Date now, const ZonedCalendar& calendar);
+    static std::optional<When> dueDate(const Detected& detected, Date now, const ZonedCalendar& calendar);
+    static When alignedToWeekday(When when, int weekday, const ZonedCalendar& calendar);
+    static FirstRepeat firstRepeat(When when, RepeatRule rule, Date now, const ZonedCalendar& calendar);
 
     std::optional<ZonedCalendar> fixedCalendar_;
 };

@@ -1,3 +1,4 @@
+#include "Reminders/DateDetectorLexicon.h"
 #include "Reminders/QuickAddMatching.h"
 #include "Reminders/QuickAddParser.h"
 
@@ -15,10 +16,7 @@ std::optional<int> weekdayNumber(const icu::UnicodeString& name) {
     lower.toLower(icu::Locale::getRoot());
     std::string key;
     lower.toUTF8String(key);
-    for (const auto& [day, number] : QuickAddParser::weekdayNumbers) {
-        if (day == key) return number;
-    }
-    return std::nullopt;
+    return DateDetector::weekdayNumber(key);
 }
 
 // Every match of the repeat pattern of the same place holds one of these, so

@@ -10,8 +10,9 @@ void PrintTo(const QuickAddResult& result, std::ostream* os) {
         return;
     }
     const ReminderDraft& draft = *result.reminderDraft();
-    *os << "reminder(\"" << draft.title << "\", " << draft.dueDate.isoString() << ", " << rawValue(draft.repeatRule)
-        << (draft.isHighPriority ? ", high priority" : "") << ")";
+    *os << "reminder(\"" << draft.title << "\", " << draft.dueDate.isoString() << ", " << rawValue(draft.repeatRule);
+    if (draft.anchorDate) *os << ", anchored " << draft.anchorDate->isoString();
+    *os << (draft.isHighPriority ? ", high priority" : "") << ")";
 }
 
 } // namespace bramlo

@@ -2,14 +2,57 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 namespace bramlo {
 namespace {
 
 using QuickAddUnicode::Piece;
 using QuickAddUnicode::words;
 
+// A gap, alone or with nothing but punctuation around it: "<gap>." where a
+// sentence ended right after the phrase cut out, "(<gap>)" where brackets held
+// only the phrase. A word next to it dangles just as beside a bare gap.
 bool isGap(const icu::UnicodeString& text, const Piece& word) {
-    return word.end - word.start == 1 && text.charAt(word.start) == QuickAddParser::gapMarker;
+    bool hasMarker = false;
+    for (int32_t at = word.start; at < word.end; at = text.moveIndex32(at, 1)) {
+        const UChar32 c = text.char32At(at);
+        if (c == QuickAddParser::gapMarker) hasMarker = true;
+        else if (!u_ispunct(c)) return false;
+    }
+    return hasMarker;
+}
+
+bool isOpeningMark(UChar32 c) {
+    const int8_t type = u_charType(c);
+    return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;
+}
+
+// Marks that end a clause or a sentence: after a phrase cut from the middle
+// of a title they still part what comes before from what follows.
+bool isClauseMark(UChar32 c) {
+    switch (c) {
+    case u',':
+    case u';':
+    case u':':
+    case u'.':
+    case u'?':
+    case u'!':
+    case u'\u2026': return true;
+    default: return false;
+    }
+}
+
+// The marks after the last gap of a gap word when they are all clause marks
+// ("<gap>," gives ","); empty otherwise.
+icu::UnicodeString clauseMarksAfterGap(const icu::UnicodeString& text, const Piece& word) {
+    int32_t from = word.end;
+    while (from > word.start && text.charAt(from - 1) != QuickAddParser::gapMarker) --from;
+    const icu::UnicodeString marks(text, from, word.end - from);
+    for (int32_t at = 0; at < marks.length(); at = marks.moveIndex32(at, 1)) {
+        if (!isClauseMark(marks.char32At(at))) return {};
+    }
+    return marks;
 }
 
 // The dangling words are ASCII, so a word with anything else is none of them;
@@ -102,18 +145,38 @@ std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<Tex
         // A range that starts inside one already cut out is ignored as a whole.
         if (start < cursor) continue;
         appendCharacters(cursor, start);
-        out.append(u' ').append(gapMarker);
+        // An opening bracket stays glued to the gap, so that "(<gap>)" is
+        // recognised as punctuation the cut left on its own.
+        const bool opening = !out.isEmpty() && isOpeningMark(out.char32At(out.length() - 1));
+        if (!opening) out.append(u' ');
+        out.append(gapMarker);
         cursor = std::clamp(range.end, start, count);
     }
     appendCharacters(cursor, count);
 
     const std::vector<Piece> list = words(out);
     const std::vector<bool> remove = danglingToRemove(out, list);
+    // Punctuation a cut phrase leaves on its own goes, except that a clause
+    // mark between two parts of the title stays with the part before it
+    // ("dentist on friday, bring forms" is "dentist, bring forms").
+    size_t lastWord = list.size();
+    for (size_t i = list.size(); i > 0; --i) {
+        if (!remove[i - 1] && !isGap(out, list[i - 1])) {
+            lastWord = i - 1;
+            break;
+        }
+    }
     icu::UnicodeString title;
     for (size_t i = 0; i < list.size(); ++i) {
         if (remove[i]) continue;
-        // Also a marker stuck to punctuation ("<gap>."), so none ever reaches a title.
         const Piece& word = list[i];
+        if (isGap(out, word)) {
+            if (title.isEmpty() || lastWord == list.size() || i > lastWord) continue;
+            const icu::UnicodeString marks = clauseMarksAfterGap(out, word);
+            if (!marks.isEmpty() && !u_ispunct(title.char32At(title.length() - 1))) title.append(marks);
+            continue;
+        }
+        // Also a marker stuck to a word ("<gap>'s"), so none ever reaches a title.
         const char16_t* units = out.getBuffer();
         const bool hasGap = std::find(units + word.start, units + word.end, gapMarker) != units + word.end;
         if (!hasGap) {

@@ -3,16 +3,11 @@
 namespace bramlo::Recurrence {
 namespace {
 
-TimeOfDay timeOf(Date date, const ZonedCalendar& calendar) {
-    const DateComponents c = calendar.components(date);
-    return {c.hour, c.minute, c.second};
-}
-
 bool sameWallClock(const DateComponents& a, const DateComponents& b) {
     return a.day == b.day && a.hour == b.hour && a.minute == b.minute && a.second == b.second;
 }
 
-std::optional<Date> nextDay(Date base, RepeatRule rule, Date anchor, const ZonedCalendar& calendar) {
+std::optional<Date> nextDay(Date base, RepeatRule rule, int anchorDay, const ZonedCalendar& calendar) {
     switch (rule) {
     case RepeatRule::none: return std::nullopt;
     case RepeatRule::daily: return calendar.addingDays(base, 1);
@@ -23,7 +18,7 @@ std::optional<Date> nextDay(Date base, RepeatRule rule, Date anchor, const Zoned
         return day;
     }
     case RepeatRule::weekly: return calendar.addingDays(base, 7);
-    case RepeatRule::monthly: return monthlyDay(base, calendar.components(anchor).day, calendar);
+    case RepeatRule::monthly: return monthlyDay(base, anchorDay, calendar);
     }
     return std::nullopt;
 }
@@ -62,16 +57,30 @@ std::optional<Date> monthlyDay(Date after, int anchorDay, const ZonedCalendar& c
     return calendar.addingDays(*firstOfNext, day - 1);
 }
 
+AnchorReading readingOf(Date anchor, const ZonedCalendar& calendar) {
+    const DateComponents c = calendar.components(anchor);
+    return {{c.hour, c.minute, c.second}, c.day};
+}
+
 std::optional<Date> next(Date after, RepeatRule rule, Date anchor, const ZonedCalendar& calendar) {
+    return next(after, rule, readingOf(anchor, calendar), calendar);
+}
+
+std::optional<Date> next(Date after, RepeatRule rule, const AnchorReading& anchor, const ZonedCalendar& calendar) {
     if (rule == RepeatRule::none) return std::nullopt;
     const auto base = calendar.startOfDay(after);
     if (!base) return std::nullopt;
-    const auto day = nextDay(*base, rule, anchor, calendar);
+    const auto day = nextDay(*base, rule, anchor.dayOfMonth, calendar);
     if (!day) return std::nullopt;
-    return wallClock(timeOf(anchor, calendar), *day, calendar);
+    return wallClock(anchor.time, *day, calendar);
 }
 
 std::optional<Date> firstOccurrence(Date after, Date from, RepeatRule rule, Date anchor,
+                                    const ZonedCalendar& calendar) {
+    return firstOccurrence(after, from, rule, readingOf(anchor, calendar), calendar);
+}
+
+std::optional<Date> firstOccurrence(Date after, Date from, RepeatRule rule, const AnchorReading& anchor,
                                     const ZonedCalendar& calendar) {
     if (rule == RepeatRule::none) {
         if (from > after) return from;

@@ -50,6 +50,15 @@ struct ReminderDraft {
     Date dueDate;
     RepeatRule repeatRule = RepeatRule::none;
     bool isHighPriority = false;
+    // For a repeating draft whose first occurrence is not at the time meant
+    // (that hour doesn't exist on its day, so it comes at the end of the clock
+    // change's gap): an occurrence at the time meant, which becomes the
+    // reminder's anchor so the repeats keep that time. Otherwise the due date
+    // is the anchor.
+    std::optional<Date> anchorDate = std::nullopt;
+
+    // The anchor of the reminder made from the draft.
+    Date anchor() const { return repeatRule != RepeatRule::none && anchorDate ? *anchorDate : dueDate; }
 
     bool operator==(const ReminderDraft&) const = default;
 };

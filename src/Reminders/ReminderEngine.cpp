@@ -156,8 +156,7 @@ void ReminderEngine::reschedule() {
 
 void ReminderEngine::replaceSafetyNetPlan(const std::vector<Reminder>& list) {
     if (isAsleep_) return;
-    safetyNet_->replacePending(
-        SafetyNetPlan::requests(list, now_(), focusModeEnabled, safetyNetDelay, safetyNetLimit));
+    safetyNet_->replacePending(SafetyNetPlan::requests(list, now_(), focusModeEnabled, safetyNetDelay, safetyNetLimit));
 }
 
 void ReminderEngine::refreshSafetyNet() { replaceSafetyNetPlan(schedulable()); }
@@ -235,8 +234,9 @@ Reminder ReminderEngine::add(const ReminderDraft& draft) {
         std::string trimmedNote = Text::trimmed(*draft.note);
         if (!trimmedNote.empty()) note = std::move(trimmedNote);
     }
-    const Reminder reminder(Uuid::random(), std::move(title), std::move(note), draft.dueDate, SystemZone::current(),
-                            draft.repeatRule, draft.isHighPriority, now_());
+    Reminder reminder(Uuid::random(), std::move(title), std::move(note), draft.dueDate, SystemZone::current(),
+                      draft.repeatRule, draft.isHighPriority, now_());
+    reminder.anchorDate = draft.anchor();
     save(reminder);
     reschedule();
     notifyChange();

@@ -29,6 +29,12 @@ QuickAddResult reminder(std::string title, Date due, RepeatRule rule = RepeatRul
     return QuickAddResult::reminder(ReminderDraft{std::move(title), std::nullopt, due, rule, true});
 }
 
+QuickAddResult anchored(QuickAddResult result, Date anchor) {
+    ReminderDraft draft = *result.reminderDraft();
+    draft.anchorDate = anchor;
+    return QuickAddResult::reminder(std::move(draft));
+}
+
 QuickAddResult todo(std::string title) { return QuickAddResult::todo(std::move(title)); }
 
 struct Case {
@@ -229,6 +235,74 @@ TEST(QuickAddParser, RepeatPhrasesSetTheRuleAndTheFirstOccurrence) {
     });
 }
 
+// Sentence punctuation after a cut phrase: the word that introduced the phrase
+// goes all the same, and the marks go with the phrase at either end of the
+// title; between two parts of the title a clause mark stays with the part
+// before. Punctuation that belongs to the title's own words stays.
+TEST(QuickAddParser, PunctuationLeftByACutPhraseLeavesNoRubbish) {
+    expectAll({
+        {"Dentist on Friday.", reminder("Dentist", ny(2026, 3, 6, 9, 0))},
+        {"Pick up kids at 3.", reminder("Pick up kids", ny(2026, 3, 5, 15, 0))},
+        {"meet Tom at 10:00 tomorrow.", reminder("meet Tom", ny(2026, 3, 6, 10, 0))},
+        {"call mom at 5?", reminder("call mom", ny(2026, 3, 5, 17, 0))},
+        {"stretch in 30 minutes.", reminder("stretch", thursday + 1800)},
+        {"book flights tomorrow at 9am...", reminder("book flights", ny(2026, 3, 6, 9, 0))},
+        {"call mom (tomorrow at 5pm)", reminder("call mom", ny(2026, 3, 6, 17, 0))},
+        {"call mom on friday (about cake)", reminder("call mom (about cake)", ny(2026, 3, 6, 9, 0))},
+        {"Email Dr. Smith at 4pm", reminder("Email Dr. Smith", ny(2026, 3, 5, 16, 0))},
+        {"Finish ch. 3 reading tomorrow", reminder("Finish ch. 3 reading", ny(2026, 3, 6, 9, 0))},
+        {"buy milk, eggs. tomorrow", reminder("buy milk, eggs.", ny(2026, 3, 6, 9, 0))},
+    });
+    // Every mark, after a phrase at the end, at the start and in the middle.
+    for (const std::string mark : {".", "?", "?!", "...", "\xE2\x80\xA6", ",", ";", ":", ".)"}) {
+        SCOPED_TRACE(mark);
+        EXPECT_EQ(parse("call mom at 5" + mark), reminder("call mom", ny(2026, 3, 5, 17, 0)));
+        EXPECT_EQ(parse("tomorrow at 9am" + mark + " call mom"), reminder("call mom", ny(2026, 3, 6, 9, 0)));
+        const std::string between = mark == ".)" ? "" : mark;
+        EXPECT_EQ(parse("call mom on friday" + mark + " bring cake"),
+                  reminder("call mom" + between + " bring cake", ny(2026, 3, 6, 9, 0)));
+    }
+}
+
+// Every written form of every weekday names that day, with the time after it
+// kept, and repeats on it after "every"; typed on Thursday 5 March at 10:00.
+TEST(QuickAddParser, ReadsEveryWrittenFormOfAWeekday) {
+    struct Day {
+        std::vector<std::string> forms;
+        int date; // in March 2026: the next such day with 16:00 still to come
+    };
+    const std::vector<Day> days{
+        {{"Sunday", "Sun"}, 8},
+        {{"Monday", "Mon"}, 9},
+        {{"Tuesday", "Tue", "Tues"}, 10},
+        {{"Wednesday", "Wed", "Weds"}, 11},
+        {{"Thursday", "Thu", "Thur", "Thurs"}, 5},
+        {{"Friday", "Fri"}, 6},
+        {{"Saturday", "Sat"}, 7},
+    };
+    for (const Day& day : days) {
+        for (const std::string& form : day.forms) {
+            std::vector<std::string> written{form};
+            if (form.size() < 6) written.push_back(form + ".");
+            for (const std::string& name : written) {
+                SCOPED_TRACE(name);
+                const Date due = ny(2026, 3, day.date, 16, 0);
+                EXPECT_EQ(parse("call Ann " + name + " at 4pm"), reminder("call Ann", due));
+                EXPECT_EQ(parse("call Ann " + name + " 4pm"), reminder("call Ann", due));
+                EXPECT_EQ(parse("yoga every " + name + " at 4pm"), reminder("yoga", due, RepeatRule::weekly));
+            }
+        }
+    }
+    expectAll({
+        {"physio Tues 2pm", reminder("physio", ny(2026, 3, 10, 14, 0))},
+        {"dentist Thurs at 2", reminder("dentist", ny(2026, 3, 5, 14, 0))},
+        {"team lunch Fri. at noon", reminder("team lunch", ny(2026, 3, 6, 12, 0))},
+        {"dentist Tue.", reminder("dentist", ny(2026, 3, 10, 9, 0))},
+        // Alone, an abbreviation that is also a word stays a word.
+        {"Tom weds Ann", todo("Tom weds Ann")},
+    });
+}
+
 TEST(QuickAddParser, EveryReminderIsHighPriorityAndATrailingBangChangesNothing) {
     EXPECT_EQ(parse("call mom tomorrow!!"), parse("call mom tomorrow"));
     EXPECT_EQ(parse("call mom tomorrow ! !"), parse("call mom tomorrow"));
@@ -293,8 +367,14 @@ TEST(QuickAddParser, KeepsWallClockTimesOnDaylightSavingDays) {
         {"call tomorrow 2:30am", reminder("call", testing::utc(2026, 3, 8, 7, 30)), saturday},
         // An offset counts plain seconds: a day from 10:00 is 11:00 after the change.
         {"call in 1 day", reminder("call", ny(2026, 3, 8, 11, 0)), saturday},
-        // A daily reminder at a time that falls in the gap.
-        {"meds daily at 2:30am", reminder("meds", testing::utc(2026, 3, 8, 7, 30), RepeatRule::daily), saturday},
+        // A daily reminder at a time that falls in the gap: the first one moves,
+        // and the next day's, at the hour typed, anchors the rest.
+        {"meds daily at 2:30am",
+         anchored(reminder("meds", testing::utc(2026, 3, 8, 7, 30), RepeatRule::daily), ny(2026, 3, 9, 2, 30)),
+         saturday},
+        // The days after the change have the hour typed.
+        {"standup every weekday at 2:30am", reminder("standup", ny(2026, 3, 9, 2, 30), RepeatRule::weekdays), saturday},
+        {"pills at 2:30am", reminder("pills", ny(2026, 3, 9, 2, 30)), ny(2026, 3, 8, 10, 0)},
         // 1:30 happens twice when the clocks go back: the first one.
         {"call at 1:30am", reminder("call", testing::utc(2026, 11, 1, 5, 30)), ny(2026, 10, 31, 10, 0)},
     });

@@ -96,11 +96,12 @@ TEST(QuickAddText, CountsAsciiCharactersAsTheBreakIteratorDoes) {
 }
 
 TEST(QuickAddTitle, NeverLeavesAGapMarkerInTheTitle) {
-    // A phrase cut out just before a full stop leaves the marker glued to it.
+    // A phrase cut out just before a full stop leaves the marker glued to it;
+    // the stop, left on its own, goes with the phrase.
     const std::string text = "call bank tomorrow.";
     const std::string title = QuickAddParser::cleanTitle(text, {rangeOf(text, "tomorrow")});
     EXPECT_EQ(title.find('\x1f'), std::string::npos);
-    EXPECT_EQ(title, "call bank .");
+    EXPECT_EQ(title, "call bank");
 }
 
 // The literal reading of the dangling-word rule: scan from the last word to

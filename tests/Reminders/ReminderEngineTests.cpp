@@ -1,5 +1,6 @@
 #include "Reminders/ReminderEngine.h"
 
+#include "Reminders/QuickAddParser.h"
 #include "Reminders/SafetyNetPlan.h"
 #include "TestSupport/EngineDoubles.h"
 #include "TestSupport/Reminders.h"
@@ -203,6 +204,75 @@ TEST_F(ReminderEngineTest, AddCleansTheDraftAndStampsTheCurrentZone) {
     EXPECT_EQ(engine().add({" Tea ", std::optional<std::string>(" green\n"), now, RepeatRule::none, false}).note,
               "green");
     EXPECT_EQ(engine().reminders().size(), 2u);
+}
+
+// A repeating reminder typed for an hour that the spring clock change skips,
+// or typed just before the change, is added from quick add and ticked off as
+// each occurrence comes: only an occurrence whose hour doesn't exist on its
+// day may move to the end of the gap; every other one is at the hour typed.
+TEST(ReminderEngineClockChange, RepeatsComeBackAtTheHourTyped) {
+    const std::string ny = "America/New_York";
+    const std::string london = "Europe/London";
+    struct Case {
+        std::string zone;
+        Date now;
+        std::string text;
+        std::vector<Date> dues;
+    };
+    const std::vector<Case> cases{
+        {ny,
+         at(ny, 2026, 3, 7, 23, 30),
+         "run backup every day at 2:15am",
+         {testing::utc(2026, 3, 8, 7, 15), at(ny, 2026, 3, 9, 2, 15), at(ny, 2026, 3, 10, 2, 15),
+          at(ny, 2026, 3, 11, 2, 15)}},
+        {ny,
+         at(ny, 2026, 3, 7, 23, 30),
+         "church every sunday at 2:30am",
+         {testing::utc(2026, 3, 8, 7, 30), at(ny, 2026, 3, 15, 2, 30), at(ny, 2026, 3, 22, 2, 30)}},
+        {ny,
+         at(ny, 2026, 3, 7, 23, 30),
+         "rent every month on the 8th at 2:30am",
+         {testing::utc(2026, 3, 8, 7, 30), at(ny, 2026, 4, 8, 2, 30), at(ny, 2026, 5, 8, 2, 30)}},
+        {ny,
+         at(ny, 2026, 3, 7, 10, 0),
+         "standup every weekday at 2:30am",
+         {at(ny, 2026, 3, 9, 2, 30), at(ny, 2026, 3, 10, 2, 30), at(ny, 2026, 3, 11, 2, 30)}},
+        {ny,
+         at(ny, 2026, 3, 5, 10, 0),
+         "meds every day at 2:30am",
+         {at(ny, 2026, 3, 6, 2, 30), at(ny, 2026, 3, 7, 2, 30), testing::utc(2026, 3, 8, 7, 30),
+          at(ny, 2026, 3, 9, 2, 30), at(ny, 2026, 3, 10, 2, 30)}},
+        {london,
+         at(london, 2026, 3, 28, 23, 30),
+         "feed baby every day at 1:30am",
+         {testing::utc(2026, 3, 29, 1, 30), at(london, 2026, 3, 30, 1, 30), at(london, 2026, 3, 31, 1, 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone + " " + c.text);
+        const testing::ScopedTimeZone zone(c.zone);
+        Date now = c.now;
+        auto log = std::make_shared<testing::CallLog>();
+        auto alarm = std::make_shared<testing::FakeAlarm>(log);
+        ReminderEngine engine(std::make_shared<testing::ScriptedRepository>(), alarm,
+                              std::make_shared<testing::RecordingSafetyNet>(log), [&] { return now; });
+        std::vector<Uuid> due;
+        engine.onDue = [&](const std::vector<Reminder>& reminders) {
+            for (const Reminder& r : reminders) due.push_back(r.id);
+        };
+        engine.start();
+        const auto parsed = QuickAddParser(testing::calendarIn(c.zone)).parse(c.text, now);
+        ASSERT_TRUE(parsed && parsed->isReminder());
+        const Uuid id = engine.add(*parsed->reminderDraft()).id;
+        for (const Date expected : c.dues) {
+            EXPECT_EQ(alarm->date(), expected);
+            EXPECT_EQ(engine.reminder(id)->dueDate, expected);
+            now = expected;
+            ASSERT_TRUE(alarm->fireIfDue(now));
+            ASSERT_EQ(due, std::vector<Uuid>{id});
+            due.clear();
+            engine.complete(id);
+        }
+    }
 }
 
 TEST_F(ReminderEngineTest, UpdateResetsStateOnlyWhenRescheduled) {

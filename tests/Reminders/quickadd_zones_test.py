@@ -6,7 +6,9 @@ reminder must be due at the instant that zoneinfo gives the expected
 wall-clock reading in that zone (on a skipped reading, the one taken with the
 offset from before the jump; on a repeated one, the first). The rows are
 hours typed without a.m. or p.m. on ordinary days and on the days the clocks
-change, in zones with whole, half-hour and half-hour-shift offsets.
+change, in zones with whole, half-hour and half-hour-shift offsets, and hours
+that the spring change skips: a repeating reminder's next occurrences, which
+the tool lists after the first, must be back at the hour typed.
 
 Usage: quickadd_zones_test.py path/to/bramlo-quickadd
 Exits 77 (skipped) when the tool is not built in this build tree.
@@ -19,7 +21,7 @@ import subprocess
 import sys
 import zoneinfo
 
-# (zone, now, text, kind, title, due wall-clock reading or None, repeat)
+# (zone, now, text, kind, title, due wall-clock reading or None, repeat[, the next occurrences' readings])
 ROWS = [
     # Thursday 5 March 2026, 10:00.
     ("America/New_York", "2026-03-05T10:00", "meeting at 9", "reminder", "meeting", "2026-03-06T09:00", "none"),
@@ -57,13 +59,57 @@ ROWS = [
     ("Europe/London", "2026-03-28T22:00", "bins at 7 tomorrow", "reminder", "bins", "2026-03-29T07:00", "none"),
 ]
 
+# The hour typed across the spring change: the night before it, on the
+# Saturday before it and on the day itself; every rule and a one-off. Only an
+# occurrence whose hour is skipped on its day may move; the others, the first
+# included, are at the hour typed.
+SPRING = [
+    ("America/New_York", "2026-03-08", "2:15am", "2:30am"),
+    ("Europe/London", "2026-03-29", "1:15am", "1:30am"),
+]
+
+
+def spring_rows(zone, change, quarter, half):
+    day = dt.date.fromisoformat(change)
+    on = lambda days, clock: f"{day + dt.timedelta(days=days)}T{clock}"
+    night_before = on(-1, "23:30")
+    saturday = on(-1, "10:00")
+    hour = int(quarter.split(":")[0])
+    q, h = f"{hour:02d}:15", f"{hour:02d}:30"
+    return [
+        (zone, night_before, f"run backup every day at {quarter}", "reminder", "run backup", on(0, q), "daily",
+         [on(1, q), on(2, q), on(3, q)]),
+        (zone, night_before, f"church every sunday at {half}", "reminder", "church", on(0, h), "weekly",
+         [on(7, h), on(14, h), on(21, h)]),
+        (zone, night_before, f"rent every month on the {day.day}th at {half}", "reminder", "rent", on(0, h),
+         "monthly", [f"2026-{m:02d}-{day.day:02d}T{h}" for m in (4, 5, 6)]),
+        (zone, night_before, f"pills at {half}", "reminder", "pills", on(0, h), "none"),
+        (zone, saturday, f"standup every weekday at {half}", "reminder", "standup", on(1, h), "weekdays",
+         [on(2, h), on(3, h), on(4, h)]),
+        (zone, on(0, "10:00"), f"pills at {half}", "reminder", "pills", on(1, h), "none"),
+        (zone, on(0, "10:00"), f"water plants every day at {half}", "reminder", "water plants", on(1, h), "daily",
+         [on(2, h), on(3, h), on(4, h)]),
+    ]
+
+
+ROWS += [row for spring in SPRING for row in spring_rows(*spring)]
+
+# Lord Howe Island skips half an hour, 2:00 to 2:30, on 4 October.
+ROWS += [
+    ("Australia/Lord_Howe", "2026-10-03T23:30", "run backup every day at 2:15am", "reminder", "run backup",
+     "2026-10-04T02:15", "daily", ["2026-10-05T02:15", "2026-10-06T02:15", "2026-10-07T02:15"]),
+    ("Australia/Lord_Howe", "2026-10-03T23:30", "run backup every day at 2:30am", "reminder", "run backup",
+     "2026-10-04T02:30", "daily", ["2026-10-05T02:30", "2026-10-06T02:30", "2026-10-07T02:30"]),
+]
+
 
 def expected_instant(zone, reading):
     return dt.datetime.fromisoformat(reading).replace(tzinfo=zoneinfo.ZoneInfo(zone)).timestamp()
 
 
 def check(tool, row):
-    zone, now, text, kind, title, due, repeat = row
+    zone, now, text, kind, title, due, repeat, *rest = row
+    then = rest[0] if rest else None
     output = subprocess.run([tool, "--now", now, "--tz", zone, "--", text], check=True, capture_output=True,
                             text=True).stdout
     result = json.loads(output)
@@ -78,6 +124,11 @@ def check(tool, row):
             problems.append(f"due {result['due']}, expected {due} in {zone} = {wanted}")
         if result.get("repeat") != repeat:
             problems.append(f"repeat {result.get('repeat')}, expected {repeat}")
+        if then is not None:
+            got_then = [dt.datetime.fromisoformat(d).timestamp() for d in result.get("then", [])]
+            want_then = [expected_instant(zone, reading) for reading in then]
+            if got_then != want_then:
+                problems.append(f"then {result.get('then')}, expected {then} in {zone}")
     return [f"{zone} {now} {text!r}: {p}" for p in problems]
 
 

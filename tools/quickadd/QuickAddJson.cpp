@@ -1,5 +1,7 @@
 #include "QuickAddJson.h"
 
+#include "Reminders/ReminderActions.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +28,28 @@ std::optional<Date> localReading(std::string_view text, const ZonedCalendar& cal
     return calendar.date(y, mo, d, h, mi, s);
 }
 
+namespace {
+
+// How many of a repeating reminder's later occurrences the line shows.
+constexpr int followingShown = 3;
+
+// The occurrences after the first, as the reminder made from the draft comes
+// back each time it is ticked off.
+nlohmann::ordered_json following(const ReminderDraft& draft, const ZonedCalendar& calendar) {
+    Reminder reminder(Uuid(), draft.title, draft.note, draft.dueDate, calendar.timeZone(), draft.repeatRule,
+                      draft.isHighPriority, draft.dueDate);
+    reminder.anchorDate = draft.anchor();
+    auto dates = nlohmann::ordered_json::array();
+    for (int i = 0; i < followingShown; ++i) {
+        reminder = ReminderActions::complete(reminder, reminder.dueDate, calendar);
+        if (reminder.isCompleted()) break;
+        dates.push_back(isoWithOffset(reminder.dueDate, calendar));
+    }
+    return dates;
+}
+
+} // namespace
+
 std::string resultJson(const std::optional<QuickAddResult>& result, const ZonedCalendar& calendar) {
     nlohmann::ordered_json json;
     if (!result) {
@@ -39,6 +63,7 @@ std::string resultJson(const std::optional<QuickAddResult>& result, const ZonedC
         json["title"] = draft.title;
         json["due"] = isoWithOffset(draft.dueDate, calendar);
         json["repeat"] = std::string(rawValue(draft.repeatRule));
+        if (draft.repeatRule != RepeatRule::none) json["then"] = following(draft, calendar);
         json["highPriority"] = draft.isHighPriority;
     }
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

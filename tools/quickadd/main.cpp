@@ -20,16 +20,26 @@ namespace {
 using namespace bramlo;
 
 struct Options {
+    bool help = false;
     std::optional<std::string> now;
     std::optional<std::string> zone;
     std::string text;
 };
 
+constexpr const char* usageLine = "usage: bramlo-quickadd [--now 2026-03-05T10:00:00] [--tz Zone/Name] TEXT\n";
+
 int usage(const char* problem) {
-    std::fprintf(stderr,
-                 "bramlo-quickadd: %s\nusage: bramlo-quickadd [--now 2026-03-05T10:00:00] [--tz Zone/Name] TEXT\n",
-                 problem);
+    std::fprintf(stderr, "bramlo-quickadd: %s\n%s", problem, usageLine);
     return 2;
+}
+
+// Asked for, the usage is the answer rather than a complaint: standard output, success.
+int help() {
+    std::fputs(usageLine, stdout);
+    std::fputs("Prints what quick add makes of TEXT as one line of JSON. --now is a local time in --tz;\n"
+               "both default to the current ones. Text after -- is never read as an option.\n",
+               stdout);
+    return 0;
 }
 
 // "--name value" or "--name=value".
@@ -53,6 +63,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (!textOnly && arg == "--") {
             textOnly = true;
+        } else if (!textOnly && (arg == "--help" || arg == "-h")) {
+            options.help = true;
         } else if (!textOnly &&
                    (takeValue("--now", i, argc, argv, options.now) || takeValue("--tz", i, argc, argv, options.zone))) {
             continue;
@@ -71,6 +83,7 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     const auto options = parseArguments(argc, argv);
     if (!options) return usage("unknown option");
+    if (options->help) return help();
     TimeZone zone = SystemZone::current();
     if (options->zone) {
         const auto named = TimeZone::named(*options->zone);
