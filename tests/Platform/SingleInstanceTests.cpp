@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusVirtualObject>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,38 @@ TEST(SingleInstanceTests, ARequestThatWaitedTooLongOpensNothing) {
         EXPECT_EQ(activations - before, c.opens ? 1 : 0);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+}
+
+// A running copy of an earlier version (the package was upgraded under it)
+// knows the request only without its time: it is asked that way and opens
+// its panel.
+TEST(SingleInstanceTests, AFirstCopyOfAnEarlierVersionIsAskedTheWayItKnows) {
+    class EarlierVersion : public QDBusVirtualObject {
+    public:
+        int activations = 0;
+        QString introspect(const QString&) const override { return {}; }
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+            if (message.member() == QStringLiteral("Activate") && message.signature().isEmpty()) {
+                ++activations;
+                connection.send(message.createReply());
+            } else {
+                connection.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no such method")));
+            }
+            return true;
+        }
+    };
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("earlier"));
+    EarlierVersion earlier;
+    ASSERT_TRUE(bus.registerVirtualObject(QString::fromLatin1(SingleInstance::objectPath), &earlier));
+    ASSERT_TRUE(bus.registerService(QString::fromLatin1(SingleInstance::serviceName)));
+
+    ProgramRun later(probe);
+    const Ending ending = runLaterCopy(later);
+    EXPECT_EQ(ending.role, QStringLiteral("handedOver")) << later.transcript().toStdString();
+    EXPECT_EQ(ending.exitCode, 0);
+    EXPECT_EQ(earlier.activations, 1);
+    bus.unregisterObject(QString::fromLatin1(SingleInstance::objectPath));
+    QDBusConnection::disconnectFromBus(QStringLiteral("earlier"));
 }
 
 TEST(SingleInstanceTests, ACopyThatWasKilledNeverBlocksTheNextStart) {
