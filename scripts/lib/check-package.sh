@@ -24,29 +24,23 @@ say "lintian"
 # Warnings are shown; an error fails.
 lintian --fail-on error "$package" 2> >(grep -v 'running with root privileges' >&2)
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    sudo=(sudo -n)
-  else
-    say "Not installing the package: that needs root or password-less sudo"
-    exit 0
-  fi
+# apt_get asks sudo when not root: only where it asks nothing.
+if [ "$(id -u)" -ne 0 ] && ! { command -v sudo >/dev/null && sudo -n true 2>/dev/null; }; then
+  say "Not installing the package: that needs root or password-less sudo"
+  exit 0
 fi
 
 say "apt-get install $(basename "$package")"
 installed_before=false
 dpkg-query -W -f='${Status}' bramlo 2>/dev/null | grep -q '^install ok installed$' && installed_before=true
 remove() {
-  $installed_before || "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get remove -y -qq -o DPkg::Lock::Timeout=300 bramlo >/dev/null || true
+  $installed_before || apt_get remove -y -qq bramlo >/dev/null || true
   rm -rf "$scratch"
 }
 trap remove EXIT
 # Every dependency came with the build's packages; the recommended ones are
 # left out, so the install needs no package lists.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  -o DPkg::Lock::Timeout=300 "$package" >/dev/null
+apt_get install -y -qq --no-install-recommends "$package" >/dev/null
 
 say "The installed bramlo starts and shows its tray item"
 fakes="$build_dir/tests/desktop/fakes/bramlo-fake-desktop"

@@ -39,6 +39,51 @@ debian_flags() {
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
+# apt_get ARGS...: apt-get as root (through sudo when needed), without
+# questions. Another package manager at work (a second run's install, an
+# unattended upgrade) holds dpkg's locks, the package lists' or the download
+# folder's lock for a while: wait for it, up to BRAMLO_APT_LOCK_WAIT seconds
+# (10 minutes), saying so, rather than fail at once.
+apt_get() {
+  local deadline=$((SECONDS + ${BRAMLO_APT_LOCK_WAIT:-600}))
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  local held status said=false
+  while :; do
+    held="$(package_lock_holder)"
+    # apt-get waits without a word when told to be quiet.
+    if [ -n "$held" ] && ! $said; then
+      printf 'Another package manager is at work (%s): waiting for it, up to %s s\n' "$held" \
+        "$((deadline - SECONDS))" >&2
+      said=true
+    fi
+    # apt-get waits for dpkg's locks by itself, but fails at once on the
+    # package lists' lock (apt-get update) and the download folder's.
+    while [ -n "$(package_lock_holder 'apt/lists|cache/apt/archives')" ]; do
+      [ "$SECONDS" -lt "$deadline" ] || break
+      sleep 1
+    done
+    status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o "DPkg::Lock::Timeout=$((deadline - SECONDS > 0 ? deadline - SECONDS : 0))" "$@" || status=$?
+    [ "$status" -eq 0 ] && return 0
+    # Failed with a lock held: taken in the moment between, so try again.
+    if [ -z "$(package_lock_holder)" ] || [ "$SECONDS" -ge "$deadline" ]; then return "$status"; fi
+  done
+}
+
+# package_lock_holder [WHICH]: which of the package manager's locks is held,
+# and by whom ("/var/lib/dpkg/lock-frontend held by process 812, apt-get");
+# nothing when none is, or it can't be told. WHICH narrows the locks to those
+# whose path matches it (an extended regular expression).
+package_lock_holder() {
+  command -v lslocks >/dev/null || return 0
+  local locks='^/var/lib/dpkg/lock(-frontend)?$|^/var/lib/apt/lists/lock$|^/var/cache/apt/archives/lock$'
+  lslocks --noheadings --raw --output PID,COMMAND,PATH 2>/dev/null |
+    awk -v locks="$locks" -v which="${1:-.}" '
+      $3 ~ locks && $3 ~ which { print $3 " held by process " $1 ", " $2; exit }'
+}
+
 # Installs whichever of the given packages are missing; quiet and quick when none are.
 ensure_packages() {
   local missing=()
@@ -50,10 +95,8 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   say "Installing ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # configure_build DIR [cmake options...]: configures once, then only builds;

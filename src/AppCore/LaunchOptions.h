@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ struct LaunchOptions {
     std::optional<std::string> appearance;  // -BramloAppearance
     std::optional<std::string> settingsTab; // -BramloDemoSettings
 
+    // Every option above, as written on the command line; each takes the
+    // argument after it.
+    static constexpr std::array<std::string_view, 9> names{
+        "-BramloUITestMode",  "-BramloUITestPeek",  "-BramloUITestOpenPanel",       "-BramloDemoQuickAdd",
+        "-BramloDemoSummary", "-BramloDemoGallery", "-BramloDemoReminderInSeconds", "-BramloAppearance",
+        "-BramloDemoSettings"};
+
     // Ten thousand years: now plus or minus this is still a calendar date.
     static constexpr double maxReminderDelaySeconds = 10'000 * 365.25 * 86'400;
 
@@ -40,6 +48,8 @@ struct LaunchOptions {
     bool isDemo() const {
         return uiTestMode || peekImmediately || openPanel || quickAdd || summary || gallery || settingsTab;
     }
+
+    bool operator==(const LaunchOptions&) const = default;
 
     static bool flag(const std::vector<std::string>& arguments, std::string_view name);
     static std::optional<std::string> value(const std::vector<std::string>& arguments, std::string_view name);

@@ -1,11 +1,16 @@
 // Bramlo: a tray program without a main window. One copy per data file: a later
 // start asks the running copy to open its panel and ends.
 
+#include "AppCore/AppSettings.h"
 #include "AppCore/CommandLine.h"
+#include "AppCore/DeveloperSettings.h"
+#include "AppCore/LaunchOptions.h"
 #include "AppCore/Log.h"
 #include "BramloMain/BramloLauncher.h"
+#include "BramloMain/DisplayCheck.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
 #include "Online/AppVersion.h"
+#include "Online/UpdateChecker.h"
 #include "Platform/linux/SingleInstance.h"
 
 #include <QApplication>
@@ -44,14 +49,34 @@ int print(const std::string& text) {
     return 1;
 }
 
+// The "-name value" options of the program's own: the launch options, and the
+// settings keys an argument may lie over for one run.
+std::vector<std::string> ownOptions() {
+    using namespace bramlo;
+    std::vector<std::string> names(LaunchOptions::names.begin(), LaunchOptions::names.end());
+    for (const std::string_view key :
+         {AppSettings::Key::personality, AppSettings::Key::focusMode, AppSettings::Key::peekEdge,
+          AppSettings::Key::buddyID, AppSettings::Key::hasCompletedWelcome, AppSettings::Key::appIcon,
+          DeveloperSettings::debugFPSKey, DeveloperSettings::renderModeKey, UpdateChecker::skippedKey,
+          UpdateChecker::lastCheckKey})
+        names.push_back("-" + std::string(key));
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace bramlo;
+    // Qt takes its own options out of argv; the launch options are read from all of them.
+    const std::vector<std::string> arguments(argv, argv + argc);
     // Answered before anything starts: no display, no bus, no running copy asked.
-    switch (CommandLine::request(std::vector<std::string>(argv, argv + argc))) {
+    const std::vector<std::string> options = ownOptions();
+    const CommandLine::Reading reading = CommandLine::read(arguments, std::vector<std::string_view>(options.begin(),
+                                                                                                    options.end()));
+    switch (reading.request) {
     case CommandLine::Request::help: return print(CommandLine::usage());
     case CommandLine::Request::version: return print(CommandLine::versionLine(AppVersion::current()));
+    case CommandLine::Request::refused: std::fputs(CommandLine::refusal(reading.problem).c_str(), stderr); return 2;
     case CommandLine::Request::start: break;
     }
     // Tests read the log on standard error even where a journal would take it.
@@ -59,9 +84,11 @@ int main(int argc, char** argv) {
     // Only X11 lets a window sit at a screen edge, stay on top and pass clicks
     // through around the buddy: on Wayland, run through XWayland.
     if (isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (const std::optional<std::string> problem = DisplayCheck::problem(arguments)) {
+        std::fprintf(stderr, "bramlo: %s\n", problem->c_str());
+        return 1;
+    }
 
-    // Qt takes its own options out of argv; the launch options are read from all of them.
-    const std::vector<std::string> arguments(argv, argv + argc);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bramlo"));
     QApplication::setDesktopFileName(QStringLiteral("bramlo"));

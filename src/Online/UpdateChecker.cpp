@@ -44,8 +44,9 @@ void UpdateChecker::checkIfDue() {
 
 void UpdateChecker::check(bool userInitiated) {
     if (!environment_.server.isReachable()) {
-        // No check can happen, so none is recorded either.
-        decide(userInitiated, std::nullopt);
+        // No check can happen, so none is recorded either; the user who asked
+        // hears why, not that their connection failed.
+        if (userInitiated) show(UpdateModel::Failed{.noServer = true});
         return;
     }
     defaults_->set(lastCheckKey, environment_.clock().referenceSeconds());

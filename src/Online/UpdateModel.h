@@ -45,8 +45,10 @@ public:
         std::string message;
         bool operator==(const Error&) const = default;
     };
-    // A check the user asked for couldn't reach or read the feed.
+    // A check the user asked for couldn't reach or read the feed, or, in a
+    // build without an update server, had nothing to ask.
     struct Failed {
+        bool noServer = false;
         bool operator==(const Failed&) const = default;
     };
     // A check the user asked for found nothing newer.

@@ -13,38 +13,76 @@ namespace {
 
 using CommandLine::Request;
 
-struct RequestCase {
+struct ReadingCase {
     std::vector<std::string> arguments; // after the program's path
     Request expected;
+    std::string problem = {};
 };
 
-TEST(CommandLineTest, TheFirstHelpOrVersionAnywhereDecidesAndNothingElseStopsTheStart) {
-    const std::vector<RequestCase> cases{
+const std::vector<std::string_view> ownOptions{"-BramloDemoSummary", "-focusModeEnabled"};
+
+// Taken from left to right as a command's options are: the first help,
+// version or unknown option decides; a stray word only once all options are
+// known. Qt's options and the program's own take their values whatever they
+// look like.
+TEST(CommandLineTest, OptionsAreTakenFromLeftToRightAndAnythingUnknownIsRefused) {
+    const std::vector<ReadingCase> cases{
         {{}, Request::start},
         {{"--help"}, Request::help},
+        {{"-h"}, Request::help},
         {{"--version"}, Request::version},
         {{"--version", "--help"}, Request::version},
-        {{"--help", "--version"}, Request::help},
+        {{"-h", "--version"}, Request::help},
         {{"-BramloDemoSummary", "YES", "--help"}, Request::help},
         {{"-platform", "xcb", "--version"}, Request::version},
+        {{"stray", "--help"}, Request::help},
+        {{"--help", "--frobnicate"}, Request::help},
+        {{"--frobnicate", "--help"}, Request::refused, "unrecognized option '--frobnicate'"},
+        // The program's own options and Qt's, with one dash or two as Qt takes them.
         {{"-BramloDemoSummary", "YES"}, Request::start},
-        // Exactly these words: a near miss is a launch option or Qt's to judge.
-        {{"-help"}, Request::start},
-        {{"--HELP"}, Request::start},
-        {{"-h"}, Request::start},
-        {{"--help=all"}, Request::start},
-        {{"-v"}, Request::start},
-        {{"--versions"}, Request::start},
+        {{"-focusModeEnabled", "NO", "-BramloDemoSummary", "--help"}, Request::start},
+        {{"-platform", "offscreen", "-display", ":3", "-style", "Fusion", "-stylesheet", "a.qss"}, Request::start},
+        {{"--platform", "xcb", "--reverse", "-qwindowgeometry", "10x10+1+1", "-qwindowtitle", "-h"}, Request::start},
+        {{"-style=Fusion", "-qmljsdebugger=port:1234", "-widgetcount", "-session", "s", "-sync"}, Request::start},
+        {{"-platformtheme", "gtk3", "-plugin", "p", "-geometry", "1x1", "-nograb", "-dograb"}, Request::start},
+        {{"--"}, Request::start},
+        // Near misses are no options of anyone's.
+        {{"--frobnicate"}, Request::refused, "unrecognized option '--frobnicate'"},
+        {{"-x"}, Request::refused, "unrecognized option '-x'"},
+        {{"-help"}, Request::refused, "unrecognized option '-help'"},
+        {{"--HELP"}, Request::refused, "unrecognized option '--HELP'"},
+        {{"-v"}, Request::refused, "unrecognized option '-v'"},
+        {{"--versions"}, Request::refused, "unrecognized option '--versions'"},
+        {{"-bramloDemoSummary", "YES"}, Request::refused, "unrecognized option '-bramloDemoSummary'"},
+        {{"--BramloDemoSummary", "YES"}, Request::refused, "unrecognized option '--BramloDemoSummary'"},
+        {{"-platform=xcb"}, Request::refused, "unrecognized option '-platform=xcb'"},
+        {{"--help=all"}, Request::refused, "option '--help' doesn't allow an argument"},
+        {{"--version="}, Request::refused, "option '--version' doesn't allow an argument"},
+        // An option that takes a value needs one.
+        {{"-BramloDemoSummary"}, Request::refused, "option '-BramloDemoSummary' requires an argument"},
+        {{"-platform"}, Request::refused, "option '-platform' requires an argument"},
+        // The program takes no operands.
+        {{"stray"}, Request::refused, "extra operand 'stray'"},
+        {{"-BramloDemoSummary", "YES", "stray", "other"}, Request::refused, "extra operand 'stray'"},
+        {{"stray", "--frobnicate"}, Request::refused, "unrecognized option '--frobnicate'"},
+        {{"-"}, Request::refused, "extra operand '-'"},
+        {{""}, Request::refused, "extra operand ''"},
+        {{"--", "--help"}, Request::refused, "extra operand '--help'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.begin(), "/usr/bin/bramlo");
-        EXPECT_EQ(CommandLine::request(arguments), c.expected);
+        EXPECT_EQ(CommandLine::read(arguments, ownOptions), (CommandLine::Reading{c.expected, c.problem}));
     }
     // The program's own path is no request, whatever it is called.
-    EXPECT_EQ(CommandLine::request({"--help"}), Request::start);
-    EXPECT_EQ(CommandLine::request({}), Request::start);
+    EXPECT_EQ(CommandLine::read({"--help"}, ownOptions).request, Request::start);
+    EXPECT_EQ(CommandLine::read({}, ownOptions).request, Request::start);
+}
+
+TEST(CommandLineTest, ARefusalNamesTheProblemAndWhereToLearnMore) {
+    EXPECT_EQ(CommandLine::refusal("extra operand 'stray'"),
+              "bramlo: extra operand 'stray'\nTry 'bramlo --help' for more information.\n");
 }
 
 // The options the manual page lists under OPTIONS (".TP", then ".B \-\-name").
@@ -56,8 +94,12 @@ std::set<std::string> manualPageOptions() {
     bool afterTag = false;
     while (std::getline(page, line)) {
         if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
-        if (inOptions && afterTag && line.rfind(".B ", 0) == 0)
-            options.insert(std::regex_replace(line.substr(3), std::regex(R"(\\-)"), "-"));
+        if (inOptions && afterTag) {
+            const std::string plain = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+            static const std::regex option(R"((^|[ "])(--?[a-z-]+))");
+            for (std::sregex_iterator it(plain.begin(), plain.end(), option), end; it != end; ++it)
+                options.insert((*it)[2]);
+        }
         afterTag = line == ".TP";
     }
     return options;
@@ -69,7 +111,12 @@ std::set<std::string> usageOptions() {
     std::string line;
     std::smatch match;
     while (std::getline(usage, line)) {
-        if (std::regex_match(line, match, std::regex(R"(  (--?[a-z-]+)  .*)"))) options.insert(match[1]);
+        // "  -h, --help     print …" or "      --version  print …"
+        if (!std::regex_match(line, match, std::regex(R"( +(-[-a-z, ]+?)  .*)"))) continue;
+        const std::string names = match[1];
+        static const std::regex option(R"(--?[a-z-]+)");
+        for (std::sregex_iterator it(names.begin(), names.end(), option), end; it != end; ++it)
+            options.insert(it->str());
     }
     return options;
 }

@@ -81,6 +81,19 @@ TEST(LaunchOptionsTest, ValuesAreTakenAsTheyStand) {
     EXPECT_FALSE(parse({"-BramloAppearance", "dark"}).isDemo());
 }
 
+// The command line refuses what isn't listed: every listed name must be one
+// the options are read from, and each a different one.
+TEST(LaunchOptionsTest, EveryListedNameIsReadIntoItsOwnField) {
+    std::vector<LaunchOptions> seen;
+    for (const std::string_view name : LaunchOptions::names) {
+        SCOPED_TRACE(name);
+        const LaunchOptions options = parse({std::string(name), "1"});
+        EXPECT_NE(options, LaunchOptions());
+        for (const LaunchOptions& other : seen) EXPECT_NE(options, other);
+        seen.push_back(options);
+    }
+}
+
 TEST(LaunchOptionsTest, TheDemoReminderDelayIsAPlainDecimalNumberAndNoDemo) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases{
         {"60", 60.0},

@@ -120,8 +120,30 @@ TEST_F(UpdateCheckerTest, UserChecksAlwaysAnswer) {
         const UpdateModel::Phase& phase = lastPhase();
         const bool matches = (c.expected == "available" && std::holds_alternative<UpdateModel::Available>(phase)) ||
                              (c.expected == "upToDate" && std::holds_alternative<UpdateModel::UpToDate>(phase)) ||
-                             (c.expected == "failed" && std::holds_alternative<UpdateModel::Failed>(phase));
+                             (c.expected == "failed" && phase == UpdateModel::Phase(UpdateModel::Failed{}));
         EXPECT_TRUE(matches) << "expected " << c.expected << ", phase index " << phase.index();
+    }
+}
+
+// A build made without an update server has nobody to ask: the user who asks
+// hears that, not that their connection failed, and no check is recorded.
+TEST_F(UpdateCheckerTest, ABuildWithoutAServerSaysSoInsteadOfBlamingTheConnection) {
+    for (const char* domain : {"bramlo.invalid", "invalid", "Updates.Example.INVALID"}) {
+        SCOPED_TRACE(domain);
+        presenter.shown.clear();
+        UpdateChecker::Environment environment;
+        environment.server = BramloServer(domain);
+        environment.clock = [this] { return now; };
+        environment.currentVersion = "1.2";
+        environment.systemVersion = [] { return std::optional<std::string>("12"); };
+        UpdateChecker checker(defaults, environment);
+        checker.setPresenter(&presenter);
+        checker.check(false);
+        EXPECT_TRUE(presenter.shown.empty());
+        checker.check(true);
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(lastPhase(), UpdateModel::Phase(UpdateModel::Failed{.noServer = true}));
+        EXPECT_FALSE(defaults->number(UpdateChecker::lastCheckKey).has_value());
     }
 }
 

@@ -12,6 +12,9 @@
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVirtualObject>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bramlo::testing {
@@ -74,6 +78,85 @@ TEST(SingleInstanceTests, ALaterStartAsksTheFirstToOpenItsPanelAndEndsWithZero) 
         EXPECT_TRUE(ending.message.contains(QStringLiteral("already running")));
         ASSERT_TRUE(processEventsUntil([&] { return activations == start; }));
     }
+}
+
+// How long a request waited is told by the boot clock every process shares:
+// one older than its lifetime is answered but opens nothing; one that says
+// nothing of its time (a copy of an earlier version) or comes from a clock
+// ahead of ours (another time namespace) is acted on.
+TEST(SingleInstanceTests, ARequestThatWaitedTooLongOpensNothing) {
+    SingleInstance first(QDBusConnection::sessionBus(), standardLockFile());
+    int activations = 0;
+    first.onActivate = [&] { ++activations; };
+    ASSERT_EQ(first.claim().role, SingleInstance::Role::first);
+    QDBusConnection asker = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("asker"));
+    ASSERT_TRUE(asker.isConnected());
+
+    const auto bootClockMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_BOOTTIME, &now);
+        return qlonglong(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    };
+    struct Case {
+        const char* name;
+        std::optional<qlonglong> age; // none: sent without a time
+        bool opens;
+    };
+    const qlonglong lifetime = SingleInstance::requestLifetimeMs;
+    const std::vector<Case> cases{
+        {"just sent", 0, true},
+        {"within its lifetime", lifetime - 1000, true},
+        {"past its lifetime", lifetime + 1000, false},
+        {"a minute old", 60'000, false},
+        {"from a clock ahead", -60'000, true},
+        {"without a time", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
+                                                           QString::fromLatin1(SingleInstance::objectPath),
+                                                           QString::fromLatin1(SingleInstance::interfaceName),
+                                                           QStringLiteral("Activate"));
+        if (c.age) call.setArguments({QVariant::fromValue(bootClockMs() - *c.age)});
+        const int before = activations;
+        QDBusPendingCall pending = asker.asyncCall(call, 10000);
+        ASSERT_TRUE(processEventsUntil([&] { return pending.isFinished(); }));
+        EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+        EXPECT_EQ(activations - before, c.opens ? 1 : 0);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+}
+
+// A running copy of an earlier version (the package was upgraded under it)
+// knows the request only without its time: it is asked that way and opens
+// its panel.
+TEST(SingleInstanceTests, AFirstCopyOfAnEarlierVersionIsAskedTheWayItKnows) {
+    class EarlierVersion : public QDBusVirtualObject {
+    public:
+        int activations = 0;
+        QString introspect(const QString&) const override { return {}; }
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+            if (message.member() == QStringLiteral("Activate") && message.signature().isEmpty()) {
+                ++activations;
+                connection.send(message.createReply());
+            } else {
+                connection.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no such method")));
+            }
+            return true;
+        }
+    };
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("earlier"));
+    EarlierVersion earlier;
+    ASSERT_TRUE(bus.registerVirtualObject(QString::fromLatin1(SingleInstance::objectPath), &earlier));
+    ASSERT_TRUE(bus.registerService(QString::fromLatin1(SingleInstance::serviceName)));
+
+    ProgramRun later(probe);
+    const Ending ending = runLaterCopy(later);
+    EXPECT_EQ(ending.role, QStringLiteral("handedOver")) << later.transcript().toStdString();
+    EXPECT_EQ(ending.exitCode, 0);
+    EXPECT_EQ(earlier.activations, 1);
+    bus.unregisterObject(QString::fromLatin1(SingleInstance::objectPath));
+    QDBusConnection::disconnectFromBus(QStringLiteral("earlier"));
 }
 
 TEST(SingleInstanceTests, ACopyThatWasKilledNeverBlocksTheNextStart) {

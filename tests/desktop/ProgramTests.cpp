@@ -410,6 +410,50 @@ TEST(ProgramTests, ASecondCopyEndsWithZeroAndOpensTheFirstCopysPanel) {
     EXPECT_TRUE(first.isRunning());
 }
 
+// A first copy that can't answer (stopped, as a debugger or a frozen desktop
+// would hold it): the later start says so in plain words and ends with 1, and
+// its request, found by the first copy only when it runs again, is dropped
+// rather than opening the panel long after nobody asked. A start once it runs
+// again opens the panel as usual.
+TEST(ProgramTests, ASecondCopyFacingAStoppedFirstSaysItDidntAnswerAndTheLateRequestIsDropped) {
+    ProgramRun first(bramlo);
+    {
+        const std::filesystem::path settings = first.configHome() / "Bramlo" / "settings.json";
+        std::filesystem::create_directories(settings.parent_path());
+        // No greeting: nothing but a request from outside would open anything.
+        std::ofstream(settings) << R"({"hasCompletedWelcome": true})";
+    }
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "))) << first.transcript().toStdString();
+    const pid_t firstPid = static_cast<pid_t>(first.pid());
+    ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+
+    ProgramRun second(bramlo);
+    second.shareFoldersWith(first);
+    second.start();
+    const std::optional<int> status = second.waitForExit(20000);
+    ::kill(firstPid, SIGCONT);
+    EXPECT_EQ(status, 1) << second.transcript().toStdString();
+    EXPECT_EQ(second.errorLines().filter(QStringLiteral("didn't answer when asked to open its panel")).size(), 1)
+        << second.transcript().toStdString();
+    EXPECT_TRUE(second.errorLines().filter(QStringLiteral("Did not receive a reply")).isEmpty())
+        << second.transcript().toStdString();
+
+    EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("A request to open the panel waited")))
+        << first.transcript().toStdString();
+    // The dropped request's panel would open on the next turn of the event loop.
+    spin(500);
+    for (const ProgramWindow& window : first.windows())
+        EXPECT_NE(window.role, QStringLiteral("BramloMenuPanelWindow")) << first.transcript().toStdString();
+
+    ProgramRun third(bramlo);
+    third.shareFoldersWith(first);
+    third.start();
+    EXPECT_EQ(third.waitForExit(20000), 0) << third.transcript().toStdString();
+    EXPECT_TRUE(first.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow")))
+        << first.transcript().toStdString();
+}
+
 TEST(ProgramTests, WithAReadOnlyDataFolderStorageIsUnavailableAndTheProgramRunsOn) {
     ProgramRun run(bramlo);
     // Permission bits don't stop root; /proc/self takes no new folder from anyone.

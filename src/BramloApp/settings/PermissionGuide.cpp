@@ -19,12 +19,12 @@ std::string identifier(Kind kind) { return "BramloPermission-" + std::string(raw
 const std::array<Item, 5>& items() {
     static const std::array<Item, 5> rows{{
         {Kind::notifications, "Notifications", "preferences-system-notifications",
-         "A backup for when your buddy can’t peek: screen locked, computer asleep or Do Not Disturb on. Without it, "
-         "those reminders wait until you look.",
+         "A backup for when your buddy can’t peek: screen locked, computer asleep or Bramlo closed. Without it, "
+         "those reminders wait until you look. In Focus mode, most reminders arrive this way.",
          false},
         {Kind::focus, "Focus status", "weather-clear-night",
-         "Lets Bramlo see that Do Not Disturb is on, so your buddy stays quiet in meetings and your desktop delivers "
-         "the reminder instead. Bramlo only sees whether it’s on.",
+         "Lets Bramlo see whether Do Not Disturb is on. In Focus mode, reminders arrive as notifications while it’s "
+         "off; while it’s on, or if it can’t be seen, your buddy peeks. Bramlo only sees whether it’s on.",
          false},
         {Kind::startAtLogin, "Start when you log in", "system-shutdown",
          "Reminders can only peek while Bramlo is running. This starts it after a restart so nothing is missed.",

@@ -29,7 +29,8 @@ inline constexpr const char* dark = "Dark";
 inline constexpr const char* focusSection = "Focus";
 inline constexpr const char* focusMode = "Focus mode";
 inline constexpr const char* focusModeDetail =
-    "Bramlo only peeks for high-priority reminders. Others arrive as a notification with sound.";
+    "Bramlo only peeks for high-priority reminders. Others arrive as a notification with sound, unless Do Not "
+    "Disturb is on or can’t be seen.";
 
 inline constexpr const char* systemSection = "System";
 inline constexpr const char* startAtLogin = "Start Bramlo when I log in";

@@ -16,7 +16,7 @@ std::string title(const UpdateModel::Phase& phase) {
             } else if constexpr (std::is_same_v<State, UpdateModel::Error>) {
                 return "Update problem";
             } else if constexpr (std::is_same_v<State, UpdateModel::Failed>) {
-                return "Couldn’t check for updates";
+                return state.noServer ? "No update server" : "Couldn’t check for updates";
             } else {
                 return "You’re up to date";
             }
@@ -36,6 +36,7 @@ std::string subtitle(const UpdateModel::Phase& phase, const std::string& current
             } else if constexpr (std::is_same_v<State, UpdateModel::Error>) {
                 return state.message;
             } else if constexpr (std::is_same_v<State, UpdateModel::Failed>) {
+                if (state.noServer) return "This build of Bramlo doesn’t check a server for updates.";
                 return "Check your internet connection and try again.";
             } else {
                 return "Bramlo " + currentVersion + " is the newest version.";

@@ -15,14 +15,31 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bramlo {
 namespace {
 
 constexpr int activateTimeoutMs = 5000;
+static_assert(SingleInstance::requestLifetimeMs < activateTimeoutMs);
 
 QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+qint64 bootClockMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+QDBusMessage activateCall(const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
+                                                       QString::fromLatin1(SingleInstance::objectPath),
+                                                       QString::fromLatin1(SingleInstance::interfaceName),
+                                                       QStringLiteral("Activate"));
+    call.setArguments(arguments);
+    return call;
+}
 
 } // namespace
 
@@ -74,6 +91,18 @@ SingleInstance::Claim SingleInstance::decide(int nameWaitMs) {
     exported_ = false;
     releaseLock();
     return askFirst(nameWaitMs);
+}
+
+void SingleInstance::Activate(qlonglong askedAt) {
+    const qint64 waited = bootClockMs() - askedAt;
+    // A request from the future comes from a process with a clock of its own
+    // (another time namespace): its age can't be told, so it counts as fresh.
+    if (waited > requestLifetimeMs) {
+        Log::app().info("A request to open the panel waited %{public}lld ms and is dropped: it came too late",
+                        static_cast<long long>(waited));
+        return;
+    }
+    Activate();
 }
 
 void SingleInstance::Activate() {
@@ -210,17 +239,21 @@ SingleInstance::Claim SingleInstance::askFirst(int nameWaitMs) {
         }
         QThread::msleep(20);
     }
-    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName),
-                                                             QString::fromLatin1(objectPath),
-                                                             QString::fromLatin1(interfaceName),
-                                                             QStringLiteral("Activate"));
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, activateTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
+    QDeadlineTimer answerBy(activateTimeoutMs);
+    QDBusMessage reply = bus_.call(activateCall({QVariant::fromValue(bootClockMs())}), QDBus::Block, activateTimeoutMs);
+    // A copy of an earlier version, still running after an upgrade, knows the call only without the time.
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod") && !answerBy.hasExpired())
+        reply = bus_.call(activateCall({}), QDBus::Block, int(answerBy.remainingTime()));
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {Role::handedOver, QStringLiteral("Bramlo is already running; its panel is open.")};
+    if (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")) {
         return {Role::unreachable,
-                QStringLiteral("Bramlo is already running but didn't answer when asked to open its panel: %1")
-                    .arg(reply.errorMessage())};
+                QStringLiteral("Bramlo is already running but didn't answer when asked to open its panel; it may be "
+                               "busy or stopped. Click its icon in the tray, or end it and start Bramlo again.")};
     }
-    return {Role::handedOver, QStringLiteral("Bramlo is already running; its panel is open.")};
+    return {Role::unreachable, QStringLiteral("Bramlo is already running but couldn't be asked to open its panel (%1).")
+                                   .arg(reply.errorMessage())};
 }
 
 } // namespace bramlo

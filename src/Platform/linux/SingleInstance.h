@@ -83,8 +83,19 @@ public:
     // data folder can be found.
     static std::optional<std::filesystem::path> standardLockFile();
 
+    // A request to open the panel that waited longer than this in the bus or
+    // in a stopped or busy first copy is dropped: the copy that asked has given
+    // up on it and said so, and a panel that opens by itself much later was
+    // asked for by nobody. Below the asking copy's wait, so a request acted on
+    // was also answered in time.
+    static constexpr int requestLifetimeMs = 4000;
+
 public slots:
-    // The bus method a later copy calls.
+    // The bus method a later copy calls, with when it asked (milliseconds on
+    // the boot clock, which every process on the machine shares and which
+    // counts a suspend as time passed).
+    Q_SCRIPTABLE void Activate(qlonglong askedAt);
+    // The same from a copy of an earlier version, which doesn't say when.
     Q_SCRIPTABLE void Activate();
 
 private:

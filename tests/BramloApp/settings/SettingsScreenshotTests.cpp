@@ -126,6 +126,7 @@ TEST_P(SettingsScreenshots, UpdatePhases) {
         {UpdateModel::Ready{"/home/user/Downloads/Bramlo-1.4.2.deb"}, "update-ready"},
         {UpdateModel::Error{UpdateModel::mismatchMessage}, "update-error"},
         {UpdateModel::Failed{}, "update-failed"},
+        {UpdateModel::Failed{.noServer = true}, "update-no-server"},
         {UpdateModel::UpToDate{}, "update-uptodate"},
     };
     UpdateWindow window({}, "1.3.0");

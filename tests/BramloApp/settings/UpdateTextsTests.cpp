@@ -17,6 +17,7 @@ TEST(UpdateTextsTest, HeadersFollowThePhase) {
     EXPECT_EQ(UpdateTexts::title(UpdateModel::Ready{"/x"}), "Almost done");
     EXPECT_EQ(UpdateTexts::subtitle(UpdateModel::Error{"Broken."}, "1.2"), "Broken.");
     EXPECT_EQ(UpdateTexts::title(UpdateModel::Failed{}), "Couldn’t check for updates");
+    EXPECT_EQ(UpdateTexts::title(UpdateModel::Failed{.noServer = true}), "No update server");
     EXPECT_EQ(UpdateTexts::subtitle(UpdateModel::UpToDate{}, "1.2"), "Bramlo 1.2 is the newest version.");
     EXPECT_EQ(UpdateModel::untrustedMessage("bramlo.invalid"),
               "This update isn’t from bramlo.invalid, so Bramlo won’t download it.");
