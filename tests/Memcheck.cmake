@@ -72,6 +72,7 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.TheDemoTestReminderPeeksWhenDueAndDoneCompletesIt
     ProgramTests.TheFirstRunWelcomesAndItsAnswerStartsBramloAtLoginThenTheNextRunSummarises
     ProgramTests.AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped
+    ProgramTests.TheTrayToolTipFollowsAddedToDosAndChangesThatCantBeSaved
     ProgramTests.AReminderSwappedForQuickAddPeeksAgainWhenQuickAddEndsAndDoneCompletesIt
     ProgramTests.SettingsInThePanelClosesItAndOpensTheSettingsWindow
     ProgramTests.QuitInThePanelEndsTheProgramCleanly

@@ -29,10 +29,14 @@ void AppModel::setStorageUnavailable(std::string text) {
 }
 
 void AppModel::showError() {
+    const bool unsaved = unsaved_ && unsaved_->unsavedReason().value();
     std::optional<std::string> text = commandError_;
-    if (!text && unsaved_ && unsaved_->unsavedReason().value())
-        text = std::string(saveErrorPrefix) + *unsaved_->unsavedReason().value();
+    if (!text && unsaved) text = std::string(saveErrorPrefix) + *unsaved_->unsavedReason().value();
     if (!text) text = storageUnavailable_;
+    // The state first: a view that redraws on the error then reads both as they are now.
+    storageState_.set(storageUnavailable_ ? StorageState::unavailable
+                      : unsaved           ? StorageState::unsaved
+                                          : StorageState::kept);
     lastError_.set(std::move(text));
 }
 

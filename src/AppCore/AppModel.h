@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppCore/StorageState.h"
 #include "Reminders/QuickAddParser.h"
 #include "Reminders/Reminder.h"
 #include "Reminders/ReminderEngine.h"
@@ -78,6 +79,10 @@ public:
     // Nothing will be kept after the program ends (the data file couldn't be
     // opened): lastError says so, in these words, for as long as it runs.
     void setStorageUnavailable(std::string text);
+    // What lastError's lasting part stands for, apart from its words: changes
+    // not on disk, or a store that keeps nothing. A refused command alone
+    // leaves it as it was.
+    const ObservedValue<StorageState>& storageState() const { return storageState_; }
 
     const ReminderEngine& engine() const { return *engine_; }
     const TodoList& todoList() const { return todoList_; }
@@ -135,6 +140,7 @@ private:
     ObservedValue<std::vector<Reminder>> upcoming_;
     ObservedValue<std::vector<Todo>> todos_;
     ObservedValue<std::optional<std::string>> lastError_;
+    ObservedValue<StorageState> storageState_{StorageState::kept};
     std::optional<std::string> commandError_;
     std::optional<std::string> storageUnavailable_;
     // Held, so the observation can always be removed from it.

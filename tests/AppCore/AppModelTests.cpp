@@ -7,6 +7,7 @@
 #include "TestSupport/FailingStore.h"
 #include "TestSupport/Reminders.h"
 #include "TestSupport/ScopedTimeZone.h"
+#include "TestSupport/StorageStates.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -316,6 +317,44 @@ TEST_F(AppModelTest, TheSummaryCountsWhatWaitsNow) {
 
     // Waiting: 2 overdue reminders + 2 open to-dos; overdue: 2 reminders + 1 to-do.
     EXPECT_EQ(model.summary(), (WaitingSummary{4, 3, 1}));
+}
+
+// Each state reads the same as the footer's words say, and a refused command
+// alone (one change not made) says nothing about what is on disk.
+TEST_F(AppModelTest, TheStorageStateIsWhatTheLastingErrorSays) {
+    for (const StorageState state : allCases<StorageState>) {
+        SCOPED_TRACE(testing::nameOf(state));
+        AppModel fresh{engine, store, [this] { return now; }};
+        testing::enterStorageState(fresh, state);
+        EXPECT_EQ(fresh.storageState().value(), state);
+        EXPECT_EQ(fresh.lastError().value(), testing::footerText(state));
+
+        store->failTodoWrites = true;
+        fresh.addTodo("water plants", std::nullopt);
+        store->failTodoWrites = false;
+        EXPECT_EQ(fresh.lastError().value(), diskFull);
+        EXPECT_EQ(fresh.storageState().value(), state);
+    }
+}
+
+// The store's changes not on disk come and go; a store that keeps nothing
+// stays so and outweighs them. Whoever hears of the error reads the state
+// it goes with, not the one before.
+TEST_F(AppModelTest, TheStorageStateFollowsTheStoreAndIsInPlaceBeforeTheErrorIsHeard) {
+    const auto held = testing::enterStorageState(model, StorageState::kept);
+    std::vector<std::pair<std::optional<std::string>, StorageState>> heard;
+    model.lastError().observe([&] { heard.emplace_back(model.lastError().value(), model.storageState().value()); });
+
+    held->reason.set(testing::diskFullReason);
+    held->reason.set(std::nullopt);
+    model.setStorageUnavailable(testing::unreadableText);
+    held->reason.set(testing::diskFullReason);
+
+    const std::string unsaved = std::string(AppModel::saveErrorPrefix) + testing::diskFullReason;
+    EXPECT_THAT(heard, ElementsAre(std::pair{std::optional(unsaved), StorageState::unsaved},
+                                   std::pair{std::optional<std::string>(), StorageState::kept},
+                                   std::pair{std::optional(testing::unreadableText), StorageState::unavailable},
+                                   std::pair{std::optional(unsaved), StorageState::unavailable}));
 }
 
 TEST_F(AppModelTest, WorksOverTheInMemoryStoreOfDemoLaunches) {

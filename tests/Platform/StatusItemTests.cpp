@@ -33,6 +33,45 @@ TEST(StatusItemTextsTest, TheToolTipAndSpokenValueSayWhatIsOverdueOrWaiting) {
     }
 }
 
+// The tooltip never says all is clear over reminders that couldn't be read,
+// and never leaves out that changes couldn't be saved. Every state but the
+// one where all is on disk is walked for the first.
+TEST(StatusItemTextsTest, TheToolTipSaysWhenRemindersCouldntBeReadOrChangesSaved) {
+    struct Case {
+        StorageState storage;
+        int overdue;
+        int waiting;
+        const char* spoken;
+    };
+    for (const Case& c : {
+             Case{StorageState::kept, 0, 4, "4 waiting"},
+             Case{StorageState::unsaved, 0, 0, "couldn't save changes"},
+             Case{StorageState::unsaved, 0, 4, "4 waiting \u00B7 couldn't save changes"},
+             Case{StorageState::unsaved, 12, 15, "12 overdue \u00B7 couldn't save changes"},
+             Case{StorageState::unavailable, 0, 0, "couldn't read your reminders"},
+             Case{StorageState::unavailable, 2, 5, "couldn't read your reminders"},
+         }) {
+        EXPECT_EQ(StatusItemShowing::spokenValue(c.overdue, c.waiting, c.storage), c.spoken);
+        EXPECT_EQ(StatusItemShowing::toolTip(c.overdue, c.waiting, c.storage), std::string("Bramlo — ") + c.spoken);
+    }
+    for (const StorageState storage : allCases<StorageState>) {
+        if (storage == StorageState::kept) continue;
+        EXPECT_EQ(StatusItemShowing::spokenValue(0, 0, storage).find("clear"), std::string::npos)
+            << StatusItemShowing::spokenValue(0, 0, storage);
+    }
+
+    // The item carries the state into what the tray host and a screen reader get.
+    DarkPreference preference([] { return false; });
+    StatusItemController item(preference);
+    item.update(0, 0, StorageState::unavailable);
+    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — couldn't read your reminders");
+    EXPECT_EQ(item.accessibleValue(), "couldn't read your reminders");
+    item.update(0, 3, StorageState::unsaved);
+    EXPECT_EQ(item.trayIcon().toolTip(), QString::fromUtf8("Bramlo — 3 waiting \u00B7 couldn't save changes"));
+    item.update(0, 3, StorageState::kept);
+    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 3 waiting");
+}
+
 // While the panel is open the tray shows no tooltip (it would cover the panel's
 // footer); counts that change meanwhile are there when it comes back.
 TEST(StatusItemTest, TheTooltipStaysAwayWhileThePanelIsOpen) {

@@ -45,12 +45,15 @@ public:
     struct Counts {
         int overdue;
         int waiting;
+        StorageState storage = StorageState::kept;
         bool operator==(const Counts&) const = default;
     };
     std::vector<Counts> updates;
     std::optional<Rect> frame;
 
-    void update(int overdue, int waiting) override { updates.push_back({overdue, waiting}); }
+    void update(int overdue, int waiting, StorageState storage = StorageState::kept) override {
+        updates.push_back({overdue, waiting, storage});
+    }
     std::optional<Rect> buttonScreenFrame() const override { return frame; }
     void setOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
 

@@ -10,6 +10,7 @@
 #include "Support/ZonedCalendar.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TextFiles.h"
+#include "TrayToolTip.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -68,28 +69,7 @@ std::string transcript(const ProgramRun& run) { return run.transcript().toStdStr
 
 // The tool tip of the program's tray item ("Bramlo — 2 overdue"), read from
 // the item itself over the bus; empty before it has registered.
-QString trayToolTip(const ProgramRun& run) {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    QStringList items;
-    try {
-        const QVariantList reply = control(bus, QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                           QStringLiteral("org.bramlo.FakeWatcher"), QStringLiteral("Items"));
-        items = reply.value(0).toStringList();
-    } catch (const std::exception&) {
-        return {};
-    }
-    for (const QString& item : items) {
-        const QString service = item.section('/', 0, 0);
-        if (bus.interface()->servicePid(service).value() != static_cast<uint>(run.pid())) continue;
-        const QString reply = output(QStringLiteral("gdbus"),
-                                     {"call", "--session", "--dest", service, "--object-path", "/StatusNotifierItem",
-                                      "--method", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem",
-                                      "ToolTip"});
-        const qsizetype start = reply.indexOf(QStringLiteral("'Bramlo"));
-        if (start >= 0) return reply.mid(start + 1, reply.indexOf('\'', start + 1) - start - 1);
-    }
-    return {};
-}
+QString trayToolTip(const ProgramRun& run) { return trayToolTipOf(run.pid()).value_or(QString()); }
 
 bool waitForToolTip(const ProgramRun& run, const QString& expected) {
     return waitUntil([&] { return trayToolTip(run) == expected; }, 10000);
@@ -467,7 +447,9 @@ TEST(ProgramTests, WithAReadOnlyDataFolderStorageIsUnavailableAndTheProgramRunsO
     run.start();
     EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("Storage unavailable: "))) << transcript(run);
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders, 0 todos"))) << transcript(run);
-    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear")));
+    // Nothing could be read: the empty list is no sign that all is clear.
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — couldn't read your reminders")))
+        << trayToolTip(run).toStdString();
     spin(500);
     EXPECT_TRUE(run.isRunning());
 }
@@ -612,6 +594,35 @@ TEST(ProgramTests, WhatIsTypedWhileTheDataFileCantBeWrittenReachesItOnceItCanBe)
     EXPECT_TRUE(waitUntil([&] { return fileHolds(run, {"Water plants", "ghost"}); }, 15000)) << transcript(run);
     EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("The data file is saved again"))) << transcript(run);
     EXPECT_EQ(remindersIn(run).size(), 2u);
+    EXPECT_TRUE(run.isRunning());
+}
+
+// The tray says what the panel's summary says after every change, not only
+// the reminders' own: to-dos added from quick add count as waiting, and
+// changes the data file can't take are said to be unsaved until they're on it.
+TEST(ProgramTests, TheTrayToolTipFollowsAddedToDosAndChangesThatCantBeSaved) {
+    touchInput();
+    ProgramRun run(bramlo);
+    answeredWelcome(run, true);
+    writeText(dataFile(run), encodeStoreContents(StoreContents{1, {reminderDueIn(7200, "Water plants")}, {}}));
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
+    ASSERT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — all clear"))) << trayToolTip(run).toStdString();
+
+    quickAddWithAltSpace(run, QStringLiteral("buy oat milk"));
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 1 waiting"))) << trayToolTip(run).toStdString();
+    // Alt+Space while the buddy still answers would only send it away.
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Bramlo left"), 15000)) << transcript(run);
+
+    blockDataFile(run);
+    quickAddWithAltSpace(run, QStringLiteral("call the plumber"));
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Couldn't save the data file ("))) << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 2 waiting \u00B7 couldn't save changes")))
+        << trayToolTip(run).toStdString();
+
+    unblockDataFile(run);
+    EXPECT_TRUE(run.waitForErrorLine(QStringLiteral("The data file is saved again"))) << transcript(run);
+    EXPECT_TRUE(waitForToolTip(run, QStringLiteral("Bramlo — 2 waiting"))) << trayToolTip(run).toStdString();
     EXPECT_TRUE(run.isRunning());
 }
 

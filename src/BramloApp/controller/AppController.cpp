@@ -322,6 +322,13 @@ void AppController::makeStatusItemAndPanel() {
                                                        [this] { return menuContent(); });
     menuPanel_->panel().setWindowRole(menuPanel_->panel().objectName());
     statusItem_->setOnClick([this] { statusItemClicked(); });
+    // Not only after the engine's changes: the panel's own to-do commands and
+    // the storage's state change what the tray says too.
+    statusItemObservations_.push_back(model_->overdue().watch([this] { updateStatusItem(); }));
+    statusItemObservations_.push_back(model_->upcoming().watch([this] { updateStatusItem(); }));
+    statusItemObservations_.push_back(model_->todos().watch([this] { updateStatusItem(); }));
+    statusItemObservations_.push_back(model_->storageState().watch([this] { updateStatusItem(); }));
+    updateStatusItem();
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::shown, [this] { statusItem_->setToolTipShown(false); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, [this] { statusItem_->setToolTipShown(true); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, context_.get(), [this] { menuPanelHidden(); });

@@ -14,6 +14,7 @@
 #include "BuddyCore/BuddyRegistry.h"
 #include "BuddyCore/VoiceContext.h"
 #include "Reminders/Reminder.h"
+#include "Support/ChangeObservers.h"
 
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,8 @@ private:
     std::string line(const VoiceContext& context) const;
     SharedBuddyCharacter selectedCharacter() const;
     void refreshUI();
+    // The tray says what the panel's summary says, from the model as it is now.
+    void updateStatusItem();
     QWidget* menuContent();
     void dismissPeek();
     void welcomeContinue(bool startAtLogin);
@@ -169,6 +172,8 @@ private:
     std::unique_ptr<QtPeekTimer> peekTimer_;
     std::shared_ptr<PeekPanelController> peek_;
     std::unique_ptr<StatusItemController> statusItem_;
+    // The tray follows every change of what the panel's summary is read from.
+    std::vector<ChangeObservers::Observation> statusItemObservations_;
     std::unique_ptr<MenuPanelController> menuPanel_;
     std::shared_ptr<NotificationService> notifications_;
     std::unique_ptr<SystemMonitor> monitor_;

@@ -115,8 +115,15 @@ void AppController::menuPanelHidden() {
 
 void AppController::refreshUI() {
     model_->refresh();
-    if (statusItem_) statusItem_->update(static_cast<int>(model_->overdue()->size()), model_->summary().waiting);
+    // Also when no list changed: time alone turns reminders and to-dos overdue.
+    updateStatusItem();
     if (menuPanel_) menuPanel_->refit();
+}
+
+void AppController::updateStatusItem() {
+    if (!statusItem_) return;
+    statusItem_->update(static_cast<int>(model_->overdue()->size()), model_->summary().waiting,
+                        *model_->storageState());
 }
 
 QWidget* AppController::menuContent() {

@@ -177,7 +177,8 @@ void MenuLists::rebuild() {
                                                static_cast<long long>(overdue.size() + upcoming.size()));
     add(sectionHeader(remindersHeader_, 6, 28));
     if (overdue.empty() && upcoming.empty()) {
-        auto* empty = new EmptyRow(QString::fromUtf8(MenuPanelText::emptyRemindersText), content_);
+        auto* empty = new EmptyRow(QString::fromStdString(MenuPanelText::emptyRemindersRow(*model_.storageState())),
+                                   content_);
         empty->setFixedHeight(MenuPanelText::reminderRowHeight);
         emptyRows_.push_back(empty);
         add(empty);
@@ -200,7 +201,8 @@ void MenuLists::rebuild() {
         static_cast<long long>(std::count_if(todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; })));
     add(sectionHeader(todosHeader_, 10, 32));
     if (todos.empty()) {
-        auto* empty = new EmptyRow(QString::fromUtf8(MenuPanelText::emptyTodosText), content_);
+        auto* empty = new EmptyRow(QString::fromStdString(MenuPanelText::emptyTodosRow(*model_.storageState())),
+                                   content_);
         empty->setFixedHeight(MenuPanelText::todoRowHeight);
         emptyRows_.push_back(empty);
         add(empty);

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
@@ -67,6 +68,23 @@ void installIconButtonAccessibility() {
     QAccessible::installFactory(iconButtonAccessibleFactory);
 }
 
+// Lays `layout`'s text out in lines no wider than `width`, from the top
+// left; gives the height they take.
+double layOutLines(QTextLayout& layout, double width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 } // namespace
 
 QColor primaryWash(double opacity) { return SystemColors::primary().resolved(opacity); }
@@ -119,6 +137,23 @@ void PanelText::setTabularDigits(bool on) {
     update();
 }
 
+void PanelText::setWrapping(bool on) {
+    wrapping_ = on;
+    QSizePolicy policy = sizePolicy();
+    // Taller than its one line when it wraps: the layout asks how tall for the width it gives.
+    policy.setVerticalPolicy(on ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+int PanelText::heightForWidth(int width) const {
+    if (!wrapping_) return QWidget::heightForWidth(width);
+    QTextLayout layout(text_, font());
+    return std::max(int(std::ceil(layOutLines(layout, width))), sizeHint().height());
+}
+
 double PanelText::naturalWidth() const {
     return tabular_ ? tabularTextWidth(text_, font()) : QFontMetricsF(font()).horizontalAdvance(text_);
 }
@@ -128,7 +163,7 @@ QSize PanelText::sizeHint() const {
 }
 
 bool PanelText::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && tipWhenCut_) {
+    if (event->type() == QEvent::ToolTip && tipWhenCut_ && !wrapping_) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (naturalWidth() > width()) {
             QToolTip::showText(help->globalPos(), text_, this);
@@ -147,6 +182,12 @@ void PanelText::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(color_.resolved());
     painter.setFont(font());
+    if (wrapping_) {
+        QTextLayout layout(text_, font());
+        const double textHeight = layOutLines(layout, width());
+        layout.draw(&painter, QPointF(0, std::max(0.0, (height() - textHeight) / 2)));
+        return;
+    }
     const QFontMetricsF metrics(font());
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     if (naturalWidth() <= width()) {

@@ -35,9 +35,14 @@ public:
     // The whole text as a tooltip while it is cut short. Not a tooltip set
     // once: assistive technology would read it after the name it repeats.
     void setTipWhenCut(bool on) { tipWhenCut_ = on; }
+    // In as many lines as its width needs instead of one cut short: broken
+    // at spaces, and inside a word (a path) longer than a line.
+    void setWrapping(bool on);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wrapping_; }
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +55,7 @@ private:
     AppearanceColor color_;
     bool tabular_ = false;
     bool tipWhenCut_ = false;
+    bool wrapping_ = false;
 };
 
 // An icon button: the symbol centred in its box, on a shape filled with the

@@ -21,7 +21,16 @@ std::string greeting(int hour) {
 
 std::string greeting(Date now, const ZonedCalendar& calendar) { return greeting(calendar.hour(now)); }
 
-std::string summaryText(const WaitingSummary& summary) {
+std::string emptyRemindersRow(StorageState storage) {
+    return storage == StorageState::unavailable ? unreadableRemindersText : emptyRemindersText;
+}
+
+std::string emptyTodosRow(StorageState storage) {
+    return storage == StorageState::unavailable ? unreadableTodosText : emptyTodosText;
+}
+
+std::string summaryText(const WaitingSummary& summary, StorageState storage) {
+    if (storage == StorageState::unavailable) return unreadableSummaryText;
     if (summary.waiting == 0) return "All clear";
     std::string text = std::to_string(summary.waiting) + " waiting";
     if (summary.overdue >= 1) text += " \u00B7 " + std::to_string(summary.overdue) + " overdue";

@@ -5,6 +5,7 @@
 // chips and the to-do rows' day labels. Toolkit-free, so tests read them
 // directly.
 
+#include "AppCore/StorageState.h"
 #include "Reminders/QuickAddResult.h"
 #include "Reminders/ReminderSchedule.h"
 #include "Support/Date.h"
@@ -33,13 +34,24 @@ inline constexpr int smallestListHeight = sectionsHeight + reminderRowHeight + t
 
 inline constexpr const char* emptyRemindersText = "No reminders yet. Try \u201cstretch in 30 minutes\u201d.";
 inline constexpr const char* emptyTodosText = "Nothing to do. Enjoy it \U0001F33F";
+// In place of the summary and the empty lists' hints while the reminders
+// couldn't be read: the lists are empty because nothing was read, not because
+// nothing waits.
+inline constexpr const char* unreadableSummaryText = "Couldn't read your reminders";
+inline constexpr const char* unreadableRemindersText = "Your reminders couldn't be read.";
+inline constexpr const char* unreadableTodosText = "Your to-dos couldn't be read.";
+
+// The empty sections' rows for the storage's state.
+std::string emptyRemindersRow(StorageState storage);
+std::string emptyTodosRow(StorageState storage);
 
 // "Good morning" 5–11, "Good afternoon" 12–16, "Good evening" 17–22, "Hello, night owl" otherwise.
 std::string greeting(int hour);
 std::string greeting(Date now, const ZonedCalendar& calendar);
 
-// "All clear", "3 waiting" or "3 waiting · 1 overdue".
-std::string summaryText(const WaitingSummary& summary);
+// "All clear", "3 waiting" or "3 waiting · 1 overdue"; while the reminders
+// couldn't be read, that, whatever the counts.
+std::string summaryText(const WaitingSummary& summary, StorageState storage = StorageState::kept);
 
 // min(420, R × 42 + T × 36 + 66): R the reminder rows shown (overdue and at
 // most 8 upcoming), T all to-dos; an empty section counts as one row.

@@ -40,12 +40,18 @@ public:
         setTabularDigits(true);
     }
 
-    void setSummary(const WaitingSummary& summary) {
-        if (target_ && *target_ == summary) return;
-        if (!target_ || Appearance::shared().reduceMotion()) {
+    void setSummary(const WaitingSummary& summary, StorageState storage) {
+        if (target_ && *target_ == summary && storage == storage_) return;
+        // Into or out of words without numbers there is nothing to count.
+        const bool countable = storage_ != StorageState::unavailable && storage != StorageState::unavailable;
+        storage_ = storage;
+        if (!target_ || !countable || Appearance::shared().reduceMotion()) {
             from_ = summary;
+            shown_ = summary;
             target_ = summary;
-            setText(QString::fromStdString(MenuPanelText::summaryText(summary)));
+            // A count under way would go on writing numbers over these words.
+            if (counter_.isAnimating()) counter_.jumpTo(1);
+            setText(QString::fromStdString(MenuPanelText::summaryText(summary, storage_)));
             return;
         }
         from_ = shown_;
@@ -55,7 +61,7 @@ public:
     }
 
     QString targetText() const {
-        return target_ ? QString::fromStdString(MenuPanelText::summaryText(*target_)) : QString();
+        return target_ ? QString::fromStdString(MenuPanelText::summaryText(*target_, storage_)) : QString();
     }
 
 private:
@@ -64,9 +70,10 @@ private:
         auto between = [p](int a, int b) { return int(std::lround(a + (b - a) * p)); };
         shown_ = WaitingSummary{between(from_.waiting, target_->waiting), between(from_.overdue, target_->overdue),
                                 target_->highPriorityOverdue};
-        setText(QString::fromStdString(MenuPanelText::summaryText(shown_)));
+        setText(QString::fromStdString(MenuPanelText::summaryText(shown_, storage_)));
     }
 
+    StorageState storage_ = StorageState::kept;
     WaitingSummary from_{};
     WaitingSummary shown_{};
     std::optional<WaitingSummary> target_;
@@ -221,7 +228,13 @@ MenuPanelView::MenuPanelView(AppModel& model, SharedBuddyCharacter character, Pe
         model_.overdue().observe([this] { modelListsChanged(); }),
         model_.upcoming().observe([this] { modelListsChanged(); }),
         model_.todos().observe([this] { modelListsChanged(); }),
-        model_.lastError().observe([this] { updateError(); }),
+        model_.lastError().observe([this] {
+            updateError();
+            // Its lines count in the panel's height.
+            if (callbacks_.onResize) callbacks_.onResize();
+        }),
+        // The summary and the empty lists' rows say whether the reminders could be read.
+        model_.storageState().observe([this] { modelListsChanged(); }),
     };
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
@@ -231,6 +244,7 @@ MenuPanelView::~MenuPanelView() {
     model_.upcoming().unobserve(observations_[1]);
     model_.todos().unobserve(observations_[2]);
     model_.lastError().unobserve(observations_[3]);
+    model_.storageState().unobserve(observations_[4]);
 }
 
 QWidget* MenuPanelView::buildHeader() {
@@ -252,7 +266,7 @@ QWidget* MenuPanelView::buildHeader() {
     greeting_ = new PanelText(QString::fromStdString(MenuPanelText::greeting(clock_.now(), clock_.calendar)), 11,
                               QFont::Medium, SystemColors::secondary(), texts);
     summary_ = new SummaryLine(texts);
-    summary_->setSummary(model_.summary());
+    summary_->setSummary(model_.summary(), *model_.storageState());
     textLayout->addWidget(greeting_);
     textLayout->addWidget(summary_);
     headerTexts_ = texts;
@@ -309,12 +323,20 @@ QWidget* MenuPanelView::buildFooter() {
     layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
     layout->addStretch(1);
     error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
-    error_->setTipWhenCut(true);
-    error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Read whole where it stands, not from a tooltip on hover: the reason
+    // for a store that can't keep anything runs to several lines.
+    error_->setWrapping(true);
     layout->addWidget(error_, 0);
     layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
     updateError();
     return footer;
+}
+
+QSize MenuPanelView::sizeHint() const {
+    QSize size = GlassSurface::sizeHint();
+    // The footer's note is as tall as its lines at the panel's one width.
+    if (layout_->hasHeightForWidth()) size.setHeight(layout_->totalHeightForWidth(panelWidth));
+    return size;
 }
 
 void MenuPanelView::showEvent(QShowEvent* event) {
@@ -348,7 +370,7 @@ void MenuPanelView::settleLayoutsAbove(QWidget* child) {
 
 void MenuPanelView::modelListsChanged() {
     lists_->rebuild();
-    summary_->setSummary(model_.summary());
+    summary_->setSummary(model_.summary(), *model_.storageState());
     updateHeaderName();
     updatePortrait();
 }
@@ -376,7 +398,8 @@ void MenuPanelView::updatePortrait() {
     if (!character_) return;
     PoseContext context{personality_, BuddyStage::portrait(), false, 1};
     BuddyPose pose = character_->targetPose(BuddyState::idle, 0, context);
-    if (model_.overdue()->empty()) {
+    // No smile over lists that are empty only because nothing could be read.
+    if (model_.overdue()->empty() && *model_.storageState() != StorageState::unavailable) {
         pose.eyeSmile = 0.25;
         pose.mouthSmile = 0.8;
     }

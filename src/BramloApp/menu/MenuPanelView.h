@@ -72,6 +72,7 @@ public:
     // The lists give up what the panel has beyond `maximumHeight`. The
     // editor can't: while it shows, nothing changes.
     void fitHeight(int maximumHeight) override;
+    QSize sizeHint() const override;
 
     QLineEdit* quickAddField() const;
     QString greetingText() const;

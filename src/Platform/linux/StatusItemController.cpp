@@ -37,10 +37,10 @@ StatusItemController::StatusItemController(DarkPreference& preference)
 
 StatusItemController::~StatusItemController() { preference_.observers().remove(observation_); }
 
-void StatusItemController::update(int overdue, int waiting) {
+void StatusItemController::update(int overdue, int waiting, StorageState storage) {
     const bool iconChanges = StatusItemBadge::countText(overdue) != StatusItemBadge::countText(overdue_);
     overdue_ = overdue;
-    accessibleValue_ = QString::fromStdString(spokenValue(overdue, waiting));
+    accessibleValue_ = QString::fromStdString(spokenValue(overdue, waiting, storage));
     if (toolTipShown_) tray_->setToolTip(toolTip());
     if (iconChanges || tray_->icon().isNull()) showIcon();
 }
@@ -63,9 +63,8 @@ void StatusItemController::showIcon() {
     }
     // Ten pictures with path arithmetic took longer than the rest of the tray:
     // they are drawn when the tray host first asks, after the item is registered.
-    tray_->setIcon(deferredIcon([dark = drawsForDarkPanel(), overdue = overdue_] {
-        return StatusItemBadge::icon(dark, overdue);
-    }));
+    tray_->setIcon(deferredIcon(
+        [dark = drawsForDarkPanel(), overdue = overdue_] { return StatusItemBadge::icon(dark, overdue); }));
 }
 
 bool StatusItemController::drawsForDarkPanel() const { return panel_->isDark().value_or(preference_.prefersDark()); }

@@ -41,7 +41,7 @@ public:
     StatusItemController(const StatusItemController&) = delete;
     StatusItemController& operator=(const StatusItemController&) = delete;
 
-    void update(int overdue, int waiting) override;
+    void update(int overdue, int waiting, StorageState storage = StorageState::kept) override;
     std::optional<Rect> buttonScreenFrame() const override;
     void setOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
 

@@ -1,6 +1,6 @@
 // Pictures of the panel to look at: light and dark, lists empty and full, the
-// editor open, full lists on a short screen, a save that failed. Written to the build folder; with
-// BRAMLO_UPDATE_SCREENSHOTS=1 into the committed screenshots folder too.
+// editor open, full lists on a short screen, a save that failed, a data file that couldn't be read. Written to the
+// build folder; with BRAMLO_UPDATE_SCREENSHOTS=1 into the committed screenshots folder too.
 #include "BramloApp/menu/MenuPanelController.h"
 #include "BramloApp/menu/MenuLists.h"
 #include "BramloApp/menu/MenuPanelView.h"
@@ -26,8 +26,9 @@ namespace {
 
 // shortScreen: fuller lists on a screen 520 px high, where they scroll;
 // editorNextYear: the editor on a reminder due next year, whose date shows its year;
-// saveError: the footer says why the last change isn't on disk.
-enum class Fill { empty, full, editor, shortScreen, editorNextYear, saveError };
+// saveError: the footer says why the last change isn't on disk;
+// unreadable: nothing was read, and the panel doesn't call that all clear.
+enum class Fill { empty, full, editor, shortScreen, editorNextYear, saveError, unreadable };
 
 void fillUp(testing::MenuTestModel& data) {
     data.addReminder("Call the dentist", -25 * 60, true);
@@ -44,7 +45,12 @@ void fillUp(testing::MenuTestModel& data) {
 QImage shoot(ColorScheme scheme, Fill fill) {
     Appearance::shared().setColorSchemePreference(scheme);
     testing::MenuTestModel data;
-    if (fill != Fill::empty) fillUp(data);
+    if (fill != Fill::empty && fill != Fill::unreadable) fillUp(data);
+    if (fill == Fill::unreadable) {
+        data.model.setStorageUnavailable(
+            "Storage unavailable \u2014 changes won't be saved. Permission denied. The data "
+            "file \"/home/sam/.local/share/Bramlo/Bramlo.json\" can't be read.");
+    }
     if (fill == Fill::editorNextYear) data.addReminder("Renew the car insurance", 320 * 86400.0);
     if (fill == Fill::saveError) {
         // In the words the data file's store gives a full disk, after the model's prefix.
@@ -114,8 +120,8 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
     QDir().mkpath(output.path());
     const bool update = qEnvironmentVariableIntValue("BRAMLO_UPDATE_SCREENSHOTS") == 1;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        for (const auto fill :
-             {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen, Fill::editorNextYear, Fill::saveError}) {
+        for (const auto fill : {Fill::empty, Fill::full, Fill::editor, Fill::shortScreen, Fill::editorNextYear,
+                                Fill::saveError, Fill::unreadable}) {
             const QImage picture = shoot(scheme, fill);
             ASSERT_FALSE(picture.isNull());
             const QString name = QStringLiteral("menu-panel-%1-%2.png")
@@ -125,7 +131,8 @@ TEST(MenuPanelScreenshots, LightAndDarkEmptyFullAndEditing) {
                                           : fill == Fill::editor         ? "editor"
                                           : fill == Fill::shortScreen    ? "short-screen"
                                           : fill == Fill::editorNextYear ? "editor-next-year"
-                                                                         : "save-error");
+                                          : fill == Fill::saveError      ? "save-error"
+                                                                         : "unreadable");
             EXPECT_TRUE(picture.save(output.filePath(name)));
             if (update) picture.save(QStringLiteral(BRAMLO_MENU_SCREENSHOT_DIR "/") + name);
         }

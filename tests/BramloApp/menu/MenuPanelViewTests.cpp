@@ -15,6 +15,7 @@
 #include "MenuTestModel.h"
 #include "TestSupport/RenderTestApp.h"
 #include "TestSupport/Reminders.h"
+#include "TestSupport/StorageStates.h"
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QAccessible>
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,6 +32,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace bramlo {
 namespace {
@@ -353,6 +358,74 @@ TEST_F(MenuPanelViewTest, RowsReadAsItemsOfTheirSectionsListAndNoDescriptionRepe
         for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
     };
     visit(QAccessible::queryAccessibleInterface(&v));
+}
+
+// Every state of the storage, entered while the panel shows as a store
+// reports it, on every part that would otherwise say all is well: the
+// header's summary (and what a screen reader hears of it), both lists' empty
+// rows and the buddy's smile; and the footer, whose words are all there to
+// read inside the panel at its one width, however many lines they take.
+TEST_F(MenuPanelViewTest, EveryStorageStateShowsInTheHeaderTheEmptyRowsAndTheWholeFooter) {
+    struct Expected {
+        const char* summary;
+        const char* remindersRow;
+        const char* todosRow;
+        bool smiles;
+    };
+    const Expected asUsual{"All clear", "No reminders yet. Try \u201cstretch in 30 minutes\u201d.",
+                           "Nothing to do. Enjoy it \U0001F33F", true};
+    auto expected = [&](StorageState state) {
+        switch (state) {
+        case StorageState::kept:
+        case StorageState::unsaved: return asUsual;
+        case StorageState::unavailable:
+            return Expected{"Couldn't read your reminders", "Your reminders couldn't be read.",
+                            "Your to-dos couldn't be read.", false};
+        }
+        return Expected{};
+    };
+    const BuddyPose own = dav->targetPose(BuddyState::idle, 0,
+                                          PoseContext{Personality::playful, BuddyStage::portrait(), false, 1});
+    testing::ensureRenderTestApp();
+    installQtArtworkDecoder();
+    for (const StorageState state : allCases<StorageState>) {
+        SCOPED_TRACE(testing::nameOf(state));
+        testing::MenuTestModel fresh;
+        int refits = 0;
+        MenuPanelView v(fresh.model, dav, Personality::playful, MenuPanelView::Callbacks{{}, {}, {}, [&] { ++refits; }},
+                        fresh.clock());
+        v.show();
+        const auto held = testing::enterStorageState(fresh.model, state);
+        const Expected e = expected(state);
+        EXPECT_EQ(v.summaryText(), QString::fromUtf8(e.summary));
+        EXPECT_TRUE(v.headerTexts()->accessibleName().endsWith(QStringLiteral(", ") + QString::fromUtf8(e.summary)))
+            << v.headerTexts()->accessibleName().toStdString();
+        ASSERT_EQ(v.lists()->emptyRows().size(), 2u);
+        EXPECT_EQ(v.lists()->emptyRows()[0]->text(), QString::fromUtf8(e.remindersRow));
+        EXPECT_EQ(v.lists()->emptyRows()[1]->text(), QString::fromUtf8(e.todosRow));
+        EXPECT_EQ(v.portrait()->pose().mouthSmile, e.smiles ? 0.8 : own.mouthSmile);
+
+        const std::optional<std::string> footer = testing::footerText(state);
+        EXPECT_EQ(v.errorText().has_value(), footer.has_value());
+        EXPECT_EQ(refits > 0, footer.has_value()) << "the footer's lines count in the panel's height";
+        if (!footer) continue;
+        EXPECT_EQ(v.errorText(), QString::fromStdString(*footer));
+        // At the size the panel's window gives it.
+        v.resize(v.sizeHint());
+        v.layout()->activate();
+        PanelText* note = nullptr;
+        for (PanelText* text : v.findChildren<PanelText*>())
+            if (text->text() == QString::fromStdString(*footer) && text->isVisible()) note = text;
+        ASSERT_NE(note, nullptr);
+        const QRect inPanel(note->mapTo(&v, QPoint(0, 0)), note->size());
+        EXPECT_TRUE(v.rect().contains(inPanel)) << "the footer's words go past the panel's edge";
+        ASSERT_GT(note->width(), 0);
+        // At the least the lines its width holds of the text's whole length.
+        const QFontMetricsF metrics(note->font());
+        const double lines = std::ceil(metrics.horizontalAdvance(note->text()) / note->width());
+        EXPECT_GE(lines, 2) << "the case no longer needs more than one line";
+        EXPECT_GE(note->height() + 1, lines * metrics.height()) << "cut to fewer lines than its words take";
+    }
 }
 
 TEST_F(MenuPanelViewTest, TheFooterShowsTheLastError) {
