@@ -81,7 +81,8 @@ std::optional<MenuLists::KeyboardSpot> MenuLists::keyboardSpot() const {
         const auto buttons = all[i]->hoverButtons();
         const auto button = std::find(buttons.begin(), buttons.end(), focused);
         const std::size_t control = button == buttons.end() ? 0 : std::size_t(button - buttons.begin()) + 1;
-        if (auto* reminder = qobject_cast<ReminderRow*>(all[i])) return KeyboardSpot{i, reminder->reminder().id, control};
+        if (auto* reminder = qobject_cast<ReminderRow*>(all[i]))
+            return KeyboardSpot{i, reminder->reminder().id, control};
         if (auto* todo = qobject_cast<TodoRow*>(all[i])) return KeyboardSpot{i, todo->todo().id, control};
     }
     return std::nullopt;
@@ -173,8 +174,12 @@ void MenuLists::rebuild() {
         connect(row, &ListRow::pressedByPointer, this, &MenuLists::rowPressed);
     };
 
-    remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"),
-                                               static_cast<long long>(overdue.size() + upcoming.size()));
+    // A count of what couldn't be read would say the lists are empty.
+    const bool readable = *model_.storageState() != StorageState::unavailable;
+    auto countIf = [readable](std::size_t n) {
+        return readable ? std::optional<long long>(static_cast<long long>(n)) : std::nullopt;
+    };
+    remindersHeader_ = new BramloSectionHeader(QStringLiteral("Reminders"), countIf(overdue.size() + upcoming.size()));
     add(sectionHeader(remindersHeader_, 6, 28));
     if (overdue.empty() && upcoming.empty()) {
         auto* empty = new EmptyRow(QString::fromStdString(MenuPanelText::emptyRemindersRow(*model_.storageState())),
@@ -196,9 +201,9 @@ void MenuLists::rebuild() {
     const std::size_t shown = std::min(upcoming.size(), MenuPanelText::shownUpcoming);
     for (std::size_t i = 0; i < shown; ++i) addReminder(upcoming[i], false);
 
-    todosHeader_ = new BramloSectionHeader(
-        QStringLiteral("Todos"),
-        static_cast<long long>(std::count_if(todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; })));
+    todosHeader_ = new BramloSectionHeader(QStringLiteral("Todos"),
+                                           countIf(static_cast<std::size_t>(std::count_if(
+                                               todos.begin(), todos.end(), [](const Todo& t) { return !t.isDone; }))));
     add(sectionHeader(todosHeader_, 10, 32));
     if (todos.empty()) {
         auto* empty = new EmptyRow(QString::fromStdString(MenuPanelText::emptyTodosRow(*model_.storageState())),

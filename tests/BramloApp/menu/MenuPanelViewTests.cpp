@@ -371,16 +371,17 @@ TEST_F(MenuPanelViewTest, EveryStorageStateShowsInTheHeaderTheEmptyRowsAndTheWho
         const char* remindersRow;
         const char* todosRow;
         bool smiles;
+        bool counts;
     };
     const Expected asUsual{"All clear", "No reminders yet. Try \u201cstretch in 30 minutes\u201d.",
-                           "Nothing to do. Enjoy it \U0001F33F", true};
+                           "Nothing to do. Enjoy it \U0001F33F", true, true};
     auto expected = [&](StorageState state) {
         switch (state) {
         case StorageState::kept:
         case StorageState::unsaved: return asUsual;
         case StorageState::unavailable:
             return Expected{"Couldn't read your reminders", "Your reminders couldn't be read.",
-                            "Your to-dos couldn't be read.", false};
+                            "Your to-dos couldn't be read.", false, false};
         }
         return Expected{};
     };
@@ -404,6 +405,10 @@ TEST_F(MenuPanelViewTest, EveryStorageStateShowsInTheHeaderTheEmptyRowsAndTheWho
         EXPECT_EQ(v.lists()->emptyRows()[0]->text(), QString::fromUtf8(e.remindersRow));
         EXPECT_EQ(v.lists()->emptyRows()[1]->text(), QString::fromUtf8(e.todosRow));
         EXPECT_EQ(v.portrait()->pose().mouthSmile, e.smiles ? 0.8 : own.mouthSmile);
+        // A "0" beside a section's name says it is empty as plainly as its hint would.
+        const std::optional<long long> zero = e.counts ? std::optional<long long>(0) : std::nullopt;
+        EXPECT_EQ(v.lists()->remindersHeader()->count(), zero);
+        EXPECT_EQ(v.lists()->todosHeader()->count(), zero);
 
         const std::optional<std::string> footer = testing::footerText(state);
         EXPECT_EQ(v.errorText().has_value(), footer.has_value());
