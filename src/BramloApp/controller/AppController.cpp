@@ -98,8 +98,7 @@ AppController::AppController(Environment environment)
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
       updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
-      hotKey_(std::make_unique<HotKey>()),
-      settingsWindow_(std::make_unique<SettingsWindowController>()),
+      hotKey_(std::make_unique<HotKey>()), settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
 }
@@ -325,6 +324,9 @@ void AppController::makeStatusItemAndPanel() {
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::shown, [this] { statusItem_->setToolTipShown(false); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, [this] { statusItem_->setToolTipShown(true); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, context_.get(), [this] { menuPanelHidden(); });
+    QObject::connect(
+        &menuPanel_->panel(), &MenuPanelWindow::shown, context_.get(), [this] { makeRoomForPanel(); },
+        Qt::QueuedConnection);
 }
 
 void AppController::syncProArt() {
@@ -334,7 +336,7 @@ void AppController::syncProArt() {
 void AppController::openMenuPanel() {
     // Not a click on the tray icon: the pointer is no stand-in for where the
     // icon is (it may be on the peek's Open button), so the panel hangs from
-    // the icon when the tray says where it is, else from the top right.
+    // where the icon was last seen, else by the desktop panel's edge.
     if (menuPanel_) menuPanel_->open();
 }
 

@@ -95,7 +95,8 @@ void AppController::wireEngine() {
         if (menuPanel_) menuPanel_->close();
     };
     peek_->onFinished = [this] { presenterIsFree(); };
-    // Quick add taking the place of an unanswered reminder: the reminder peeks again once quick add is over.
+    // Quick add or the menu panel taking the place of an unanswered reminder:
+    // the reminder peeks again once it is over.
     peek_->onReminderPushedOut = [this](const Reminder& reminder) { coordinator_->putBack(reminder); };
 }
 
@@ -111,6 +112,20 @@ void AppController::presenterIsFree() {
 // shows closes the panel, and would do so again from within.
 void AppController::menuPanelHidden() {
     after(0, [this] { presenterIsFree(); });
+}
+
+// The panel and a peek never share the screen. The panel answers what a peek
+// tells in passing (the launch summary, what was missed, a reaction) and holds
+// quick add itself, so those go; an unanswered reminder and the first-run
+// welcome step aside and come back once the panel has closed, as what comes
+// due while it is open does. Called on the turn after the panel showed: from
+// the peek's own Open the peek's views must not go inside their click, and
+// the panel, open by then, keeps what steps aside from coming straight back.
+void AppController::makeRoomForPanel() {
+    if (!menuPanel_->isOpen() || !peek_->isBusy()) return;
+    Log::peek().info("Peek steps aside: the panel is open");
+    if (peek_->showsUnansweredWelcome()) heldGreeting_ = VoiceContext::welcome();
+    peek_->stepAside();
 }
 
 void AppController::refreshUI() {
