@@ -98,7 +98,8 @@ AppController::AppController(Environment environment)
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
       updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
-      hotKey_(std::make_unique<HotKey>()), settingsWindow_(std::make_unique<SettingsWindowController>()),
+      hotKey_(std::make_unique<HotKey>()),
+      settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
 }
