@@ -70,7 +70,7 @@ Reminder reminderDueIn(double seconds, std::string title, bool highPriority) {
 
 // What shows when the panel opens. Every launch runs under the Focus-mode
 // setting with do-not-disturb off, so that a reminder that isn't high
-// priority ("Water the plants", due a few seconds in) goes out as a
+// priority (the test reminder, due three seconds after launch) goes out as a
 // notification whose Open can open the panel, and the high-priority ones peek.
 struct Showing {
     std::string name;
@@ -85,18 +85,21 @@ struct Showing {
 Showing launchGreeting() {
     // One high-priority reminder overdue: the launch summary greets under the Focus-mode setting.
     return {"LaunchGreeting",
-            {reminderDueIn(-3600, "Call the bank", true), reminderDueIn(3, "Water the plants", false)},
+            {reminderDueIn(-3600, "Call the bank", true)},
             QStringLiteral("Peek: summary"),
             false,
             // "Show me", the bubble's main button.
             settledAccentButton};
 }
 
+// Time enough for the program to start before they come due; late, they
+// would make a launch greeting instead.
+constexpr double dueIn = 6;
+
 Showing dueReminders() {
     // Two come due together: the first peeks, the second waits behind it.
     return {"ADueReminderWithASecondQueued",
-            {reminderDueIn(4, "Call the bank", true), reminderDueIn(4, "Pay the rent", true),
-             reminderDueIn(4, "Water the plants", false)},
+            {reminderDueIn(dueIn, "Call the bank", true), reminderDueIn(dueIn, "Pay the rent", true)},
             QStringLiteral("Peek: reminder"),
             true,
             // Open, the pill after Snooze beside Done.
@@ -160,7 +163,7 @@ void secondStart(Scene& scene) {
 
 void notificationOpen(Scene&) {
     std::optional<QJsonObject> posted;
-    ASSERT_TRUE(waitUntil([&] { return (posted = notificationTitled(QStringLiteral("Water the plants"))); }));
+    ASSERT_TRUE(waitUntil([&] { return (posted = notificationTitled(QStringLiteral("Stretch your legs"))); }));
     control(QDBusConnection::sessionBus(), notificationServer, notificationControl, QStringLiteral("InvokeAction"),
             {uint((*posted)["id"].toDouble()), QStringLiteral("default")});
 }
@@ -173,7 +176,7 @@ class PanelBesidePeekTest : public ::testing::TestWithParam<std::tuple<Showing, 
 TEST_P(PanelBesidePeekTest, ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTray) {
     const auto& [showing, route] = GetParam();
     shell(QStringLiteral("xdotool mousemove 700 300 mousemove 702 302")); // not away
-    ProgramRun program(bramlo);
+    ProgramRun program(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("3")});
     writeText(program.configHome() / "Bramlo" / "settings.json",
               R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
     writeText(program.dataHome() / "Bramlo" / "Bramlo.json",
