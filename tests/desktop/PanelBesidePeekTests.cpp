@@ -1,8 +1,9 @@
 // The whole program's menu panel opened while a peek is on screen, on Debian's
 // real Xfce (xfwm4, and xfce4-panel along the bottom with the status tray at
 // its left end): the panel and a peek never share the screen, the panel takes
-// the launch greeting's place for good, a due reminder's peek comes back once
-// the panel closes, and the panel opens by the tray, however it is opened.
+// the launch summary's place for good, a due reminder's peek and the first-run
+// welcome come back once the panel closes, and the panel opens by the tray,
+// however it is opened.
 
 #include "DesktopTest.h"
 #include "Persistence/StoreContents.h"
@@ -74,22 +75,34 @@ Reminder reminderDueIn(double seconds, std::string title, bool highPriority) {
 // notification whose Open can open the panel, and the high-priority ones peek.
 struct Showing {
     std::string name;
+    std::string settings;
     std::vector<Reminder> reminders;
     QString peekLine;
-    // A reminder's peek steps aside and comes back; the greeting is answered.
+    // A reminder's peek and the welcome step aside and come back; the launch summary is answered.
     bool comesBack;
-    // Where the bubble's button that opens the panel is on screen.
+    // Where the bubble's button that opens the panel is on screen; none without one.
     std::function<std::optional<QPoint>(const ProgramRun&, unsigned long peek)> openButton;
+    // The reminder waiting behind the one that peeks.
+    std::optional<std::string> behind;
 };
+
+const std::string answeredWelcome = R"({"hasCompletedWelcome": true, "focusModeEnabled": true})";
+
+Showing firstRunWelcome() {
+    return {"FirstRunWelcome", R"({"focusModeEnabled": true})", {}, QStringLiteral("Peek: welcome"), true, nullptr,
+            std::nullopt};
+}
 
 Showing launchGreeting() {
     // One high-priority reminder overdue: the launch summary greets under the Focus-mode setting.
     return {"LaunchGreeting",
+            answeredWelcome,
             {reminderDueIn(-3600, "Call the bank", true)},
             QStringLiteral("Peek: summary"),
             false,
             // "Show me", the bubble's main button.
-            settledAccentButton};
+            settledAccentButton,
+            std::nullopt};
 }
 
 // Time enough for the program to start before they come due; late, they
@@ -99,6 +112,7 @@ constexpr double dueIn = 6;
 Showing dueReminders() {
     // Two come due together: the first peeks, the second waits behind it.
     return {"ADueReminderWithASecondQueued",
+            answeredWelcome,
             {reminderDueIn(dueIn, "Call the bank", true), reminderDueIn(dueIn, "Pay the rent", true)},
             QStringLiteral("Peek: reminder"),
             true,
@@ -109,7 +123,8 @@ Showing dueReminders() {
                 const QRect frame = frameOf(peek);
                 const std::optional<QPoint> snooze = pillRightOf(frame, *done);
                 return snooze ? pillAfter(frame, *snooze) : std::nullopt;
-            }};
+            },
+            "Pay the rent"};
 }
 
 struct Scene {
@@ -177,8 +192,7 @@ TEST_P(PanelBesidePeekTest, ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTr
     const auto& [showing, route] = GetParam();
     shell(QStringLiteral("xdotool mousemove 700 300 mousemove 702 302")); // not away
     ProgramRun program(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("3")});
-    writeText(program.configHome() / "Bramlo" / "settings.json",
-              R"({"hasCompletedWelcome": true, "focusModeEnabled": true})");
+    writeText(program.configHome() / "Bramlo" / "settings.json", showing.settings);
     writeText(program.dataHome() / "Bramlo" / "Bramlo.json",
               encodeStoreContents(StoreContents{1, showing.reminders, {}}));
     program.start();
@@ -229,13 +243,15 @@ TEST_P(PanelBesidePeekTest, ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTr
     ASSERT_TRUE(waitUntil([&] { return framesWithRole(program, panelRole).empty(); })) << transcript(program);
     if (showing.comesBack) {
         ASSERT_TRUE(waitUntil([&] { return linesWith(program, showing.peekLine) == peeksBefore + 1; }))
-            << "the reminder was lost\n"
+            << "it was lost\n"
             << transcript(program);
         EXPECT_TRUE(program.waitForWindowWithRole(peekRole)) << transcript(program);
         // The reminder that stepped aside, ahead of the one behind it; after
         // Open, which answered it, the one behind it.
-        EXPECT_TRUE(waitUntil([&] { return presented(program, "Pay the rent") == route.answersThePeek; }))
-            << transcript(program);
+        if (showing.behind) {
+            EXPECT_TRUE(waitUntil([&] { return presented(program, *showing.behind) == route.answersThePeek; }))
+                << transcript(program);
+        }
     } else {
         spin(2000); // time enough for the greeting to have come back, had it been held
         EXPECT_EQ(linesWith(program, showing.peekLine), peeksBefore) << "the greeting came back\n"
@@ -244,13 +260,27 @@ TEST_P(PanelBesidePeekTest, ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTr
     EXPECT_TRUE(program.isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PanelBesidePeekTests, PanelBesidePeekTest,
-    ::testing::Combine(::testing::Values(launchGreeting(), dueReminders()),
-                       ::testing::Values(Route{"TrayClick", trayClick}, Route{"SecondStart", secondStart},
-                                         Route{"PeeksOpen", peeksOpen, true},
-                                         Route{"NotificationOpen", notificationOpen})),
-    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+// Every way a peek shows with every way the panel opens; the peek's own Open
+// only where its bubble has one (the welcome has none).
+std::vector<std::tuple<Showing, Route>> showingsAndRoutes() {
+    const Route routes[] = {{"TrayClick", trayClick},
+                            {"SecondStart", secondStart},
+                            {"PeeksOpen", peeksOpen, true},
+                            {"NotificationOpen", notificationOpen}};
+    std::vector<std::tuple<Showing, Route>> cases;
+    for (const Showing& showing : {launchGreeting(), dueReminders(), firstRunWelcome()}) {
+        for (const Route& route : routes) {
+            if (route.answersThePeek && !showing.openButton) continue;
+            cases.emplace_back(showing, route);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelBesidePeekTests, PanelBesidePeekTest, ::testing::ValuesIn(showingsAndRoutes()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace bramlo::testing
