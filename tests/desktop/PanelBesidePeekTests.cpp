@@ -43,6 +43,50 @@ std::vector<QRect> framesWithRole(const ProgramRun& program, const QString& role
     return frames;
 }
 
+#ifdef BRAMLO_PEEK_KEYBOARD
+
+unsigned long focusedWindow() {
+    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
+}
+
+// Without a window manager, which would hold Alt+Space: the hot key hands the
+// launch summary the keyboard and Return presses its "Show me". The peek,
+// keyboard and all, steps aside only once the panel has taken the keyboard:
+// handing it back earlier, to the window that had it before, took it from the
+// panel, which closed at once.
+TEST(PanelBesidePeekKeyboardTest, APeekOpeningThePanelFromTheKeyboardLeavesItTheKeyboard) {
+    shell(QStringLiteral("xdotool mousemove 700 300 mousemove 702 302")); // not away
+    ProgramRun program(bramlo);
+    writeText(program.configHome() / "Bramlo" / "settings.json",
+              R"({"hasCompletedWelcome": true, "focusModeEnabled": false})");
+    program.start();
+    ASSERT_TRUE(program.waitForErrorLine(QStringLiteral("Peek: summary"), 20000)) << transcript(program);
+    const auto peek = program.waitForWindowWithRole(peekRole);
+    ASSERT_TRUE(peek) << transcript(program);
+    ASSERT_TRUE(waitUntil([&] { return bubbleIsOut(program); })) << transcript(program);
+
+    shell(QStringLiteral("xdotool key alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == peek->id; })) << "the peek was not handed the keyboard";
+    shell(QStringLiteral("xdotool key Return"));
+    const auto panel = program.waitForWindowWithRole(panelRole);
+    ASSERT_TRUE(panel) << transcript(program);
+    ASSERT_TRUE(waitUntil([&] { return framesWithRole(program, peekRole).empty(); })) << transcript(program);
+    for (int look = 0; look < 10; ++look) {
+        ASSERT_EQ(framesWithRole(program, panelRole).size(), 1u) << "the panel went\n" << transcript(program);
+        spin(150);
+    }
+    EXPECT_EQ(focusedWindow(), panel->id) << "the panel doesn't have the keyboard";
+
+    shell(QStringLiteral("xdotool key Escape"));
+    EXPECT_TRUE(waitUntil([&] { return framesWithRole(program, panelRole).empty(); }))
+        << "Escape never reached the panel\n"
+        << transcript(program);
+    spin(1500); // time enough for the summary to have come back, had it been held
+    EXPECT_EQ(linesWith(program, QStringLiteral("Peek: ")), 1) << transcript(program);
+}
+
+#else
+
 QImage wholeScreen() {
     return screenshot(QGuiApplication::primaryScreen()->geometry()).convertToFormat(QImage::Format_RGB32);
 }
@@ -281,6 +325,8 @@ INSTANTIATE_TEST_SUITE_P(PanelBesidePeekTests, PanelBesidePeekTest, ::testing::V
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });
+
+#endif
 
 } // namespace
 } // namespace bramlo::testing

@@ -46,7 +46,9 @@
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QWindow>
 #include <QTimer>
 
 #include <random>
@@ -327,6 +329,9 @@ void AppController::makeStatusItemAndPanel() {
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, context_.get(), [this] { menuPanelHidden(); });
     QObject::connect(
         &menuPanel_->panel(), &MenuPanelWindow::shown, context_.get(), [this] { makeRoomForPanel(); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, context_.get(), [this] { makeRoomForPanel(); },
         Qt::QueuedConnection);
 }
 

@@ -62,6 +62,8 @@ public:
     // A peek with buttons is on screen but the keyboard is elsewhere: a peek
     // never takes it by itself, but it can be handed over.
     bool offersKeyboard() const;
+    // The peek's window has the keyboard now (quick add, or handed over).
+    bool hasKeyboard() const { return window_.hasKeyboard(); }
     // Gives the peek the keyboard: Tab then moves among its buttons and Return
     // presses the first; Escape gives it back and the peek stays.
     void takeKeyboard();
