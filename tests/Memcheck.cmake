@@ -78,6 +78,18 @@ bramlo_memcheck_test(ProgramTests PROGRAM
     ProgramTests.QuitInThePanelEndsTheProgramCleanly
     ProgramTests.SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero)
 
+# The menu panel opened over the launch greeting by a click on the tray icon
+# and by the greeting's own "Show me", clicked or pressed from the keyboard,
+# whose peek steps aside from inside its click. The due reminders' cases race
+# the wall clock and stay out.
+bramlo_memcheck_test(PanelBesidePeekTests PROGRAM
+  TESTS
+    PanelBesidePeekTests/PanelBesidePeekTest.ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTray/LaunchGreeting_TrayClick
+    PanelBesidePeekTests/PanelBesidePeekTest.ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTray/LaunchGreeting_PeeksOpen
+  WITH xfconfd xfwm4 xfce4-panel)
+bramlo_memcheck_test(PanelBesidePeekKeyboardTests PROGRAM
+  TESTS PanelBesidePeekKeyboardTest.*)
+
 # A whole day in one process: six reminders peek in turn and are answered with
 # Done, each snooze and Open; the menu panel takes quick adds, an edit, ticks,
 # deletes and a drag; Settings goes through every tab and is closed by the

@@ -46,7 +46,9 @@
 #include "characters/BuddyRoster/BuddyRoster.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QWindow>
 #include <QTimer>
 
 #include <random>
@@ -332,6 +334,12 @@ void AppController::makeStatusItemAndPanel() {
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::shown, [this] { statusItem_->setToolTipShown(false); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, [this] { statusItem_->setToolTipShown(true); });
     QObject::connect(&menuPanel_->panel(), &MenuPanelWindow::hidden, context_.get(), [this] { menuPanelHidden(); });
+    QObject::connect(
+        &menuPanel_->panel(), &MenuPanelWindow::shown, context_.get(), [this] { makeRoomForPanel(); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, context_.get(), [this] { makeRoomForPanel(); },
+        Qt::QueuedConnection);
 }
 
 void AppController::syncProArt() {
@@ -341,7 +349,7 @@ void AppController::syncProArt() {
 void AppController::openMenuPanel() {
     // Not a click on the tray icon: the pointer is no stand-in for where the
     // icon is (it may be on the peek's Open button), so the panel hangs from
-    // the icon when the tray says where it is, else from the top right.
+    // where the icon was last seen, else by the desktop panel's edge.
     if (menuPanel_) menuPanel_->open();
 }
 

@@ -120,6 +120,7 @@ private:
     // A peek ended or the menu panel closed: the next waiting reminder may show.
     void presenterIsFree();
     void menuPanelHidden();
+    void makeRoomForPanel();
 
     // System events, notification answers, settings (AppControllerSystem.cpp).
     void wireMonitor();

@@ -16,6 +16,8 @@
 #include "Reminders/ReminderEngine.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <random>
 
@@ -95,7 +97,8 @@ void AppController::wireEngine() {
         if (menuPanel_) menuPanel_->close();
     };
     peek_->onFinished = [this] { presenterIsFree(); };
-    // Quick add taking the place of an unanswered reminder: the reminder peeks again once quick add is over.
+    // Quick add or the menu panel taking the place of an unanswered reminder:
+    // the reminder peeks again once it is over.
     peek_->onReminderPushedOut = [this](const Reminder& reminder) { coordinator_->putBack(reminder); };
 }
 
@@ -111,6 +114,24 @@ void AppController::presenterIsFree() {
 // shows closes the panel, and would do so again from within.
 void AppController::menuPanelHidden() {
     after(0, [this] { presenterIsFree(); });
+}
+
+// The panel and a peek never share the screen. The panel answers what a peek
+// tells in passing (the launch summary, what was missed, a reaction) and holds
+// quick add itself, so those go; an unanswered reminder and the first-run
+// welcome step aside and come back once the panel has closed, as what comes
+// due while it is open does. Called on the turn after the panel showed: from
+// the peek's own Open the peek's views must not go inside their click, and
+// the panel, open by then, keeps what steps aside from coming straight back.
+// A peek that has the keyboard hands it back as it goes, to the window that
+// had it before: it waits until the panel has taken the keyboard (called
+// again as the focus moves), or the keyboard would leave the panel and close it.
+void AppController::makeRoomForPanel() {
+    if (!menuPanel_->isOpen() || !peek_->isBusy()) return;
+    if (peek_->hasKeyboard() && QGuiApplication::focusWindow() != menuPanel_->panel().windowHandle()) return;
+    Log::peek().info("Peek steps aside: the panel is open");
+    if (peek_->showsUnansweredWelcome()) heldGreeting_ = VoiceContext::welcome();
+    peek_->stepAside();
 }
 
 void AppController::refreshUI() {

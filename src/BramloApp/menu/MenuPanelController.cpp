@@ -46,12 +46,13 @@ MenuPanelController::MenuPanelController(AnchorSource anchor, ContentFactory con
 
 MenuPanelController::~MenuPanelController() { removeKeyMonitor(); }
 
-std::optional<PanelAnchor> MenuPanelController::currentAnchor(const std::optional<Point>& click) const {
+std::optional<PanelAnchor> MenuPanelController::currentAnchor(const std::optional<Point>& click) {
     if (anchor_) {
-        if (const auto rect = anchor_(); rect && !rect->isEmpty()) return PanelAnchor{*rect, AnchorKind::trayIcon};
+        if (const auto rect = anchor_(); rect && !rect->isEmpty())
+            return lastTrayAnchor_ = PanelAnchor{*rect, AnchorKind::trayIcon};
     }
-    if (click) return PanelAnchor{Rect{click->x, click->y, 0, 0}, AnchorKind::pointer};
-    return std::nullopt;
+    if (click) return lastTrayAnchor_ = PanelAnchor{Rect{click->x, click->y, 0, 0}, AnchorKind::pointer};
+    return lastTrayAnchor_;
 }
 
 void MenuPanelController::open(std::optional<Point> click) {

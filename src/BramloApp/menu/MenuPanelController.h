@@ -43,6 +43,9 @@ public:
     bool isOpen() const { return panel_.isVisible(); }
     // `click`: where the pointer was when the tray icon was clicked; it anchors
     // the panel when the tray gives no rectangle (StatusNotifierItem hosts).
+    // Opened any other way (a peek's Open, a notification, a second start),
+    // the panel goes where the tray was last seen, so it always opens by the
+    // tray item; before the tray was ever seen, by the screen's taken edge.
     void open(std::optional<Point> click = std::nullopt);
     void close();
     void toggle(std::optional<Point> click = std::nullopt);
@@ -59,7 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<PanelAnchor> currentAnchor(const std::optional<Point>& click) const;
+    std::optional<PanelAnchor> currentAnchor(const std::optional<Point>& click);
     bool panelHasKeyboard() const;
     void installKeyMonitor();
     void removeKeyMonitor();
@@ -72,6 +75,8 @@ private:
     Desktop desktop_;
     MenuPanelWindow panel_;
     PanelEdge fixedEdge_ = PanelEdge::top;
+    // The tray item's rectangle, or the click on it, when the panel last opened from it.
+    std::optional<PanelAnchor> lastTrayAnchor_;
     // The work area of the screen the panel opened on; a refit stays inside it.
     Rect workArea_ = MenuPanelPlacement::fallbackWorkArea;
     bool keyMonitorInstalled_ = false;

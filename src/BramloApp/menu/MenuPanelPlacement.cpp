@@ -18,7 +18,31 @@ double keptInside(double y, double height, const Rect& work) {
     return std::max(std::min(y, work.maxY() - height), work.minY());
 }
 
+// The panel's top left and fixed edge in the corner by the screen's taken edge.
+PanelPlacement unanchored(Size size, const ScreenArea& screen) {
+    const Rect& work = screen.workArea;
+    const std::optional<ScreenEdge> taken = takenEdge(screen);
+    if (taken == ScreenEdge::bottom) {
+        return {Rect{work.maxX() - size.width - unanchoredSideInset, work.maxY() - anchorGap - size.height, size.width,
+                     size.height},
+                PanelEdge::bottom};
+    }
+    const double x = taken == ScreenEdge::left ? work.minX() + unanchoredSideInset
+                                               : work.maxX() - size.width - unanchoredSideInset;
+    return {Rect{x, work.minY() + anchorGap, size.width, size.height}, PanelEdge::top};
+}
+
 } // namespace
+
+std::optional<ScreenEdge> takenEdge(const ScreenArea& screen) {
+    const Rect& frame = screen.frame;
+    const Rect& work = screen.workArea;
+    if (work.minY() > frame.minY()) return ScreenEdge::top;
+    if (work.maxY() < frame.maxY()) return ScreenEdge::bottom;
+    if (work.minX() > frame.minX()) return ScreenEdge::left;
+    if (work.maxX() < frame.maxX()) return ScreenEdge::right;
+    return std::nullopt;
+}
 
 std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, std::size_t primary,
                                         const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer) {
@@ -43,9 +67,10 @@ Rect chosenWorkArea(const std::vector<ScreenArea>& screens, std::size_t primary,
 PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::size_t primary,
                      const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer) {
     const auto index = chooseScreen(screens, primary, anchor, pointer);
-    const Rect work = index ? screens[*index].workArea : fallbackWorkArea;
-    const Rect screen = index ? screens[*index].frame : fallbackWorkArea;
-    // An anchor on no screen is no help: the panel goes to the top right of the chosen one.
+    const ScreenArea area = index ? screens[*index] : ScreenArea{fallbackWorkArea, fallbackWorkArea};
+    const Rect& work = area.workArea;
+    const Rect& screen = area.frame;
+    // An anchor on no screen is no help: the panel goes by the chosen one's taken edge.
     const bool anchored = anchor && index && touches(screen, anchor->rect);
 
     double x = 0;
@@ -66,8 +91,10 @@ PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::siz
             y = top;
         }
     } else {
-        x = work.maxX() - size.width - unanchoredRightInset;
-        y = work.minY() + anchorGap;
+        const PanelPlacement corner = unanchored(size, area);
+        x = corner.frame.x;
+        y = corner.frame.y;
+        fixed = corner.fixedEdge;
     }
     // The right-hand bound comes last: it wins for a panel wider than the work area.
     x = std::min(std::max(x, work.minX() + sideInset), work.maxX() - size.width - sideInset);

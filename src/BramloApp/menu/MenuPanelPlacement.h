@@ -8,7 +8,10 @@
 // where it is, else the pointer at the click. Trays at the top of a screen get
 // a panel that hangs 6 px below the anchor and grows downwards; trays at the
 // bottom (common on Linux desktops) get one that stands 6 px above the anchor
-// and grows upwards. Horizontally the panel stays 8 px inside the work area;
+// and grows upwards. Without an anchor it opens by the edge a desktop panel
+// takes from the screen, where the tray most likely is: a bar at the bottom
+// gets the panel in the bottom right corner, growing upwards.
+// Horizontally the panel stays 8 px inside the work area;
 // vertically it never leaves the work area, whatever the anchor (a pointer in
 // the middle of a screen, a side panel), and when it is taller than the work
 // area its top stays in view.
@@ -39,6 +42,9 @@ struct PanelAnchor {
     bool operator==(const PanelAnchor&) const = default;
 };
 
+// A side of a screen.
+enum class ScreenEdge { top, bottom, left, right };
+
 // The edge that stays put while the panel's content grows and shrinks.
 enum class PanelEdge { top, bottom };
 
@@ -52,9 +58,16 @@ namespace MenuPanelPlacement {
 
 inline constexpr double anchorGap = 6;
 inline constexpr double sideInset = 8;
-inline constexpr double unanchoredRightInset = 10;
+inline constexpr double unanchoredSideInset = 10;
 // The work area assumed when there is no screen at all.
 inline constexpr Rect fallbackWorkArea{0, 0, 1440, 900};
+
+// The edge a desktop panel takes from the screen: the side where the work
+// area stops short of the frame. A bar at the top or bottom comes before a
+// dock at a side, and the top before the bottom (a top bar holds the tray
+// where a bottom dock holds launchers); none when the work area is the
+// whole screen.
+std::optional<ScreenEdge> takenEdge(const ScreenArea& screen);
 
 // The screen to open on: the first that the anchor touches, else the first
 // holding the pointer, else the primary one; none when there are no screens.
@@ -65,9 +78,11 @@ std::optional<std::size_t> chooseScreen(const std::vector<ScreenArea>& screens, 
 Rect chosenWorkArea(const std::vector<ScreenArea>& screens, std::size_t primary,
                     const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer);
 
-// The panel's frame for a content of `size`. Without an anchor it stands at
-// the top right of the chosen screen's work area, 10 px in from its right and
-// 6 px below its top.
+// The panel's frame for a content of `size`. Without an anchor it stands in
+// the corner of the chosen screen's work area by its taken edge: 10 px in from
+// the right (the left for a panel at the left side) and 6 px from the top, or
+// from the bottom for a bar at the bottom; at the top right when nothing is
+// taken.
 PanelPlacement place(Size size, const std::vector<ScreenArea>& screens, std::size_t primary,
                      const std::optional<PanelAnchor>& anchor, const std::optional<Point>& pointer);
 

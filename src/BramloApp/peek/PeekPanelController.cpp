@@ -249,6 +249,23 @@ void PeekPanelController::dismiss() {
     animator_->send(BuddyEvent::dismiss);
 }
 
+bool PeekPanelController::showsUnansweredWelcome() const {
+    const BuddyState state = animator_->state();
+    if (state == BuddyState::hidden || state == BuddyState::peekOut) return false;
+    return model_.content()->as<PeekContent::Welcome>() != nullptr;
+}
+
+void PeekPanelController::stepAside() {
+    if (animator_->state() == BuddyState::hidden) return;
+    if (const std::optional<Reminder> pushedOut = unansweredReminder(); pushedOut && onReminderPushedOut)
+        onReminderPushedOut(*pushedOut);
+    isShowingQuickAdd_ = false;
+    // The peek-out's own end, without waiting for it: the animator reaches
+    // hidden and the peek ends as it always does (finish()).
+    animator_->send(BuddyEvent::dismiss);
+    animator_->send(BuddyEvent::peekOutFinished);
+}
+
 void PeekPanelController::setCharacter(SharedBuddyCharacter character) {
     if (!character || character->id() == character_->id()) return;
     if (animator_->state() != BuddyState::hidden) {

@@ -62,12 +62,16 @@ public:
     // A peek with buttons is on screen but the keyboard is elsewhere: a peek
     // never takes it by itself, but it can be handed over.
     bool offersKeyboard() const;
+    // The peek's window has the keyboard now (quick add, or handed over).
+    bool hasKeyboard() const { return window_.hasKeyboard(); }
     // Gives the peek the keyboard: Tab then moves among its buttons and Return
     // presses the first; Escape gives it back and the peek stays.
     void takeKeyboard();
     // The reminder whose bubble is on screen or on its way, not yet answered
     // nor let go (a reaction or the buddy leaving ends that).
     std::optional<Reminder> unansweredReminder() const;
+    // The first-run welcome is on screen or on its way, not yet answered.
+    bool showsUnansweredWelcome() const;
 
     // Called at the end of every peek.
     std::function<void()> onFinished;
@@ -88,6 +92,11 @@ public:
     // Says `text` and shows the happy or sad reaction; the buddy then leaves by itself.
     void react(const std::string& text, bool happy);
     void dismiss();
+    // Leaves the screen at once, without sliding out, for a window that takes
+    // its place (the menu panel), and ends the peek as dismiss() would. An
+    // unanswered reminder is reported as pushed out, to be shown again.
+    // Nothing while no peek is on screen.
+    void stepAside();
     // Takes effect now while no peek is on screen, else when it ends.
     void setCharacter(SharedBuddyCharacter character);
 

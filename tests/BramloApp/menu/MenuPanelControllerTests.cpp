@@ -136,6 +136,39 @@ TEST_F(MenuPanelControllerTest, OnAShortScreenTheListsShrinkSoTheWholePanelShows
     }
 }
 
+// Opened without a click on the tray (a peek's Open, a notification, a
+// second start) the panel still opens by the tray item: where a click on it
+// or its rectangle last put the panel, and before either, by the bar at the
+// bottom of the screen. A tray that stops giving its rectangle (its host
+// restarted) leaves the last one in place.
+TEST_F(MenuPanelControllerTest, OpenedWithoutAClickThePanelOpensWhereTheTrayWasLastSeen) {
+    onScreen(ScreenArea{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}});
+    struct Step {
+        const char* name;
+        std::optional<Rect> trayRect;
+        std::optional<Point> click;
+        double midX;
+        double maxY;
+    };
+    const double width = 352;
+    const Step steps[] = {
+        {"never seen: the bottom right corner above the bar", std::nullopt, std::nullopt, 1920 - 10 - width / 2, 1034},
+        {"a click in the tray", std::nullopt, Point{600, 1060}, 600, 1034},
+        {"opened without a click: at that click", std::nullopt, std::nullopt, 600, 1034},
+        {"the tray tells its rectangle", Rect{900, 1044, 24, 24}, std::nullopt, 912, 1038},
+        {"the tray no longer tells it: at the rectangle last told", std::nullopt, std::nullopt, 912, 1038},
+    };
+    for (const Step& step : steps) {
+        anchor = step.trayRect;
+        controller->open(step.click);
+        const Rect frame = controller->panel().contentFrame();
+        EXPECT_EQ(frame.midX(), step.midX) << step.name;
+        EXPECT_EQ(frame.maxY(), step.maxY) << step.name;
+        EXPECT_EQ(controller->fixedEdge(), PanelEdge::bottom) << step.name;
+        controller->close();
+    }
+}
+
 TEST_F(MenuPanelControllerTest, RefitOnAClosedPanelChangesNothing) {
     controller->refit();
     EXPECT_FALSE(controller->isOpen());

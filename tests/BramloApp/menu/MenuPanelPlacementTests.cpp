@@ -51,11 +51,11 @@ TEST(MenuPanelPlacementTest, PlacesThePanelAtItsAnchorOrTheTopRight) {
          PanelAnchor{{3000, 1048, 24, 24}, AnchorKind::trayIcon},
          std::nullopt,
          {{3012 - 176, 1040 - 500, 352, 500}, PanelEdge::bottom}},
-        {"no anchor: 10 px in from the right, 6 px below the top of the pointer's screen",
+        {"no anchor: by the bar of the pointer's screen, 10 px in from the right, 6 px above the bar",
          screens,
          std::nullopt,
          Point{2500, 500},
-         {{3840 - 352 - 10, 6, 352, 500}, PanelEdge::top}},
+         {{3840 - 352 - 10, 1040 - 6 - 500, 352, 500}, PanelEdge::bottom}},
         {"no anchor and the pointer nowhere: the primary screen",
          screens,
          std::nullopt,
@@ -89,6 +89,50 @@ TEST(MenuPanelPlacementTest, PlacesThePanelAtItsAnchorOrTheTopRight) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(place(panel, c.screens, 0, c.anchor, c.pointer), c.expected) << c.name;
+    }
+}
+
+// Without an anchor the panel opens where the tray most likely is: in the
+// corner by the edge a desktop panel takes from the screen.
+TEST(MenuPanelPlacementTest, WithoutAnAnchorThePanelOpensByTheTakenEdge) {
+    const Rect frame{0, 0, 1920, 1080};
+    struct EdgeCase {
+        const char* name;
+        Rect workArea;
+        std::optional<ScreenEdge> taken;
+        PanelPlacement expected;
+    };
+    const EdgeCase cases[] = {
+        {"nothing taken: top right", frame, std::nullopt, {{1920 - 352 - 10, 6, 352, 500}, PanelEdge::top}},
+        {"a bar at the top: top right, below it",
+         {0, 28, 1920, 1052},
+         ScreenEdge::top,
+         {{1920 - 352 - 10, 34, 352, 500}, PanelEdge::top}},
+        {"a bar at the bottom: bottom right, above it, growing upwards",
+         {0, 0, 1920, 1040},
+         ScreenEdge::bottom,
+         {{1920 - 352 - 10, 1040 - 6 - 500, 352, 500}, PanelEdge::bottom}},
+        {"bars at the top and the bottom: the top one",
+         {0, 28, 1920, 1012},
+         ScreenEdge::top,
+         {{1920 - 352 - 10, 34, 352, 500}, PanelEdge::top}},
+        {"a panel at the left: top left, beside it",
+         {48, 0, 1872, 1080},
+         ScreenEdge::left,
+         {{48 + 10, 6, 352, 500}, PanelEdge::top}},
+        {"a panel at the right: top right, beside it",
+         {0, 0, 1872, 1080},
+         ScreenEdge::right,
+         {{1872 - 352 - 10, 6, 352, 500}, PanelEdge::top}},
+        {"a dock at the left beside a top bar: the top bar",
+         {70, 32, 1850, 1048},
+         ScreenEdge::top,
+         {{1920 - 352 - 10, 38, 352, 500}, PanelEdge::top}},
+    };
+    for (const EdgeCase& c : cases) {
+        const ScreenArea screen{frame, c.workArea};
+        EXPECT_EQ(MenuPanelPlacement::takenEdge(screen), c.taken) << c.name;
+        EXPECT_EQ(place(panel, {screen}, 0, std::nullopt, std::nullopt), c.expected) << c.name;
     }
 }
 

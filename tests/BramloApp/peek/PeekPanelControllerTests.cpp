@@ -527,6 +527,120 @@ TEST_F(PeekPanelControllerTest, OpenOnAPeekWithMoreWaitingKeepsTheNextUntilThePa
     EXPECT_TRUE(coordinator.queue().empty());
 }
 
+// The menu panel opening over a peek: whatever shows leaves at once, without
+// the slide out, and the peek ends as it always does. Only what the panel
+// doesn't answer is handed back to come again: an unanswered reminder is
+// reported as pushed out, an unanswered welcome is told as such. A peek after
+// that starts afresh from a new layout.
+TEST_F(PeekPanelControllerTest, APeekStepsAsideAtOnceAndHandsBackOnlyWhatIsUnanswered) {
+    const Reminder reminder = testing::reminderAt(now, "UTC", RepeatRule::none, "Call the bank");
+    const struct {
+        const char* name;
+        std::function<void(PeekPanelController&)> show;
+        bool reminderBack;
+        bool welcomeBack;
+    } cases[] = {
+        {"a reminder on its way in", [&](PeekPanelController& p) { p.showReminder(reminder, 1); }, true, false},
+        {"a reminder resting",
+         [&](PeekPanelController& p) {
+             p.showReminder(reminder, 0);
+             ASSERT_TRUE(runUntil(BuddyState::idle));
+         },
+         true, false},
+        {"a reminder answered",
+         [&](PeekPanelController& p) {
+             p.showReminder(reminder, 0);
+             p.react("Nice one!", true);
+         },
+         false, false},
+        {"a reminder leaving",
+         [&](PeekPanelController& p) {
+             p.showReminder(reminder, 0);
+             p.dismiss();
+         },
+         false, false},
+        {"the welcome", [](PeekPanelController& p) { p.showSummary(VoiceContext::welcome()); }, false, true},
+        {"the welcome leaving",
+         [](PeekPanelController& p) {
+             p.showSummary(VoiceContext::welcome());
+             p.dismiss();
+         },
+         false, false},
+        {"the launch summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(2, 2)); }, false,
+         false},
+        {"what was missed", [](PeekPanelController& p) { p.showMissed(3); }, false, false},
+        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        finished = 0;
+        makeController(false);
+        std::vector<std::string> reported;
+        peek().onReminderPushedOut = [&](const Reminder& r) { reported.push_back(r.title); };
+        c.show(peek());
+        EXPECT_EQ(peek().showsUnansweredWelcome(), c.welcomeBack);
+
+        peek().stepAside();
+        EXPECT_EQ(state(), BuddyState::hidden);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(window.orderOuts, 1);
+        EXPECT_FALSE(window.hasContent());
+        EXPECT_FALSE(peek().isBusy());
+        EXPECT_FALSE(peek().isShowingQuickAdd());
+        EXPECT_FALSE(peek().currentReminder());
+        EXPECT_FALSE(timer.pending) << "a timeout left to fire on the next peek";
+        EXPECT_EQ(reported, c.reminderBack ? std::vector<std::string>{"Call the bank"} : std::vector<std::string>{});
+
+        peek().stepAside();
+        EXPECT_EQ(finished, 1) << "nothing on screen: nothing to end";
+        peek().showReminder(reminder, 0);
+        EXPECT_EQ(state(), BuddyState::peekIn);
+        EXPECT_EQ(window.contentBuilds, 2);
+        EXPECT_TRUE(window.hasContent());
+    }
+}
+
+// The program's round: a reminder peeks with another waiting behind it, the
+// panel opens over it and it steps aside; nothing peeks while the panel is
+// open; once it closes the same reminder peeks again, ahead of the other and
+// still counting it, and is recorded as presented only once.
+TEST_F(PeekPanelControllerTest, AReminderThatSteppedAsideForThePanelPeeksAgainOnceItCloses) {
+    bool panelOpen = false;
+    std::vector<Uuid> presented;
+    std::shared_ptr<PeekPresenting> borrowed(controller.get(), [](PeekPresenting*) {});
+    DeliveryCoordinator coordinator(
+        std::make_shared<HoldablePresenter>(borrowed, [&] { return panelOpen; }),
+        std::make_shared<testing::RecordingNotifier>(std::make_shared<testing::CallLog>()),
+        [] { return DeliveryContext{}; },
+        [&](const std::vector<Uuid>& ids) { presented.insert(presented.end(), ids.begin(), ids.end()); });
+    peek().onFinished = [&] {
+        ++finished;
+        coordinator.presenterDidFinish();
+    };
+    peek().onReminderPushedOut = [&](const Reminder& r) { coordinator.putBack(r); };
+    const auto more = [&] { return peek().model().content()->as<PeekContent::ReminderDue>()->more; };
+
+    const Reminder first = testing::reminderAt(now, "UTC", RepeatRule::none, "Call the bank");
+    const Reminder second = testing::reminderAt(now, "UTC", RepeatRule::none, "Water the plants");
+    coordinator.deliver({first, second});
+    ASSERT_TRUE(runUntil(BuddyState::idle));
+
+    panelOpen = true;
+    peek().stepAside();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(state(), BuddyState::hidden) << "a peek came out under the open panel";
+    EXPECT_THAT(testing::titles(coordinator.queue()), ElementsAre("Call the bank", "Water the plants"));
+
+    panelOpen = false;
+    coordinator.presenterDidFinish(); // the controller's answer to the panel closing
+    ASSERT_EQ(peek().currentReminder(), first);
+    EXPECT_EQ(more(), 1);
+    EXPECT_EQ(state(), BuddyState::peekIn);
+    EXPECT_THAT(presented, ElementsAre(first.id));
+    EXPECT_THAT(testing::titles(coordinator.queue()), ElementsAre("Water the plants"));
+}
+
 // The keyboard user's round of the filed fault, with the peek and the
 // coordinator wired as the program wires them: the hot key hands a reminder
 // peek the keyboard, Escape gives it back with the reminder still there, the
