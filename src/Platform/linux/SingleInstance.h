@@ -21,12 +21,14 @@
 // All are released by the kernel and the bus when the process ends, however it
 // ends, so a copy that crashed never blocks the next start.
 
+#include "AppCore/DataFolderHolding.h"
 #include "Platform/linux/DataFolderLock.h"
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -35,7 +37,7 @@
 
 namespace bramlo {
 
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, public DataFolderHolding {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.bramlo.Bramlo")
 
@@ -83,6 +85,16 @@ public:
     // data folder can be found.
     static std::optional<std::filesystem::path> standardLockFile();
 
+    // The first copy: the data folder made again and locked when it was
+    // removed or renamed; once another copy locked the one made in its place,
+    // a reason to write no more, for good.
+    std::optional<std::string> confirmHeld() override;
+    // How long changes around the data folder must rest before it is looked
+    // at: a folder renamed away and back in a loop (a sync tool) is then found
+    // back in place, not made again between two renames, which would have
+    // the next rename put the old folder inside the new one.
+    static constexpr int settleMs = 300;
+
 public slots:
     // The bus method a later copy calls.
     Q_SCRIPTABLE void Activate();
@@ -102,6 +114,9 @@ private:
     std::filesystem::path lockFile_;
     DataFolderLock folderLock_;
     std::unique_ptr<QSocketNotifier> folderWatch_;
+    QTimer settle_;
+    // Why this copy writes no more: another copy locked its data folder.
+    std::optional<std::string> lost_;
     int lockDescriptor_ = -1;
     QString lockError_;
     bool exported_ = false;
