@@ -299,12 +299,7 @@ JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
         // A store that never had a file and holds nothing makes none: the
         // file appears with the first change.
         return !diskDigest_ && contents_.reminders.empty() && contents_.todos.empty() ? Disk::same : Disk::lost;
-    case FileState::Kind::folder: try { moveFolderAside();
-        } catch (const std::system_error& error) {
-            reason = reasonFirst(error);
-            return Disk::unknown;
-        }
-        return Disk::lost;
+    case FileState::Kind::folder: return setAsideInTheWay("A folder stands where the data file goes", reason);
     case FileState::Kind::other:
         reason = file + " was replaced by something that is not a file; it is left as it is, and changes are no "
                         "longer saved";
@@ -312,10 +307,8 @@ JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
     case FileState::Kind::file: break;
     }
     if (diskState_ && now == *diskState_) return Disk::same;
-    // Emptied, or ours cut short in place: nothing in it that isn't held here.
+    // Emptied: nothing in it that isn't held here.
     if (now.size == 0) return Disk::lost;
-    if (diskState_ && diskState_->device == now.device && diskState_->inode == now.inode && now.size < diskState_->size)
-        return Disk::lost;
     std::string text;
     try {
         text = fileSystem_->readFile(url_, largestDataFile);
@@ -328,20 +321,37 @@ JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
         diskState_ = now;
         return Disk::same;
     }
+    try {
+        decodeStoreContents(text);
+    } catch (const CodingError&) {
+        // Cut short, or damaged otherwise: kept aside as at opening, and
+        // what is held here takes its place.
+        return setAsideInTheWay("The data file was found damaged", reason);
+    }
     reason = file + " was replaced by one this copy of Bramlo hasn't read; it is left as it is, and changes are "
                     "no longer saved. Quit Bramlo and start it again to see it.";
     return Disk::foreign;
 }
 
-void JSONFileStore::moveFolderAside() {
+JSONFileStore::Disk JSONFileStore::setAsideInTheWay(const std::string& what, std::string& reason) {
+    const std::string where = what + " (\"" + url_.string() + "\")";
+    bool isLink = true;
+    try {
+        isLink = fileSystem_->writeTarget(url_) != url_;
+    } catch (const std::system_error&) {}
+    if (isLink) {
+        // A link is never moved: what it leads to is the user's to mend.
+        reason = where + " through a link, which is left as it is";
+        return Disk::unknown;
+    }
     const std::filesystem::path aside = setAsidePath(url_, clock_());
     try {
         fileSystem_->moveWithoutReplacing(url_, aside);
     } catch (const std::system_error& error) {
-        throw std::system_error(error.code(), "A folder stands where the data file \"" + url_.string() +
-                                                  "\" goes, and it couldn't be moved aside to \"" + aside.string() +
-                                                  "\"");
+        reason = reasonFirst(std::system_error(error.code(), where + ", and it couldn't be moved aside"));
+        return Disk::unknown;
     }
+    return Disk::lost;
 }
 
 void JSONFileStore::rememberDisk(std::uint64_t digest) {

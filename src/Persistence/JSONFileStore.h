@@ -124,8 +124,9 @@ private:
     // How the file at the path compares with the one last read or written;
     // `reason` says why for foreign and unknown.
     Disk compareWithDisk(std::string& reason);
-    // A folder put where the file goes is moved aside, like a damaged file.
-    void moveFolderAside();
+    // A folder or a damaged file where the file goes is moved aside, as at
+    // opening (never a link), so the file can be written again.
+    Disk setAsideInTheWay(const std::string& what, std::string& reason);
     void rememberDisk(std::uint64_t digest);
 
     std::filesystem::path url_;
