@@ -113,6 +113,9 @@ AppController::~AppController() {
     // one last chance.
     if (dataFile_) keepDataFileInStep();
     if (saveRetry_) saveRetry_->saveBeforeQuit();
+    // What the panel showed last, to set beside what the next start finds.
+    if (engine_ && model_)
+        Log::app().info("Ending: %ld reminders, %ld todos", engine_->reminders().size(), model_->todos()->size());
     // The monitor's watches and the away poll call back into services that go before it.
     if (monitor_) monitor_->stop();
     // The coordinator shares the peek controller, which drives the panel and
