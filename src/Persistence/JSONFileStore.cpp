@@ -240,6 +240,10 @@ bool JSONFileStore::saveUnsavedChanges() {
 }
 
 JSONFileStore::InStep JSONFileStore::keepInStep() {
+    // Changes already waiting are retried by whoever retries them, at its
+    // own pace: every failed try stirs the folder, and answering that stir
+    // with another try would spin for as long as the disk is full.
+    if (unsavedReason_->has_value()) return InStep::notWritten;
     if (!write(WriteWhen::diskDiffers)) return InStep::already;
     return unsavedReason_->has_value() ? InStep::notWritten : InStep::written;
 }
@@ -251,7 +255,7 @@ bool JSONFileStore::write(WriteWhen when) {
         std::string reason;
         switch (compareWithDisk(reason)) {
         case Disk::same:
-            if (when == WriteWhen::diskDiffers && !unsavedReason_->has_value()) return false;
+            if (when == WriteWhen::diskDiffers) return false;
             break;
         case Disk::lost: break;
         case Disk::foreign:

@@ -100,7 +100,8 @@ public:
     void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
     // Looks at the file on disk and, when it no longer holds what the store
     // holds (gone, emptied, cut short, a folder in its place), writes it at
-    // once. Changes waiting to be written are written too.
+    // once. While changes wait (unsavedReason), it does nothing: they are
+    // written by saveUnsavedChanges.
     enum class InStep {
         already,    // the file held what the store holds
         written,    // it didn't, and now does

@@ -190,7 +190,7 @@ TEST(DataFileUnderneath, AReplacedFileThatCantBeReadIsNeitherWrittenOverNorTaken
     EXPECT_EQ(readFile(url), othersDocument());
 
     fileSystem->failing.reset();
-    EXPECT_EQ(store.keepInStep(), JSONFileStore::InStep::notWritten);
+    EXPECT_FALSE(store.saveUnsavedChanges());
     EXPECT_THAT(store.unsavedReason().value().value_or(""), HasSubstr("hasn't read"));
     EXPECT_EQ(readFile(url), othersDocument());
 }
@@ -212,8 +212,10 @@ TEST(DataFileUnderneath, WhileTheGuardRefusesNothingIsWrittenAndItsReasonIsSaid)
     EXPECT_EQ(store.unsavedReason().value(), refusal);
     EXPECT_FALSE(fs::exists(url));
 
+    // Looking again leaves the retry to the one who retries.
+    EXPECT_EQ(store.keepInStep(), JSONFileStore::InStep::notWritten);
     refusal.reset();
-    EXPECT_EQ(store.keepInStep(), JSONFileStore::InStep::written);
+    EXPECT_TRUE(store.saveUnsavedChanges());
     EXPECT_EQ(JSONFileStore(url).allReminders(), store.allReminders());
     EXPECT_NE(readFile(url), before);
 }
