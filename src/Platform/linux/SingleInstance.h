@@ -14,8 +14,10 @@
 // started with different runtime folders or on different session buses still
 // meet at it, whatever became of the lock file (deleted while the first runs,
 // another user's, never made in a read-only folder); a data folder removed or
-// renamed while the first runs is made again and locked by it at once. The
-// lock file holds the first copy's process id for a person who wonders, and
+// renamed while the first runs is made again and locked by it once the
+// changes have rested for a moment, and before any write. A copy that finds
+// another holding the folder in its place writes it no more (confirmHeld).
+// The lock file holds the first copy's process id for a person who wonders, and
 // keeps the guard where the folder can't be locked. The bus name is how the
 // first copy is found.
 // All are released by the kernel and the bus when the process ends, however it
