@@ -326,7 +326,12 @@ JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
         return Disk::same;
     }
     try {
-        decodeStoreContents(text);
+        // The records last written, laid out anew (a sync tool, an editor):
+        // the writer is deterministic, so written again they are the same bytes.
+        if (diskDigest_ && digestOf(encodeStoreContents(decodeStoreContents(text))) == *diskDigest_) {
+            diskState_ = now;
+            return Disk::same;
+        }
     } catch (const CodingError&) {
         // Cut short, or damaged otherwise: kept aside as at opening, and
         // what is held here takes its place.

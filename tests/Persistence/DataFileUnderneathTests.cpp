@@ -82,6 +82,15 @@ std::vector<Fault> faults() {
              writeFile(u.url, bytes);
          },
          Outcome::untouched},
+        {"file rewritten with the same records in another layout",
+         [](const Underneath& u) {
+             const StoreContents held = decodeStoreContents(readFile(u.url));
+             Json::Value document = Json::Value::parse(readFile(u.url));
+             fs::remove(u.url);
+             writeFile(u.url, document.dump());
+             ASSERT_EQ(decodeStoreContents(readFile(u.url)), held);
+         },
+         Outcome::untouched},
         {"file replaced by another machine's",
          [](const Underneath& u) {
              fs::remove(u.url);
