@@ -395,6 +395,8 @@ struct DataFault {
     // Done before the program starts, which then runs as an unprivileged
     // user on a bus of its own (permission bits don't stop root).
     bool beforeStart = false;
+    // The program writes the file again at once, before anything else happens.
+    bool writtenAtOnce = true;
 };
 
 std::vector<DataFault> dataFaults() {
@@ -421,7 +423,8 @@ std::vector<DataFault> dataFaults() {
              // place, so a folder by the loop's other name is one moved inside.
              for (const auto& entry : std::filesystem::recursive_directory_iterator(s.home()))
                  EXPECT_NE(entry.path().filename(), "Bramlo.away") << entry.path();
-         }},
+         },
+         false, false},
         {"lock lost to a second copy",
          [](Scene& s) {
              ::kill(static_cast<pid_t>(s.first.pid()), SIGSTOP);
@@ -441,7 +444,8 @@ std::vector<DataFault> dataFaults() {
              ASSERT_TRUE(s.first.waitForErrorLine(QStringLiteral("another copy has locked"))) << transcript(s.first);
          },
          "Couldn't save the data file (Another copy of Bramlo took the data folder",
-         [](const Scene& s) { EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"T from second"}); }},
+         [](const Scene& s) { EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"T from second"}); }, false,
+         false},
         {"folder swapped for a link to another data file",
          [](Scene& s) {
              writeText(s.home() / "synced" / "Bramlo.json", documentWith("from the other machine"));
@@ -453,13 +457,14 @@ std::vector<DataFault> dataFaults() {
          [](const Scene& s) {
              EXPECT_EQ(std::filesystem::read_symlink(s.folder()), "synced");
              EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"from the other machine"});
-         }},
+         },
+         false, false},
         {"file unreadable", [](Scene& s) { ASSERT_EQ(::chmod(s.file().c_str(), 0), 0); }, "Storage unavailable: ",
          [](const Scene& s) {
              ::chmod(s.file().c_str(), 0600);
              EXPECT_EQ(titlesIn(s.file()), (std::vector<std::string>{"Call the bank", "Water plants"}));
          },
-         true},
+         true, false},
     };
 }
 
@@ -526,6 +531,12 @@ TEST_P(DataTruth, TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot) {
     ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(first);
     if (!c.fault.beforeStart) c.fault.apply(scene);
     if (HasFatalFailure()) return;
+    // Not left to the next change or to Quit, which may never come (a crash,
+    // a lost display): what the panel shows is on disk again at once.
+    if (c.fault.writtenAtOnce) {
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("it is written again"))) << transcript(first);
+        EXPECT_EQ(titlesIn(dataFile(first)), (std::vector<std::string>{"Call the bank", "Water plants"}));
+    }
 
     if (c.changeAfter) {
         const qsizetype before = linesWith(first, QStringLiteral("Quick add "));
