@@ -10,6 +10,7 @@
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/TextFiles.h"
+#include "XWindows.h"
 
 #include <QProcess>
 
@@ -335,14 +336,6 @@ std::string documentWith(const std::string& title) {
     return encodeStoreContents(StoreContents{1, {reminderDueIn(7200, title)}, {}});
 }
 
-// xdotool's answers, as numbers.
-unsigned long number(const QString& command) {
-    QProcess process;
-    process.startCommand(command);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toULong();
-}
-
 // Opens the panel as a later start does (it asks the running copy), then
 // clicks Quit, the last button of the footer at its bottom right corner.
 void quitFromThePanel(ProgramRun& run) {
@@ -352,25 +345,11 @@ void quitFromThePanel(ProgramRun& run) {
     ASSERT_EQ(opener.waitForExit(30000), 0) << transcript(opener);
     const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
     ASSERT_TRUE(panel) << transcript(run);
-    ASSERT_TRUE(waitUntil([&] { return number(QStringLiteral("xdotool getwindowfocus -f")) == panel->id; }))
-        << transcript(run);
-    QProcess geometry;
-    geometry.start(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", QString::number(panel->id)});
-    geometry.waitForFinished(10000);
-    int right = 0;
-    int bottom = 0;
-    int x = 0;
-    int y = 0;
-    for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n')) {
-        const int value = line.section('=', 1).toInt();
-        if (line.startsWith("X=")) x = value;
-        if (line.startsWith("Y=")) y = value;
-        if (line.startsWith("WIDTH=")) right = value;
-        if (line.startsWith("HEIGHT=")) bottom = value;
-    }
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == panel->id; })) << transcript(run);
+    const QRect frame = frameOf(panel->id);
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1")
-              .arg(x + right - 26)
-              .arg(y + bottom - 21));
+              .arg(frame.right() - 26)
+              .arg(frame.bottom() - 21));
 }
 
 struct Scene {

@@ -10,6 +10,7 @@
 #include "Support/ZonedCalendar.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TextFiles.h"
+#include "XWindows.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -48,18 +49,6 @@ const QString notificationControl = QStringLiteral("org.bramlo.FakeNotifications
 QStringList flag(const char* name) { return {QString::fromLatin1(name), QStringLiteral("YES")}; }
 
 int shell(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
-
-QString output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The window with the X keyboard focus.
-unsigned long focusedWindow() {
-    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
-}
 
 // Any input resets the X server's idle time: reminders wait while the user seems away.
 void touchInput() { shell(QStringLiteral("xdotool mousemove 7 7 mousemove 9 9")); }
@@ -105,20 +94,6 @@ std::optional<QJsonObject> notificationTitled(const QString& summary) {
         if (object["method"] == "Notify" && object["summary"] == summary) return object;
     }
     return std::nullopt;
-}
-
-QRect frameOf(unsigned long window) {
-    const QString shellLines = output(QStringLiteral("xdotool"),
-                                      {"getwindowgeometry", "--shell", QString::number(window)});
-    QRect frame;
-    for (const QString& line : shellLines.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X=")) frame.moveLeft(value.toInt());
-        if (line.startsWith("Y=")) frame.moveTop(value.toInt());
-        if (line.startsWith("WIDTH=")) frame.setWidth(value.toInt());
-        if (line.startsWith("HEIGHT=")) frame.setHeight(value.toInt());
-    }
-    return frame;
 }
 
 // What the screen shows in `frame` now (BRAMLO_KEEP_SCREENSHOTS keeps a copy in the temporary folder).
