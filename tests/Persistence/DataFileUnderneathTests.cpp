@@ -204,6 +204,28 @@ TEST(DataFileUnderneath, AReplacedFileThatCantBeReadIsNeitherWrittenOverNorTaken
     EXPECT_EQ(readFile(url), othersDocument());
 }
 
+// A file found gone while the disk is full: one try, then looking again
+// leaves the retrying to its own pace. Every failed try stirs the folder, and
+// trying on every stir would spin for as long as the disk stays full.
+TEST(DataFileUnderneath, AFailedRewriteIsNotTriedAgainEachTimeTheStoreLooks) {
+    const testing::TemporaryFolder folder;
+    const fs::path url = folder / "Bramlo.json";
+    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
+    JSONFileStore store(url, fileSystem);
+    store.upsert(reminderNamed("kept"));
+    fs::remove(url);
+
+    fileSystem->failing = testing::FailingFileSystem::Step::write;
+    EXPECT_EQ(store.keepInStep(), JSONFileStore::InStep::notWritten);
+    const int tries = fileSystem->closeCalls;
+    for (int look = 0; look < 3; ++look) EXPECT_EQ(store.keepInStep(), JSONFileStore::InStep::notWritten);
+    EXPECT_EQ(fileSystem->closeCalls, tries);
+
+    fileSystem->failing.reset();
+    EXPECT_TRUE(store.saveUnsavedChanges());
+    EXPECT_EQ(JSONFileStore(url).allReminders(), store.allReminders());
+}
+
 // The guard speaks for whoever else may hold the folder: while it refuses,
 // changes wait in memory with its reason; once it allows, they are written.
 TEST(DataFileUnderneath, WhileTheGuardRefusesNothingIsWrittenAndItsReasonIsSaid) {
