@@ -90,6 +90,14 @@ bramlo_memcheck_test(PanelBesidePeekTests PROGRAM
 bramlo_memcheck_test(PanelBesidePeekKeyboardTests PROGRAM
   TESTS PanelBesidePeekKeyboardTest.*)
 
+# The data file found gone or replaced under the running program, a quick add
+# typed after it, then Quit from the panel or SIGTERM: the store's checks and
+# rewrites run inside the program's own event handling.
+bramlo_memcheck_test(DataFolderTests PROGRAM
+  TESTS
+    EachFault/DataTruth.TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot/folder_removed_then_a_change_then_Quit
+    EachFault/DataTruth.TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot/file_replaced_by_a_folder_then_a_change_then_SIGTERM)
+
 # A whole day in one process: six reminders peek in turn and are answered with
 # Done, each snooze and Open; the menu panel takes quick adds, an edit, ticks,
 # deletes and a drag; Settings goes through every tab and is closed by the

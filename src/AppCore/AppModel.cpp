@@ -109,6 +109,7 @@ void AppModel::handleReminder(const Uuid& id, const std::function<void()>& opera
 }
 
 std::optional<Todo> AppModel::addTodo(std::string_view title, std::optional<Date> dueDate) {
+    if (refusesChanges()) return std::nullopt;
     auto todo = todoList_.add(title, dueDate, now_(), ZonedCalendar::current());
     if (!todo) return std::nullopt;
     recordOutcome([&] { todoRepository_->upsert(std::vector<Todo>{*todo}); });
@@ -117,16 +118,19 @@ std::optional<Todo> AppModel::addTodo(std::string_view title, std::optional<Date
 }
 
 void AppModel::toggleTodo(const Uuid& id) {
+    if (refusesChanges()) return;
     todoList_.toggle(id, now_());
     saveTodo(id);
 }
 
 void AppModel::renameTodo(const Uuid& id, std::string_view title) {
+    if (refusesChanges()) return;
     todoList_.rename(id, title);
     saveTodo(id);
 }
 
 void AppModel::setTodoDueDate(const Uuid& id, std::optional<Date> dueDate) {
+    if (refusesChanges()) return;
     todoList_.setDueDate(id, dueDate, ZonedCalendar::current());
     saveTodo(id);
 }
@@ -140,6 +144,7 @@ void AppModel::saveTodo(const Uuid& id) {
 }
 
 void AppModel::deleteTodo(const Uuid& id) {
+    if (refusesChanges()) return;
     todoList_.deleteTodo(id);
     recordOutcome([&] {
         todoRepository_->deleteTodo(id);
@@ -150,9 +155,19 @@ void AppModel::deleteTodo(const Uuid& id) {
 }
 
 void AppModel::moveTodos(const std::set<std::size_t>& fromOffsets, std::ptrdiff_t toOffset) {
+    if (refusesChanges()) return;
     todoList_.move(fromOffsets, toOffset);
     recordOutcome([&] { todoRepository_->upsert(todoList_.items()); });
     refresh();
+}
+
+// With no store to keep them, to-do edits are refused before the list
+// changes, as the engine refuses reminders: the list never shows a change
+// that is gone at the next start.
+bool AppModel::refusesChanges() {
+    if (!storageUnavailable_) return false;
+    setLastError(std::string(saveErrorPrefix) + *storageUnavailable_);
+    return true;
 }
 
 bool AppModel::recordOutcome(const std::function<void()>& step) {

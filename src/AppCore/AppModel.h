@@ -76,8 +76,9 @@ public:
     // The store to ask whether every change is on disk. While one isn't,
     // lastError says why, whatever else succeeds.
     void watchUnsavedChanges(std::shared_ptr<UnsavedChanges> store);
-    // Nothing will be kept after the program ends (the data file couldn't be
-    // opened): lastError says so, in these words, for as long as it runs.
+    // Nothing can be kept (the data file couldn't be opened): lastError says
+    // so, in these words, for as long as it runs, and every to-do edit is
+    // refused with them before the list changes ("Couldn't save: " first).
     void setStorageUnavailable(std::string text);
     // What lastError's lasting part stands for, apart from its words: changes
     // not on disk, or a store that keeps nothing. A refused command alone
@@ -124,6 +125,8 @@ private:
     void handleReminder(const Uuid& id, const std::function<void()>& operation);
     // Stores one changed to-do alone; only refreshes when it is gone from the list.
     void saveTodo(const Uuid& id);
+    // Whether storage is unavailable; then says so as the command's error.
+    bool refusesChanges();
     // Runs a storage step and sets or clears lastError by its outcome.
     bool recordOutcome(const std::function<void()>& step);
     void failed(const std::exception& error);

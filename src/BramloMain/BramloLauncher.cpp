@@ -42,6 +42,7 @@ int BramloLauncher::run(QApplication& application, SingleInstance& instance, App
     // destructor would then tear windows down under a half-destroyed Qt. On
     // that path nothing of the controller is destroyed, which is safe:
     // everything the user did was saved when it was done.
+    environment.dataFolder = &instance;
     auto controller = std::make_unique<AppController>(std::move(environment));
     controller_ = controller.get();
     // The request comes in a D-Bus call: answer it first, open the panel on the next turn.

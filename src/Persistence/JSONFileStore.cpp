@@ -7,6 +7,7 @@
 #include "Support/SetAsideName.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -76,6 +77,21 @@ std::system_error unreachable(const std::filesystem::path& url, std::error_code 
                              "The data file \"" + url.string() + "\" is a link that leads to no file that can be read");
 }
 
+// FNV-1a over the file's bytes, piece after piece. Not proof against anyone:
+// it tells a copy of the document last written from another document.
+std::uint64_t digestOf(std::span<const std::string> pieces) {
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const std::string& piece : pieces) {
+        for (const char byte : piece) {
+            digest ^= static_cast<unsigned char>(byte);
+            digest *= 1099511628211ull;
+        }
+    }
+    return digest;
+}
+
+std::uint64_t digestOf(const std::string& text) { return digestOf(std::span<const std::string>(&text, 1)); }
+
 } // namespace
 
 JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock)
@@ -99,6 +115,7 @@ void JSONFileStore::open() {
     Json::Value document;
     try {
         text = fileSystem_->readFile(url_, largestDataFile);
+        rememberDisk(digestOf(text));
         document = parseStoreDocument(text);
     } catch (const CodingError& error) {
         if (isLink) throw damagedBehindLink(error);
@@ -175,6 +192,8 @@ void JSONFileStore::keepCorruptFileAside() {
     }
     setAside_ = aside;
     contents_ = Contents{};
+    diskState_.reset();
+    diskDigest_.reset();
 }
 
 std::vector<Reminder> JSONFileStore::allReminders() { return contents_.reminders; }
@@ -220,7 +239,38 @@ bool JSONFileStore::saveUnsavedChanges() {
     return !unsavedReason_->has_value();
 }
 
-void JSONFileStore::write() {
+JSONFileStore::InStep JSONFileStore::keepInStep() {
+    // Changes already waiting are retried by whoever retries them, at its
+    // own pace: every failed try stirs the folder, and answering that stir
+    // with another try would spin for as long as the disk is full.
+    if (unsavedReason_->has_value()) return InStep::notWritten;
+    if (!write(WriteWhen::diskDiffers)) return InStep::already;
+    return unsavedReason_->has_value() ? InStep::notWritten : InStep::written;
+}
+
+bool JSONFileStore::write(WriteWhen when) {
+    std::optional<std::string> refusal = stopped_;
+    if (!refusal && writeGuard_) refusal = writeGuard_();
+    if (!refusal) {
+        std::string reason;
+        switch (compareWithDisk(reason)) {
+        case Disk::same:
+            if (when == WriteWhen::diskDiffers) return false;
+            break;
+        case Disk::lost: break;
+        case Disk::foreign:
+            // Written over, it would be gone unseen; read, it would mix two
+            // lists. What this copy holds stays on screen with the reason.
+            stopped_ = reason;
+            refusal = reason;
+            break;
+        case Disk::unknown: refusal = reason; break;
+        }
+    }
+    if (refusal) {
+        unsavedReason_.set(std::move(refusal));
+        return true;
+    }
     try {
         writeFile();
     } catch (const std::system_error& error) {
@@ -230,26 +280,112 @@ void JSONFileStore::write() {
         // names a temporary file, new at every try.
         unsavedReason_.set(reasonFirst(
             std::system_error(error.code(), "The data file \"" + url_.string() + "\" couldn't be written")));
-        return;
+        return true;
     } catch (const std::exception& error) {
         unsavedReason_.set(std::string(error.what()));
-        return;
+        return true;
     }
     unsavedReason_.set(std::nullopt);
+    return true;
+}
+
+JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
+    const std::string file = "The data file \"" + url_.string() + "\"";
+    FileState now;
+    try {
+        now = fileSystem_->examine(url_);
+    } catch (const std::system_error& error) {
+        reason = reasonFirst(std::system_error(error.code(), file + " can't be examined"));
+        return Disk::unknown;
+    }
+    switch (now.kind) {
+    case FileState::Kind::missing:
+        // A store that never had a file and holds nothing makes none: the
+        // file appears with the first change.
+        return !diskDigest_ && contents_.reminders.empty() && contents_.todos.empty() ? Disk::same : Disk::lost;
+    case FileState::Kind::folder: return setAsideInTheWay("A folder stands where the data file goes", reason);
+    case FileState::Kind::other:
+        reason = file + " was replaced by something that is not a file; it is left as it is, and changes are no "
+                        "longer saved";
+        return Disk::foreign;
+    case FileState::Kind::file: break;
+    }
+    if (diskState_ && now == *diskState_) return Disk::same;
+    // Emptied: nothing in it that isn't held here.
+    if (now.size == 0) return Disk::lost;
+    std::string text;
+    try {
+        text = fileSystem_->readFile(url_, largestDataFile);
+    } catch (const std::system_error& error) {
+        reason = reasonFirst(std::system_error(error.code(), file + " was changed by another program and can't "
+                                                                    "be read; it is left as it is"));
+        return Disk::unknown;
+    }
+    if (diskDigest_ && digestOf(text) == *diskDigest_) {
+        diskState_ = now;
+        return Disk::same;
+    }
+    try {
+        // The records last written, laid out anew (a sync tool, an editor):
+        // the writer is deterministic, so written again they are the same bytes.
+        if (diskDigest_ && digestOf(encodeStoreContents(decodeStoreContents(text))) == *diskDigest_) {
+            diskState_ = now;
+            return Disk::same;
+        }
+    } catch (const CodingError&) {
+        // Cut short, or damaged otherwise: kept aside as at opening, and
+        // what is held here takes its place.
+        return setAsideInTheWay("The data file was found damaged", reason);
+    }
+    reason = file + " was replaced by one this copy of Bramlo hasn't read; it is left as it is, and changes are "
+                    "no longer saved. Quit Bramlo and start it again to see it.";
+    return Disk::foreign;
+}
+
+JSONFileStore::Disk JSONFileStore::setAsideInTheWay(const std::string& what, std::string& reason) {
+    const std::string where = what + " (\"" + url_.string() + "\")";
+    bool isLink = true;
+    try {
+        isLink = fileSystem_->writeTarget(url_) != url_;
+    } catch (const std::system_error&) {}
+    if (isLink) {
+        // A link is never moved: what it leads to is the user's to mend.
+        reason = where + " through a link, which is left as it is";
+        return Disk::unknown;
+    }
+    const std::filesystem::path aside = setAsidePath(url_, clock_());
+    try {
+        fileSystem_->moveWithoutReplacing(url_, aside);
+    } catch (const std::system_error& error) {
+        reason = reasonFirst(std::system_error(error.code(), where + ", and it couldn't be moved aside"));
+        return Disk::unknown;
+    }
+    return Disk::lost;
+}
+
+void JSONFileStore::rememberDisk(std::uint64_t digest) {
+    diskDigest_ = digest;
+    try {
+        diskState_ = fileSystem_->examine(url_);
+    } catch (const std::system_error&) {
+        // Compared by its bytes next time.
+        diskState_.reset();
+    }
 }
 
 void JSONFileStore::writeFile() {
     // A large file is encoded on several threads: on one, encoding a hundred
     // thousand reminders took longer than writing them to disk.
     constexpr std::size_t remindersPerThread = 12500;
-    const std::size_t threads =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
-                               contents_.reminders.size() / remindersPerThread + 1});
+    const std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 8, contents_.reminders.size() / remindersPerThread + 1});
     // The folder may have been removed while the program ran (a clean-up tool,
     // a user tidying up): made again as at the first start, the write puts
     // everything back rather than failing until someone makes it by hand.
     fileSystem_->createFolders(url_.parent_path());
-    writeAtomically(*fileSystem_, url_, encodeStoreContentsInParts(contents_, threads));
+    const std::vector<std::string> pieces = encodeStoreContentsInParts(contents_, threads);
+    writeAtomically(*fileSystem_, url_, pieces);
+    rememberDisk(digestOf(pieces));
 }
 
 } // namespace bramlo

@@ -7,6 +7,7 @@
 #include "Persistence/UnsavedChanges.h"
 #include "Todos/TodoRepository.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +26,11 @@ namespace bramlo {
 // isn't on disk until a later write (the next change, or a retry) succeeds.
 // A write makes the data folder again, owner-only, when it was removed while
 // the program ran, so the whole document is back on disk.
+// The store remembers the file as it last read or wrote it. A file found gone,
+// emptied or cut short is written again; a folder standing in its place is
+// moved aside first. A file it never read (another copy's, another machine's
+// through a swapped folder) is never written over: the store stops writing and
+// says why in unsavedReason, for as long as it runs.
 // One object serves as both repositories. Confined to the main thread.
 class JSONFileStore : public ReminderRepository, public TodoRepository, public UnsavedChanges {
 public:
@@ -87,15 +93,42 @@ public:
     const ObservedValue<std::optional<std::string>>& unsavedReason() const override { return unsavedReason_; }
     bool saveUnsavedChanges() override;
 
+    // Asked before every write: why this copy may not write now (the data
+    // folder is another copy's), none when it may. A refusal is said in
+    // unsavedReason and the change waits in memory.
+    using WriteGuard = std::function<std::optional<std::string>()>;
+    void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
+    // Looks at the file on disk and, when it no longer holds what the store
+    // holds (gone, emptied, cut short, a folder in its place), writes it at
+    // once. While changes wait (unsavedReason), it does nothing: they are
+    // written by saveUnsavedChanges.
+    enum class InStep {
+        already,    // the file held what the store holds
+        written,    // it didn't, and now does
+        notWritten, // it doesn't: unsavedReason says why
+    };
+    InStep keepInStep();
+
 private:
     void open();
     bool openRepaired(std::string text);
     void keepCorruptFileAside();
     std::runtime_error damagedBehindLink(const CodingError& error) const;
     bool giveDuplicatesFreshIds();
-    // Writes the whole document; a failure is kept in unsavedReason.
-    void write();
+    enum class Disk { same, lost, foreign, unknown };
+    enum class WriteWhen { always, diskDiffers };
+    // Writes the whole document; a failure or a refusal is kept in
+    // unsavedReason. Returns whether it tried (diskDiffers: not when the file
+    // already holds everything).
+    bool write(WriteWhen when = WriteWhen::always);
     void writeFile();
+    // How the file at the path compares with the one last read or written;
+    // `reason` says why for foreign and unknown.
+    Disk compareWithDisk(std::string& reason);
+    // A folder or a damaged file where the file goes is moved aside, as at
+    // opening (never a link), so the file can be written again.
+    Disk setAsideInTheWay(const std::string& what, std::string& reason);
+    void rememberDisk(std::uint64_t digest);
 
     std::filesystem::path url_;
     Contents contents_;
@@ -104,6 +137,13 @@ private:
     std::optional<std::filesystem::path> setAside_;
     bool hadDamagedCharacters_ = false;
     ObservedValue<std::optional<std::string>> unsavedReason_;
+    WriteGuard writeGuard_;
+    // The file as last read or written: its state, and a digest of its bytes
+    // for a copy that is the same document (a sync tool's) under a new inode.
+    std::optional<FileState> diskState_;
+    std::optional<std::uint64_t> diskDigest_;
+    // Why writing stopped for good: a file this store never read is in the way.
+    std::optional<std::string> stopped_;
 };
 
 } // namespace bramlo

@@ -1,10 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace bramlo {
+
+// What stands at a path, following links, and what tells one version of a
+// file from another without reading it: a file replaced, rewritten or cut
+// short shows a different device and inode, size or modification time.
+struct FileState {
+    enum class Kind { missing, file, folder, other };
+    Kind kind = Kind::missing;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileState&) const = default;
+};
 
 // A file opened for writing, and its path for messages and clean-up.
 struct OpenFile {
@@ -25,6 +41,8 @@ public:
     virtual void createFolders(const std::filesystem::path& folder) = 0;
     // Whether anything is at the path (a dangling symbolic link counts).
     virtual bool exists(const std::filesystem::path& path) = 0;
+    // What is at the path now; missing also where a link leads nowhere.
+    virtual FileState examine(const std::filesystem::path& path) = 0;
     // The whole file, following links. Anything but a regular file (a named
     // pipe, a device, a folder) is refused without waiting for it, and so is a
     // file longer than `maximumBytes` (EFBIG), before it takes that memory.

@@ -43,6 +43,14 @@ void createOneFolder(const fs::path& folder) {
     const int error = errno;
     if (error == EEXIST) {
         if (isFolder(folder)) return;
+        // A link whose folder is gone (a synced or network folder not there
+        // yet) is for the user to mend: calling it a file sends them looking
+        // for one.
+        std::error_code unreadable;
+        const fs::path target = fs::read_symlink(folder, unreadable);
+        if (!unreadable)
+            fail(ENOENT, "The folder " + quoted(folder) + " couldn't be created because it is a link to " +
+                             quoted(target) + ", which leads to nothing");
         fail(ENOTDIR, "The folder " + quoted(folder) + " couldn't be created because a file has that name");
     }
     fail(error, "The folder " + quoted(folder) + " couldn't be created");
@@ -70,6 +78,24 @@ bool PosixFileSystem::exists(const fs::path& path) {
     if (::lstat(path.c_str(), &info) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
     fail(errno, "Whether the file " + quoted(path) + " exists couldn't be checked");
+}
+
+FileState PosixFileSystem::examine(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        fail(errno, "The file " + quoted(path) + " couldn't be examined");
+    }
+    FileState state;
+    state.kind = S_ISREG(info.st_mode)   ? FileState::Kind::file
+                 : S_ISDIR(info.st_mode) ? FileState::Kind::folder
+                                         : FileState::Kind::other;
+    state.device = info.st_dev;
+    state.inode = info.st_ino;
+    state.size = static_cast<std::uint64_t>(info.st_size);
+    state.modifiedSeconds = info.st_mtim.tv_sec;
+    state.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    return state;
 }
 
 std::string PosixFileSystem::readFile(const fs::path& path, std::size_t maximumBytes) {

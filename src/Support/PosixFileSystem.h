@@ -14,6 +14,7 @@ public:
 
     void createFolders(const std::filesystem::path& folder) override;
     bool exists(const std::filesystem::path& path) override;
+    FileState examine(const std::filesystem::path& path) override;
     std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) override;
     std::filesystem::path writeTarget(const std::filesystem::path& path) override;
     OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override;

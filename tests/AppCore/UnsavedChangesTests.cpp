@@ -6,6 +6,7 @@
 #include "AppCore/AppModel.h"
 #include "AppCore/SaveRetry.h"
 #include "Persistence/JSONFileStore.h"
+#include "Persistence/UnavailableStore.h"
 #include "TestSupport/EngineDoubles.h"
 #include "TestSupport/FailingFileSystem.h"
 #include "TestSupport/RecordingLogSink.h"
@@ -196,6 +197,39 @@ TEST_F(UnsavedChangesTest, AStoreThatKeepsNothingIsSaidSoForAsLongAsTheProgramRu
     model.addTodo("typed anyway", std::nullopt);
     model.setLastError(std::nullopt);
     EXPECT_EQ(model.lastError().value(), "Storage unavailable — changes won't be saved.");
+}
+
+// With no data file to keep them (it may not be read), changes are refused
+// at once with the reason, reminders and to-dos alike: nothing shows as made
+// and is then gone at the next start.
+TEST(StorageUnavailable, EveryChangeIsRefusedAtOnceWithTheReason) {
+    const std::string unavailable = "Storage unavailable — changes won't be saved. The data file can't be read.";
+    const std::vector<std::pair<std::string, std::function<void(AppModel&)>>> changes{
+        {"quick add a reminder", [](AppModel& m) { EXPECT_EQ(m.quickAdd("stretch in 30 minutes"), std::nullopt); }},
+        {"quick add a to-do", [](AppModel& m) { EXPECT_EQ(m.quickAdd("buy oat milk"), std::nullopt); }},
+        {"add a reminder",
+         [](AppModel& m) {
+             m.addReminder({"call mum", std::nullopt, Date::now() + 60, RepeatRule::none, false});
+         }},
+        {"add a to-do", [](AppModel& m) { EXPECT_EQ(m.addTodo("water plants", std::nullopt), std::nullopt); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const testing::ScopedTimeZone zone{LA};
+        auto store = std::make_shared<UnavailableStore>(unavailable);
+        auto log = std::make_shared<testing::CallLog>();
+        auto engine = std::make_shared<ReminderEngine>(store, std::make_shared<testing::FakeAlarm>(log),
+                                                       std::make_shared<testing::RecordingSafetyNet>(log),
+                                                       [] { return Date::now(); });
+        AppModel model{engine, store};
+        engine->start();
+        model.setStorageUnavailable(unavailable);
+        change(model);
+        EXPECT_THAT(engine->reminders(), IsEmpty());
+        EXPECT_THAT(model.todos().value(), IsEmpty());
+        EXPECT_THAT(model.todoList().items(), IsEmpty());
+        EXPECT_EQ(model.lastError().value(), "Couldn't save: " + unavailable);
+    }
 }
 
 class SaveRetryTest : public UnsavedChangesTest {

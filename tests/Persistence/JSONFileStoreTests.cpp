@@ -97,14 +97,26 @@ TEST_F(JSONFileStoreTest, WithoutAFileOpensEmptyAndWritesOnlyOnTheFirstChange) {
     EXPECT_THAT(open()->allReminders(), ElementsAre(reminder));
 }
 
+// Each says what stands in the folder's way, so the user knows what to mend.
 TEST_F(JSONFileStoreTest, OpeningFailsWhenTheFolderCantBeMade) {
-    writeFile(folder / "blocker", "a file where a folder should be");
-    url = folder / "blocker" / "Bramlo.json";
-    try {
-        open();
-        FAIL() << "opened";
-    } catch (const std::system_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr((folder / "blocker").string()));
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> blockers{
+        {"because a file has that name",
+         [](const std::filesystem::path& at) { writeFile(at, "a file where a folder should be"); }},
+        {"because it is a link to \"missing\", which leads to nothing",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("missing", at); }},
+    };
+    for (const auto& [said, makeBlocker] : blockers) {
+        SCOPED_TRACE(said);
+        const testing::TemporaryFolder caseFolder;
+        makeBlocker(caseFolder / "blocker");
+        url = caseFolder / "blocker" / "Bramlo.json";
+        try {
+            open();
+            FAIL() << "opened";
+        } catch (const std::system_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr((caseFolder / "blocker").string()));
+            EXPECT_THAT(error.what(), HasSubstr(said));
+        }
     }
 }
 
@@ -177,8 +189,8 @@ TEST_F(JSONFileStoreTest, ADamagedFileIsMovedAsideUnderItsStampAndTheStoreOpensE
 TEST_F(JSONFileStoreTest, DamagedCharactersAreMarkedTheRecordsKeptAndTheOriginalSetAside) {
     struct Case {
         const char* name;
-        std::string bank, milk;                // what takes the place of "Call bank" and "Buy milk"
-        std::string bankRead, milkRead;        // the titles they open as
+        std::string bank, milk;         // what takes the place of "Call bank" and "Buy milk"
+        std::string bankRead, milkRead; // the titles they open as
     };
     const std::vector<Case> cases = {
         {"bytes", "Call b\xE4nk" /* Latin-1 */, "Buy milk \xF0\x9F\x8D" /* cut short */, "Call b\uFFFDnk",

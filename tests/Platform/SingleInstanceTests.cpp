@@ -346,6 +346,31 @@ TEST(SingleInstanceTests, ADataFolderRemovedOrRenamedWhileTheFirstRunsIsStillIts
     }
 }
 
+// The data folder moved away while the first copy was held up, and another
+// copy locked the one made in its place: the first may not write it, and not
+// later either when the other has ended, since the file there is the other's.
+// A folder that was only removed is made again and held.
+TEST(SingleInstanceTests, ADataFolderAnotherCopyTookIsNeverWrittenByTheFirstAgain) {
+    TemporaryFolder home;
+    const std::filesystem::path folder = home / "Bramlo";
+    SingleInstance first(disconnectedBus(), folder / "bramlo.lock");
+    ASSERT_EQ(first.claim().role, SingleInstance::Role::first);
+
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(first.confirmHeld(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    std::filesystem::rename(folder, home / "Bramlo.away");
+    auto other = std::make_unique<DataFolderLock>(folder);
+    ASSERT_EQ(other->take(), DataFolderLock::Outcome::taken);
+    const std::optional<std::string> refusal = first.confirmHeld();
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("Another copy of Bramlo took the data folder"), std::string::npos) << *refusal;
+
+    other.reset();
+    EXPECT_EQ(first.confirmHeld(), refusal);
+}
+
 TEST(SingleInstanceTests, ALockFileThatCantBeUsedIsLoggedAndTheFolderLockHolds) {
     TemporaryFolder folder;
     const std::filesystem::path lockFile = folder / "Bramlo" / "bramlo.lock";

@@ -10,6 +10,7 @@
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/TextFiles.h"
+#include "XWindows.h"
 
 #include <QProcess>
 
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,14 +80,16 @@ void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
     shell(QStringLiteral("xdotool mousemove 7 7 mousemove 9 9 key alt+space"));
     ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: quickAdd")) > before; }, 10000))
         << transcript(run);
-    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
-    ASSERT_TRUE(peek) << transcript(run);
-    // The field takes the keyboard once the bubble is out.
+    // The field takes the keyboard once the bubble is out. Found by its role,
+    // not by the process id: a run through wrappers (another user, a bus of
+    // its own) has the wrapper's.
     ASSERT_TRUE(waitUntil([&] {
         QProcess focus;
-        focus.start(QStringLiteral("xdotool"), {"getwindowfocus", "-f"});
+        focus.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("xprop -id \"$(xdotool getwindowfocus -f)\" WM_WINDOW_ROLE")});
         focus.waitForFinished(10000);
-        return QString::fromUtf8(focus.readAllStandardOutput()).trimmed().toULong() == peek->id;
+        return QString::fromUtf8(focus.readAllStandardOutput()).contains(QStringLiteral("\"BramloPeekPanel\""));
     })) << "the peek never took the keyboard: "
         << transcript(run);
     spin(1000);
@@ -306,6 +312,253 @@ TEST(DataFolderTests, WhereNoLockFileCanBeUsedASecondCopyStillStaysOff) {
         ::chmod(dataFolder(first).c_str(), 0700);
     }
 }
+
+// What the panel shows is what the next start shows, or the panel said why
+// not before it was lost. Each fault a user, a sync tool or a second copy
+// does to the data while the program runs, with or without a change after
+// it, ended by Quit in the panel or by SIGTERM (a logout), then started again.
+
+// The counts in the last line with "Launched: " or "Ending: " (`prefix`): reminders, to-dos.
+std::optional<std::pair<int, int>> countsLogged(const ProgramRun& run, const QString& prefix) {
+    const QStringList lines = run.errorLines().filter(prefix);
+    if (lines.isEmpty()) return std::nullopt;
+    const QString& line = lines.last();
+    const QStringList words = line.mid(line.indexOf(prefix) + prefix.size()).split(' ');
+    if (words.size() < 3) return std::nullopt;
+    return std::make_pair(words[0].toInt(), words[2].toInt());
+}
+
+Todo todoTitled(std::string title) {
+    return Todo(Uuid::random(), std::move(title), false, std::nullopt, std::nullopt, 0, Date::now());
+}
+
+std::string documentWith(const std::string& title) {
+    return encodeStoreContents(StoreContents{1, {reminderDueIn(7200, title)}, {}});
+}
+
+// Opens the panel as a later start does (it asks the running copy), then
+// clicks Quit, the last button of the footer at its bottom right corner.
+void quitFromThePanel(ProgramRun& run) {
+    ProgramRun opener(bramlo);
+    opener.shareFoldersWith(run);
+    opener.start();
+    ASSERT_EQ(opener.waitForExit(30000), 0) << transcript(opener);
+    const auto panel = run.waitForWindowWithRole(QStringLiteral("BramloMenuPanelWindow"));
+    ASSERT_TRUE(panel) << transcript(run);
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == panel->id; })) << transcript(run);
+    const QRect frame = frameOf(panel->id);
+    shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1")
+              .arg(frame.right() - 26)
+              .arg(frame.bottom() - 21));
+}
+
+struct Scene {
+    ProgramRun& first;
+    // A second copy, on a bus of its own, where the fault brings one.
+    std::unique_ptr<ProgramRun> second;
+    TemporaryFolder bus;
+
+    std::filesystem::path home() const { return first.dataHome(); }
+    std::filesystem::path folder() const { return dataFolder(first); }
+    std::filesystem::path file() const { return dataFile(first); }
+};
+
+struct DataFault {
+    const char* name;
+    std::function<void(Scene&)> apply;
+    // What the first copy's log says when what the next start shows can't
+    // be what its panel showed; none where it must be the same.
+    const char* saidWhy = nullptr;
+    // Extra checks once everything has ended, before the next start.
+    std::function<void(const Scene&)> check = [](const Scene&) {};
+    // Done before the program starts, which then runs as an unprivileged
+    // user on a bus of its own (permission bits don't stop root).
+    bool beforeStart = false;
+    // The program writes the file again at once, before anything else happens.
+    bool writtenAtOnce = true;
+};
+
+std::vector<DataFault> dataFaults() {
+    return {
+        {"folder removed", [](Scene& s) { std::filesystem::remove_all(s.folder()); }},
+        {"file deleted", [](Scene& s) { std::filesystem::remove(s.file()); }},
+        {"file truncated", [](Scene& s) { std::filesystem::resize_file(s.file(), 0); }},
+        {"file replaced by a folder",
+         [](Scene& s) {
+             std::filesystem::remove(s.file());
+             writeText(s.file() / "inside", "kept");
+         }},
+        {"parent folder removed", [](Scene& s) { std::filesystem::remove_all(s.home()); }},
+        {"folder renamed away and back 200 times",
+         [](Scene& s) {
+             ASSERT_EQ(shell(QStringLiteral("cd '%1' && for i in $(seq 200); do mv Bramlo Bramlo.away; "
+                                            "mv Bramlo.away Bramlo; done")
+                                 .arg(QString::fromStdString(s.home().string()))),
+                       0);
+         },
+         nullptr,
+         [](const Scene& s) {
+             // Never chased into nesting: the loop ends with the folder in
+             // place, so a folder by the loop's other name is one moved inside.
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(s.home()))
+                 EXPECT_NE(entry.path().filename(), "Bramlo.away") << entry.path();
+         },
+         false, false},
+        {"lock lost to a second copy",
+         [](Scene& s) {
+             ::kill(static_cast<pid_t>(s.first.pid()), SIGSTOP);
+             std::filesystem::rename(s.folder(), s.home() / "Bramlo.away");
+             writeText(s.file(), documentWith("T from second"));
+             s.second = std::make_unique<ProgramRun>(QStringLiteral("dbus-run-session"),
+                                                     QStringList{QStringLiteral("--config-file=") +
+                                                                     QString::fromStdString(busConfig(s.bus).string()),
+                                                                 QStringLiteral("--"), bramlo});
+             s.second->shareFoldersWith(s.first);
+             s.second->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+             s.second->start();
+             const bool launched =
+                 s.second->waitForErrorLine(QStringLiteral("Launched: 1 reminders"), 30000).has_value();
+             ::kill(static_cast<pid_t>(s.first.pid()), SIGCONT);
+             ASSERT_TRUE(launched) << transcript(*s.second);
+             ASSERT_TRUE(s.first.waitForErrorLine(QStringLiteral("another copy has locked"))) << transcript(s.first);
+         },
+         "Couldn't save the data file (Another copy of Bramlo took the data folder",
+         [](const Scene& s) { EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"T from second"}); }, false,
+         false},
+        {"folder swapped for a link to another data file",
+         [](Scene& s) {
+             writeText(s.home() / "synced" / "Bramlo.json", documentWith("from the other machine"));
+             std::filesystem::rename(s.folder(), s.home() / "Bramlo.away");
+             std::filesystem::create_symlink("synced", s.folder());
+             ASSERT_TRUE(s.first.waitForErrorLine(QStringLiteral("hasn't read"))) << transcript(s.first);
+         },
+         "hasn't read",
+         [](const Scene& s) {
+             EXPECT_EQ(std::filesystem::read_symlink(s.folder()), "synced");
+             EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"from the other machine"});
+         },
+         false, false},
+        {"file unreadable", [](Scene& s) { ASSERT_EQ(::chmod(s.file().c_str(), 0), 0); }, "Storage unavailable: ",
+         [](const Scene& s) {
+             ::chmod(s.file().c_str(), 0600);
+             EXPECT_EQ(titlesIn(s.file()), (std::vector<std::string>{"Call the bank", "Water plants"}));
+         },
+         true, false},
+    };
+}
+
+enum class Ending { quitInThePanel, sigterm };
+
+struct DataTruthCase {
+    DataFault fault;
+    bool changeAfter;
+    Ending ending;
+};
+
+std::vector<DataTruthCase> dataTruthCases() {
+    std::vector<DataTruthCase> cases;
+    for (const DataFault& fault : dataFaults()) {
+        for (const bool change : {false, true}) {
+            // A copy on a bus of its own can't be asked to open its panel: SIGTERM alone.
+            for (const Ending ending : {Ending::quitInThePanel, Ending::sigterm}) {
+                if (fault.beforeStart && ending == Ending::quitInThePanel) continue;
+                cases.push_back({fault, change, ending});
+            }
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const DataTruthCase& c, std::ostream* out) {
+    *out << c.fault.name << (c.changeAfter ? ", a change" : "")
+         << (c.ending == Ending::sigterm ? ", SIGTERM" : ", Quit");
+}
+
+std::string caseName(const ::testing::TestParamInfo<DataTruthCase>& info) {
+    std::string name = std::string(info.param.fault.name) + (info.param.changeAfter ? " then a change" : "") +
+                       (info.param.ending == Ending::sigterm ? " then SIGTERM" : " then Quit");
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class DataTruth : public ::testing::TestWithParam<DataTruthCase> {};
+
+TEST_P(DataTruth, TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot) {
+    const DataTruthCase& c = GetParam();
+    const TemporaryFolder ownBus;
+    std::unique_ptr<ProgramRun> run;
+    if (c.fault.beforeStart) {
+        const auto [program, arguments] = onItsOwnBus(busConfig(ownBus));
+        run = std::make_unique<ProgramRun>(program, arguments);
+        asTheUser(*run);
+    } else {
+        run = std::make_unique<ProgramRun>(bramlo);
+    }
+    ProgramRun& first = *run;
+    answeredWelcome(first);
+    writeText(dataFile(first), encodeStoreContents(StoreContents{1,
+                                                                 {reminderDueIn(7200, "Water plants"),
+                                                                  reminderDueIn(9000, "Call the bank")},
+                                                                 {todoTitled("milk")}}));
+    Scene scene{first, nullptr, {}};
+    if (c.fault.beforeStart) {
+        handToTheUser(first);
+        c.fault.apply(scene);
+    }
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(first);
+    if (!c.fault.beforeStart) c.fault.apply(scene);
+    if (HasFatalFailure()) return;
+    // Not left to the next change or to Quit, which may never come (a crash,
+    // a lost display): what the panel shows is on disk again at once.
+    if (c.fault.writtenAtOnce) {
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("it is written again"))) << transcript(first);
+        EXPECT_EQ(titlesIn(dataFile(first)), (std::vector<std::string>{"Call the bank", "Water plants"}));
+    }
+
+    if (c.changeAfter) {
+        const qsizetype before = linesWith(first, QStringLiteral("Quick add "));
+        quickAddWithAltSpace(first, QStringLiteral("ghost in 2 hours"));
+        ASSERT_TRUE(waitUntil([&] { return linesWith(first, QStringLiteral("Quick add ")) > before; }))
+            << transcript(first);
+    }
+    if (c.ending == Ending::quitInThePanel) {
+        quitFromThePanel(first);
+        EXPECT_EQ(first.waitForExit(30000), 0) << transcript(first);
+    } else if (c.fault.beforeStart) {
+        endOnItsOwnBus(first);
+    } else {
+        ::kill(static_cast<pid_t>(first.pid()), SIGTERM);
+        EXPECT_EQ(first.waitForExit(30000), 0) << transcript(first);
+    }
+    if (scene.second) endOnItsOwnBus(*scene.second);
+    const std::optional<std::pair<int, int>> shown = countsLogged(first, QStringLiteral("Ending: "));
+    ASSERT_TRUE(shown) << transcript(first);
+    c.fault.check(scene);
+
+    ProgramRun next(bramlo);
+    next.shareFoldersWith(first);
+    next.start();
+    ASSERT_TRUE(next.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(next);
+    const std::optional<std::pair<int, int>> found = countsLogged(next, QStringLiteral("Launched: "));
+    ASSERT_TRUE(found) << transcript(next);
+    next.stop();
+
+    if (!c.fault.saidWhy) {
+        EXPECT_EQ(*found, *shown) << transcript(first) << transcript(next);
+        EXPECT_EQ(*shown, std::make_pair(c.changeAfter ? 3 : 2, 1)) << transcript(first);
+        EXPECT_EQ(linesWith(first, QStringLiteral("Couldn't save")), 0) << transcript(first);
+    } else {
+        EXPECT_GE(linesWith(first, QString::fromLatin1(c.fault.saidWhy)), 1) << transcript(first);
+        // Refused, never shown as made: a change the file can't keep is not counted as shown.
+        if (c.fault.beforeStart) {
+            EXPECT_EQ(*shown, std::make_pair(0, 0)) << transcript(first);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFault, DataTruth, ::testing::ValuesIn(dataTruthCases()), caseName);
 
 } // namespace
 } // namespace bramlo::testing

@@ -8,6 +8,7 @@
 #include "DesktopTest.h"
 #include "FailureEvidence.h"
 #include "TestSupport/ProgramRun.h"
+#include "XWindows.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,13 +37,6 @@ inline const QString notificationControl = QStringLiteral("org.bramlo.FakeNotifi
 
 inline int shell(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
 
-inline QString output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 inline QJsonArray notificationCalls() {
     return controlJson(QDBusConnection::sessionBus(), notificationServer, notificationControl, "Calls").array();
 }
@@ -53,20 +47,6 @@ inline std::optional<QJsonObject> notificationTitled(const QString& summary) {
         if (object["method"] == "Notify" && object["summary"] == summary) return object;
     }
     return std::nullopt;
-}
-
-inline QRect frameOf(unsigned long window) {
-    const QString shellLines = output(QStringLiteral("xdotool"),
-                                      {"getwindowgeometry", "--shell", QString::number(window)});
-    QRect frame;
-    for (const QString& line : shellLines.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X=")) frame.moveLeft(value.toInt());
-        if (line.startsWith("Y=")) frame.moveTop(value.toInt());
-        if (line.startsWith("WIDTH=")) frame.setWidth(value.toInt());
-        if (line.startsWith("HEIGHT=")) frame.setHeight(value.toInt());
-    }
-    return frame;
 }
 
 // What the screen shows in `frame` now (BRAMLO_KEEP_SCREENSHOTS keeps a copy in the temporary folder).

@@ -47,11 +47,6 @@ const QString bramlo = QStringLiteral(BRAMLO_PROGRAM);
 
 QStringList flag(const char* name) { return {QString::fromLatin1(name), QStringLiteral("YES")}; }
 
-// The window with the X keyboard focus.
-unsigned long focusedWindow() {
-    return output(QStringLiteral("xdotool"), {"getwindowfocus", "-f"}).trimmed().toULong();
-}
-
 // Any input resets the X server's idle time: reminders wait while the user seems away.
 void touchInput() { shell(QStringLiteral("xdotool mousemove 7 7 mousemove 9 9")); }
 
@@ -377,14 +372,15 @@ TEST(ProgramTests, AltSpaceOpensQuickAddWithTheKeyboardAndAddsWhatIsTyped) {
         << transcript(run);
 }
 
-// A folder in the data file's place: every write's rename over it fails, for
-// root as for anyone, as a full disk would make it fail.
+// A file in the data folder's place: no folder can be made or locked there,
+// for root as for anyone, so every write fails as a full disk would make it
+// fail. (A folder in the data file's place is moved aside and written past.)
 void blockDataFile(const ProgramRun& run) {
-    std::filesystem::remove(dataFile(run));
-    writeText(dataFile(run) / "in the way", "");
+    std::filesystem::remove_all(dataFile(run).parent_path());
+    writeText(dataFile(run).parent_path(), "");
 }
 
-void unblockDataFile(const ProgramRun& run) { std::filesystem::remove_all(dataFile(run)); }
+void unblockDataFile(const ProgramRun& run) { std::filesystem::remove(dataFile(run).parent_path()); }
 
 void quickAddWithAltSpace(ProgramRun& run, const QString& text) {
     const qsizetype before = linesWith(run, QStringLiteral("Peek: quickAdd"));

@@ -137,8 +137,9 @@ TEST(StartGreetingTests, APanelOpenedByASecondStartStaysOpenAndTheGreetingPeeksO
 
 // With a data file it can't read, the program runs on an empty stand-in: a
 // summary of that would tell the user all is clear while their reminders sit
-// in the file. Nothing is said. The test reminder, due after the greeting's
-// moment, marks when it would have shown.
+// in the file. Nothing is said. The stand-in refuses every change, the test
+// reminder too, so nothing marks the greeting's moment (a second after
+// launch): the program is left running well past it.
 TEST(StartGreetingTests, WhileTheDataFileCantBeReadTheGreetingDoesntSayAllIsClear) {
     ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("3")});
     greetsWithASummary(run);
@@ -152,9 +153,9 @@ TEST(StartGreetingTests, WhileTheDataFileCantBeReadTheGreetingDoesntSayAllIsClea
     run.setEnvironment(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(readOnly.string()));
     run.start();
     ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Storage unavailable: "))) << transcript(run);
-    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 1 reminders"))) << transcript(run);
-    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Due now: 1 reminder(s)"))) << transcript(run);
-    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: summary")), 0) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Launched: 0 reminders"))) << transcript(run);
+    spin(scaledTimeout(4000));
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: ")), 0) << transcript(run);
     EXPECT_TRUE(run.isRunning());
 }
 

@@ -3,6 +3,7 @@
 #include "BramloApp/controller/AppController.h"
 
 #include "AppCore/AppModel.h"
+#include "AppCore/DataFolderHolding.h"
 #include "AppCore/DeliveryCoordinator.h"
 #include "AppCore/DemoData.h"
 #include "AppCore/DeveloperSettings.h"
@@ -29,6 +30,7 @@
 #include "Persistence/InMemoryStore.h"
 #include "Persistence/JSONFileStore.h"
 #include "Persistence/StoreLocation.h"
+#include "Persistence/UnavailableStore.h"
 #include "Platform/linux/AppIconSwitcher.h"
 #include "Platform/linux/DarkPreference.h"
 #include "Platform/linux/DesktopAppearance.h"
@@ -100,16 +102,22 @@ AppController::AppController(Environment environment)
       darkPreference_(std::make_unique<DarkPreference>([] { return Appearance::shared().isDark(); })),
       updates_(std::make_unique<UpdateChecker>(defaults_, updateEnvironment())), proArt_(makeProArtStore()),
       iconSwitcher_(std::make_unique<AppIconSwitcher>(*darkPreference_)), registry_(BuddyRoster::registry()),
-      hotKey_(std::make_unique<HotKey>()),
-      settingsWindow_(std::make_unique<SettingsWindowController>()),
+      hotKey_(std::make_unique<HotKey>()), settingsWindow_(std::make_unique<SettingsWindowController>()),
       updateWindow_(std::make_unique<UpdateWindow>([] { QCoreApplication::quit(); })) {
     updates_->setPresenter(updateWindow_.get());
 }
 
 AppController::~AppController() {
-    // Changes a full or locked disk kept in memory get one last chance; quit
-    // and the signals of a logout both come this way.
+    if (environment_.dataFolder) environment_.dataFolder->onChanged = nullptr;
+    // Quit and the signals of a logout both come this way. The file is
+    // written whenever it isn't what the panel showed (removed, emptied since
+    // the last change), and changes a full or locked disk kept in memory get
+    // one last chance.
+    if (dataFile_) keepDataFileInStep();
     if (saveRetry_) saveRetry_->saveBeforeQuit();
+    // What the panel showed last, to set beside what the next start finds.
+    if (engine_ && model_)
+        Log::app().info("Ending: %ld reminders, %ld todos", engine_->reminders().size(), model_->todos()->size());
     // The monitor's watches and the away poll call back into services that go before it.
     if (monitor_) monitor_->stop();
     // The coordinator shares the peek controller, which drives the panel and
@@ -153,6 +161,7 @@ void AppController::applicationDidFinishLaunching() {
                                                  [] { return Date::now(); });
     }
     if (storageUnavailable_) model_->setStorageUnavailable(*storageUnavailable_);
+    if (store.file) keepDataFile(store.file);
 
     makePeek();
     makeCoordinator();
@@ -231,20 +240,39 @@ AppController::Store AppController::makeStore() {
     if (options_.isDemo()) {
         const Date now = Date::now();
         auto demo = std::make_shared<InMemoryStore>(DemoData::reminders(now), DemoData::todos(now));
-        return {demo, demo, nullptr};
+        return {demo, demo, nullptr, nullptr};
     }
     try {
         const auto url = StoreLocation::url("Bramlo.json", true, *PosixFileSystem::shared());
         auto file = std::make_shared<JSONFileStore>(url);
         setAsideDataFile_ = file->movedAsideTo();
         dataFileHadDamagedCharacters_ = file->hadDamagedCharacters();
-        return {file, file, file};
+        return {file, file, file, file};
     } catch (const std::exception& error) {
         Log::app().error("Storage unavailable: %{public}s", error.what());
         storageUnavailable_ = unavailableText(reasonFirst(error));
-        auto empty = std::make_shared<InMemoryStore>(std::vector<Reminder>{}, std::vector<Todo>{});
-        return {empty, empty, nullptr};
+        // Changes are refused with the reason, not kept until Quit drops them.
+        auto unavailable = std::make_shared<UnavailableStore>(*storageUnavailable_);
+        return {unavailable, unavailable, nullptr, nullptr};
     }
+}
+
+void AppController::keepDataFile(const std::shared_ptr<JSONFileStore>& file) {
+    dataFile_ = file;
+    DataFolderHolding* folder = environment_.dataFolder;
+    if (!folder) return;
+    file->setWriteGuard([folder] { return folder->confirmHeld(); });
+    folder->onChanged = [this] { keepDataFileInStep(); };
+}
+
+// What the panel shows is what the next start shows: a data file deleted,
+// emptied or cut short under the running copy is written again at once, not
+// at the next change, which may never come before a logout.
+void AppController::keepDataFileInStep() {
+    if (dataFile_->keepInStep() != JSONFileStore::InStep::written) return;
+    Log::app().info("The data file %{public}s didn't hold what Bramlo shows (removed, emptied or cut short); it "
+                    "is written again",
+                    dataFile_->url().string());
 }
 
 // A damaged data file is set aside silently by the store; the user should learn

@@ -29,6 +29,8 @@ class QWidget;
 namespace bramlo {
 
 class AppIconSwitcher;
+class DataFolderHolding;
+class JSONFileStore;
 class AppModel;
 class DarkPreference;
 class DeliveryCoordinator;
@@ -64,6 +66,9 @@ public:
         std::vector<std::string> arguments;
         // The program that posts a pending notification while Bramlo isn't running.
         std::string notifyProgram;
+        // What keeps other copies off the data folder; it outlives the
+        // controller. None where nothing does (tests of the controller).
+        DataFolderHolding* dataFolder = nullptr;
     };
 
     // Builds what exists before launch: options, settings, updates, extra
@@ -88,12 +93,18 @@ private:
         std::shared_ptr<TodoRepository> todos;
         // None for a store that keeps nothing on disk.
         std::shared_ptr<UnsavedChanges> unsaved;
+        // The data file's store; none in demo mode or when it couldn't be opened.
+        std::shared_ptr<JSONFileStore> file;
     };
 
     // Start-up (AppController.cpp).
     void applyDeveloperSettings();
     void applyAppearance();
     Store makeStore();
+    // The data file follows what this copy holds whatever happens to it on
+    // disk, and is written only while this copy holds its folder.
+    void keepDataFile(const std::shared_ptr<JSONFileStore>& file);
+    void keepDataFileInStep();
     void makePeek();
     void makeCoordinator();
     void makeStatusItemAndPanel();
@@ -185,6 +196,7 @@ private:
     std::shared_ptr<DispatchAlarm> alarm_;
     // Writes changes a failed save kept in memory until they are on disk.
     std::unique_ptr<SaveRetry> saveRetry_;
+    std::shared_ptr<JSONFileStore> dataFile_;
     // Why the data file couldn't be opened; said in the panel for as long as the program runs.
     std::optional<std::string> storageUnavailable_;
     // The windows come after everything their views observe and call:

@@ -72,9 +72,11 @@ void AppController::welcomeContinue(bool startAtLogin) {
 
 void AppController::quickAddSubmit(const std::string& text) {
     const auto outcome = model_->quickAdd(text);
+    if (outcome) Log::app().info("Quick add kept a %{public}s", outcome->reminder() ? "reminder" : "to-do");
     if (outcome && outcome->reminder())
         return peek_->react(line(VoiceContext::added(outcome->reminder()->title)), true);
     if (outcome && outcome->todo()) return peek_->react(line(VoiceContext::added(outcome->todo()->title)), true);
+    if (model_->commandError()) Log::app().error("Quick add wasn't kept: %{public}s", *model_->commandError());
     dismissPeek();
 }
 

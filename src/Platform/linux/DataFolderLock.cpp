@@ -18,7 +18,7 @@ DataFolderLock::DataFolderLock(std::filesystem::path folder) : folder_(std::move
 DataFolderLock::~DataFolderLock() { release(); }
 
 DataFolderLock::Outcome DataFolderLock::take() {
-    release();
+    closeDescriptors();
     if (folder_.empty()) {
         error_ = "no data folder was found";
         return Outcome::failed;
@@ -58,6 +58,7 @@ DataFolderLock::Outcome DataFolderLock::take() {
         return Outcome::failed;
     }
     descriptor_ = descriptor;
+    following_ = true;
     watchFolder();
     return Outcome::taken;
 }
@@ -69,33 +70,48 @@ bool DataFolderLock::isNamedBy(int descriptor) const {
            locked.st_ino == named.st_ino;
 }
 
-// The folder that holds it is watched, not the folder itself: a folder held
-// open, as the locked one is, tells of its removal only once it is closed.
+// The folder that holds it is watched for its removal or renaming, not the
+// folder itself: a folder held open, as the locked one is, tells of its
+// removal only once it is closed. The folder itself is watched for what
+// happens to the data file in it (deleted, emptied, replaced).
 void DataFolderLock::watchFolder() {
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch_ < 0) return;
-    const uint32_t events = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    if (::inotify_add_watch(watch_, folder_.parent_path().c_str(), events) < 0) {
+    const uint32_t around = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE_SELF | IN_MOVE_SELF |
+                            IN_ONLYDIR;
+    const uint32_t inside = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY |
+                            IN_ATTRIB | IN_ONLYDIR;
+    if (::inotify_add_watch(watch_, folder_.parent_path().c_str(), around) < 0 ||
+        ::inotify_add_watch(watch_, folder_.c_str(), inside) < 0) {
         ::close(watch_);
         watch_ = -1;
     }
 }
 
-std::optional<DataFolderLock::Outcome> DataFolderLock::followFolder() {
-    if (descriptor_ < 0) return std::nullopt;
-    // What changed beside it doesn't matter: only whether the path still leads to the locked folder.
+// What changed doesn't matter, only what is at the path now.
+void DataFolderLock::drainChanges() {
     alignas(inotify_event) char events[4096];
     while (watch_ >= 0 && ::read(watch_, events, sizeof events) > 0) {}
-    if (isNamedBy(descriptor_)) return std::nullopt;
+}
+
+std::optional<DataFolderLock::Outcome> DataFolderLock::followFolder() {
+    if (!following_) return std::nullopt;
+    drainChanges();
+    if (descriptor_ >= 0 && isNamedBy(descriptor_)) return std::nullopt;
     return take();
 }
 
-void DataFolderLock::release() {
+void DataFolderLock::closeDescriptors() {
     if (watch_ >= 0) ::close(watch_);
     watch_ = -1;
     if (descriptor_ < 0) return;
     ::close(descriptor_);
     descriptor_ = -1;
+}
+
+void DataFolderLock::release() {
+    closeDescriptors();
+    following_ = false;
 }
 
 } // namespace bramlo

@@ -34,12 +34,17 @@ public:
     void release();
 
     // While the lock is held: a descriptor that becomes readable when the
-    // folder may have been removed or renamed (-1 when that can't be watched).
-    // The lock then sits on a folder no path leads to, and a copy started next
-    // would make the folder again and lock that one: followFolder() makes it
-    // again at once and locks it instead, and says how that went; nothing
-    // when the folder is still in place.
+    // folder may have been removed or renamed, or something in it changed
+    // (-1 when that can't be watched); drainChanges() empties it.
     int folderChanges() const { return watch_; }
+    void drainChanges();
+    // Once taken, until release(): when no folder or another one is at the
+    // path (removed, renamed), the lock sits on a folder no path leads to, and
+    // a copy started next would make the folder and lock it for itself. This
+    // makes it again by its path and locks it, and says how that went;
+    // nothing when the locked folder is still in place. After heldByAnother
+    // the caller must not write there again: the other copy's file is not
+    // what this one read.
     std::optional<Outcome> followFolder();
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -49,10 +54,13 @@ public:
 private:
     bool isNamedBy(int descriptor) const;
     void watchFolder();
+    void closeDescriptors();
 
     std::filesystem::path folder_;
     int descriptor_ = -1;
     int watch_ = -1;
+    // Whether take() succeeded since the last release(): the folder is followed.
+    bool following_ = false;
     std::string error_;
 };
 

@@ -45,7 +45,14 @@ QDBusMessage activateCall(const QVariantList& arguments) {
 
 SingleInstance::SingleInstance(QDBusConnection bus, std::filesystem::path lockFile, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), lockFile_(std::move(lockFile)),
-      folderLock_(lockFile_.empty() ? std::filesystem::path() : lockFile_.parent_path()) {}
+      folderLock_(lockFile_.empty() ? std::filesystem::path() : lockFile_.parent_path()) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    QObject::connect(&settle_, &QTimer::timeout, this, [this] {
+        confirmHeld();
+        if (onChanged) onChanged();
+    });
+}
 
 SingleInstance::~SingleInstance() {
     if (exported_) bus_.unregisterObject(QString::fromLatin1(objectPath));
@@ -168,37 +175,52 @@ SingleInstance::LockResult SingleInstance::takeLockFile() {
     return LockResult::taken;
 }
 
-// A data folder removed or renamed while we run is made again and locked at
-// once: left to the next write, a copy started in between would make it and
-// lock it for itself.
+// Changes in and around the data folder are looked at once they rest (see
+// settleMs); then the folder is made again and locked if it is gone, and the
+// program looks at its data file.
 void SingleInstance::followDataFolder() {
     folderWatch_.reset();
     const int changes = folderLock_.folderChanges();
     if (changes < 0) return;
     folderWatch_ = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
     QObject::connect(folderWatch_.get(), &QSocketNotifier::activated, this, [this] {
-        const std::optional<DataFolderLock::Outcome> outcome = folderLock_.followFolder();
-        if (!outcome) return;
-        // The descriptor it watched is closed: no more events from it.
+        folderLock_.drainChanges();
+        settle_.start();
+    });
+}
+
+std::optional<std::string> SingleInstance::confirmHeld() {
+    if (lost_) return lost_;
+    const std::optional<DataFolderLock::Outcome> outcome = folderLock_.followFolder();
+    if (!outcome) return std::nullopt;
+    const std::string folder = folderLock_.folder().string();
+    // The descriptor watched is closed: no more events from it.
+    if (folderWatch_) {
         folderWatch_->setEnabled(false);
         folderWatch_.release()->deleteLater();
-        const std::string folder = folderLock_.folder().string();
-        if (*outcome == DataFolderLock::Outcome::taken) {
-            Log::app().info("The data folder %{public}s was removed or renamed; it is made again and locked", folder);
-            // The lock file went with the old folder: a new one says again who holds the lock.
-            releaseLockFile();
-            takeLockFile();
-            followDataFolder();
-        } else if (*outcome == DataFolderLock::Outcome::heldByAnother) {
-            Log::app().error("The data folder %{public}s was removed or renamed, and another copy has locked the "
-                             "one made in its place",
-                             folder);
-        } else {
-            Log::app().error("The data folder %{public}s was removed or renamed and couldn't be locked again "
-                             "(%{public}s)",
-                             folder, folderLock_.error());
-        }
-    });
+    }
+    if (*outcome == DataFolderLock::Outcome::taken) {
+        Log::app().info("The data folder %{public}s was removed or renamed; it is made again and locked", folder);
+        // The lock file went with the old folder: a new one says again who holds the lock.
+        releaseLockFile();
+        takeLockFile();
+        followDataFolder();
+        return std::nullopt;
+    }
+    if (*outcome == DataFolderLock::Outcome::heldByAnother) {
+        // Its data file is the other copy's now: writing what this copy holds
+        // would undo the other's changes, whatever becomes of that copy later.
+        lost_ = "Another copy of Bramlo took the data folder \"" + folder +
+                "\" after it was moved away, so this copy no longer saves changes. Quit it and use the other one.";
+        Log::app().error("The data folder %{public}s was removed or renamed, and another copy has locked the one "
+                         "made in its place; this copy no longer writes it",
+                         folder);
+        return lost_;
+    }
+    Log::app().error("The data folder %{public}s was removed or renamed and couldn't be locked again (%{public}s)",
+                     folder, folderLock_.error());
+    return "The data folder \"" + folder + "\" was removed or renamed and couldn't be made again and locked (" +
+           folderLock_.error() + ")";
 }
 
 void SingleInstance::releaseLock() {

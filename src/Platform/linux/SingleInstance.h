@@ -14,19 +14,23 @@
 // started with different runtime folders or on different session buses still
 // meet at it, whatever became of the lock file (deleted while the first runs,
 // another user's, never made in a read-only folder); a data folder removed or
-// renamed while the first runs is made again and locked by it at once. The
-// lock file holds the first copy's process id for a person who wonders, and
+// renamed while the first runs is made again and locked by it once the
+// changes have rested for a moment, and before any write. A copy that finds
+// another holding the folder in its place writes it no more (confirmHeld).
+// The lock file holds the first copy's process id for a person who wonders, and
 // keeps the guard where the folder can't be locked. The bus name is how the
 // first copy is found.
 // All are released by the kernel and the bus when the process ends, however it
 // ends, so a copy that crashed never blocks the next start.
 
+#include "AppCore/DataFolderHolding.h"
 #include "Platform/linux/DataFolderLock.h"
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -35,7 +39,7 @@
 
 namespace bramlo {
 
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, public DataFolderHolding {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.bramlo.Bramlo")
 
@@ -90,6 +94,16 @@ public:
     // was also answered in time.
     static constexpr int requestLifetimeMs = 4000;
 
+    // The first copy: the data folder made again and locked when it was
+    // removed or renamed; once another copy locked the one made in its place,
+    // a reason to write no more, for good.
+    std::optional<std::string> confirmHeld() override;
+    // How long changes around the data folder must rest before it is looked
+    // at: a folder renamed away and back in a loop (a sync tool) is then found
+    // back in place, not made again between two renames, which would have
+    // the next rename put the old folder inside the new one.
+    static constexpr int settleMs = 300;
+
 public slots:
     // The bus method a later copy calls, with when it asked (milliseconds on
     // the boot clock, which every process on the machine shares and which
@@ -113,6 +127,9 @@ private:
     std::filesystem::path lockFile_;
     DataFolderLock folderLock_;
     std::unique_ptr<QSocketNotifier> folderWatch_;
+    QTimer settle_;
+    // Why this copy writes no more: another copy locked its data folder.
+    std::optional<std::string> lost_;
     int lockDescriptor_ = -1;
     QString lockError_;
     bool exported_ = false;
