@@ -450,9 +450,14 @@ public:
                               std::string(64, 'a'),
                               {"Buddies blink more naturally", "Snooze remembers your choice"},
                               std::nullopt};
+        // Notes too many for their box scroll, and their list takes the keyboard.
+        UpdateFeed longFeed = feed;
+        for (int index = 0; index < 12; ++index)
+            longFeed.notes.push_back("A smaller change, number " + std::to_string(index + 1));
         UpdateWindow window([] {}, "1.2");
         for (UpdateModel::Phase phase :
-             {UpdateModel::Phase(UpdateModel::Available{feed}), UpdateModel::Phase(UpdateModel::Failed{})}) {
+             {UpdateModel::Phase(UpdateModel::Available{feed}), UpdateModel::Phase(UpdateModel::Available{longFeed}),
+              UpdateModel::Phase(UpdateModel::Failed{})}) {
             window.show(UpdateModel::create(std::move(phase), environment));
             ASSERT_TRUE(showActive(*window.window()));
             walk.walkWindow(window.window(), "update, " + window.view()->title().toStdString());
@@ -473,7 +478,7 @@ const WalkCase walkCases[] = {
     {"panel and editor", &FocusWalkTest::walkPanel, 30, 20},
     {"peek", &FocusWalkTest::walkPeek, 3, 4},
     {"settings and the custom-buddy sheet", &FocusWalkTest::walkSettings, 20, 3},
-    {"update window", &FocusWalkTest::walkUpdates, 4, 0},
+    {"update window", &FocusWalkTest::walkUpdates, 9, 0},
 };
 
 void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
