@@ -94,6 +94,17 @@ QImage popupShot(QWidget* popup) {
     return composite(popup);
 }
 
+// Makes each pixel of `without` that differs between `with` and `again` the same as in `with`.
+void ignoreWhatMovesByItself(const QImage& with, const QImage& again, QImage& without) {
+    if (with.size() != again.size() || with.size() != without.size()) return;
+    const QImage first = with.convertToFormat(QImage::Format_RGB32);
+    const QImage second = again.convertToFormat(QImage::Format_RGB32);
+    without = without.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            if (first.pixel(x, y) != second.pixel(x, y)) without.setPixel(x, y, first.pixel(x, y));
+}
+
 // A rectangle in `widget`'s logical coordinates, in the device pixels of a picture of `window`.
 QRect inPicture(QWidget* widget, const QRect& rect, QWidget* window) {
     const double ratio = window->devicePixelRatioF();
@@ -236,10 +247,14 @@ private:
         const QImage with = shot(window);
         const QPointer<QWidget> alive(stop);
         stop->clearFocus();
-        const QImage without = shot(window);
+        QImage without = shot(window);
         ASSERT_FALSE(alive.isNull()) << "the stop went with the keyboard";
         stop->setFocus(Qt::TabFocusReason);
-        settle();
+        // What moves of its own (the buddy blinking) is no part of the ring:
+        // a pixel that differs between two pictures with the keyboard on the
+        // stop counts as unchanged.
+        const QImage again = shot(window);
+        ignoreWhatMovesByItself(with, again, without);
         const QRect control = inPicture(stop, stop->rect(), window);
         // A field's ring may go round the frame it sits in: the area looked at
         // grows while what changed reaches its edge.
