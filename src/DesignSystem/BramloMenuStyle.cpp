@@ -23,6 +23,19 @@ constexpr int rowRadius = 6;
 
 bool roundCorners() { return Appearance::shared().compositingActive(); }
 
+// The highlighted row: the brand teal is lost on a light card (1.8:1) and a
+// white label on it can't be read, so light cards take a deep teal under a
+// white label and dark cards the bright teal under a near-black one. Either
+// stands out at least 3:1 from its card and its label reads at 4.5:1 or more.
+const AppearanceColor& highlightColor() {
+    static const AppearanceColor color(colorFromHex(0x0A6058), colorFromHex(BramloTheme::tealHex));
+    return color;
+}
+const AppearanceColor& highlightedTextColor() {
+    static const AppearanceColor color(QColor(Qt::white), colorFromHex(0x0B1514));
+    return color;
+}
+
 // A pop-up is a window of its own: round corners need it see-through and frameless.
 void letCornersShow(QWidget& popup) {
     if (!roundCorners()) return;
@@ -59,7 +72,8 @@ protected:
         }
         if (watched == listWindow_ && event->type() == QEvent::Hide) {
             // Later, not now: the choice that closed the list is read from the current item right after it hides.
-            QMetaObject::invokeMethod(this, [this] { settleClosedList(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { settleClosedList(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -83,7 +97,23 @@ private:
     const QObject* const listWindow_;
 };
 
+// Where the list's part of a combo box's style sheet begins, after the box's own.
+const QString& listMarker() {
+    static const QString marker = QStringLiteral("/*bramlo-list*/");
+    return marker;
+}
+
+QString comboBoxOwnStyleSheet(const QComboBox& box) {
+    QString sheet = box.styleSheet();
+    if (const qsizetype at = sheet.indexOf(listMarker()); at >= 0) sheet.truncate(at);
+    return sheet;
+}
+
 } // namespace
+
+void setComboBoxStyleSheet(QComboBox& box, const QString& own) {
+    box.setStyleSheet(own + listMarker() + bramloMenuStyleSheet(true));
+}
 
 QString bramloMenuStyleSheet(bool forComboBox) {
     const bool dark = Appearance::shared().isDark();
@@ -92,7 +122,8 @@ QString bramloMenuStyleSheet(bool forComboBox) {
     const QColor rim = dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 30);
     const QColor text = SystemColors::primary().resolved();
     const QColor dimmed = SystemColors::tertiary().resolved();
-    const QColor highlight = BramloTheme::teal();
+    const QColor highlight = highlightColor().resolved();
+    const QColor highlightedText = highlightedTextColor().resolved();
     const QString family = bramloFont(fontPixelSize).family();
     const int radius = roundCorners() ? cardRadius : 0;
 
@@ -103,22 +134,23 @@ QString bramloMenuStyleSheet(bool forComboBox) {
                               "QComboBoxPrivateContainer { background: transparent; border: none; }"
                               "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
                               " border-radius: %4px; padding: 4px; outline: none; font-family: \"%5\";"
-                              " font-size: %6px; selection-background-color: %7; selection-color: white; }"
+                              " font-size: %6px; selection-background-color: %7; selection-color: %9; }"
                               "QComboBox QAbstractItemView::item { min-height: 24px; padding: 0 10px;"
                               " border-radius: %8px; }"
                               "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
-                              " background: %7; color: white; }")
+                              " background: %7; color: %9; }")
             .arg(cssColor(card), cssColor(text), cssColor(rim))
             .arg(radius)
             .arg(family)
             .arg(fontPixelSize)
             .arg(cssColor(highlight))
-            .arg(rowRadius);
+            .arg(rowRadius)
+            .arg(cssColor(highlightedText));
     }
     return QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
                           " padding: 5px; font-family: \"%5\"; font-size: %6px; }"
                           "QMenu::item { padding: 5px 22px 5px 12px; border-radius: %7px; background: transparent; }"
-                          "QMenu::item:selected { background: %8; color: white; }"
+                          "QMenu::item:selected { background: %8; color: %10; }"
                           "QMenu::item:disabled { color: %9; }"
                           "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
                           "QMenu::right-arrow { width: 8px; height: 8px; margin-right: 6px; }")
@@ -127,7 +159,7 @@ QString bramloMenuStyleSheet(bool forComboBox) {
         .arg(family)
         .arg(fontPixelSize)
         .arg(rowRadius)
-        .arg(cssColor(highlight), cssColor(dimmed));
+        .arg(cssColor(highlight), cssColor(dimmed), cssColor(highlightedText));
 }
 
 void styleMenu(QMenu& menu) {
@@ -154,13 +186,7 @@ void popUpMenu(QMenu& menu, QPoint globalPosition, MenuOpening opening) {
 void styleComboPopup(QComboBox& box) {
     letCornersShow(*box.view()->window());
     new ComboListKeeper(box);
-    auto apply = [&box] {
-        // Kept apart from the box's own look, which its owner may style.
-        QString sheet = box.styleSheet();
-        const QString marker = QStringLiteral("/*bramlo-list*/");
-        if (const qsizetype at = sheet.indexOf(marker); at >= 0) sheet.truncate(at);
-        box.setStyleSheet(sheet + marker + bramloMenuStyleSheet(true));
-    };
+    auto apply = [&box] { setComboBoxStyleSheet(box, comboBoxOwnStyleSheet(box)); };
     apply();
     QObject::connect(&Appearance::shared(), &Appearance::changed, &box, apply);
 }

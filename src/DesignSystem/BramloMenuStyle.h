@@ -34,5 +34,9 @@ void popUpMenu(QMenu& menu, QPoint globalPosition, MenuOpening opening);
 // appearance. Escape closes the list and nothing else, and no item of the
 // closed list goes on claiming the keyboard.
 void styleComboPopup(QComboBox& box);
+// Gives a combo box styled so its own look, `own`, keeping the list's: a
+// plain setStyleSheet would drop the list's look for the style's own menu
+// (unreadable in dark, where Return reopens it).
+void setComboBoxStyleSheet(QComboBox& box, const QString& own);
 
 } // namespace bramlo

@@ -3,6 +3,7 @@
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
@@ -56,7 +57,8 @@ QWidget* ringHost(const QWidget& control, const std::function<QPainterPath(const
     QWidget* host = control.parentWidget();
     while (host != nullptr) {
         const bool fits = host->rect().contains(ringExtent(outline(controlIn(control, *host))));
-        const bool lastStop = host->isWindow() || host->objectName() == QLatin1String("qt_scrollarea_viewport");
+        const auto* scrolled = qobject_cast<const QAbstractScrollArea*>(host->parentWidget());
+        const bool lastStop = host->isWindow() || (scrolled != nullptr && scrolled->viewport() == host);
         if (fits || lastStop || host->parentWidget() == nullptr) return host;
         host = host->parentWidget();
     }

@@ -49,6 +49,29 @@ RingMeasure measureRing(const QImage& focused, const QImage& unfocused, const QR
     return measure;
 }
 
+QRect reachingBounds(const QImage& focused, const QImage& unfocused, const QRect& within, double ratio) {
+    if (focused.size() != unfocused.size()) return {};
+    const QImage with = focused.convertToFormat(QImage::Format_RGB32);
+    const QImage without = unfocused.convertToFormat(QImage::Format_RGB32);
+    const QRect area = within.intersected(with.rect());
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (contrastRatio(QColor(with.pixel(x, y)), QColor(without.pixel(x, y))) >= ratio)
+                bounds = bounds.united(QRect(x, y, 1, 1));
+    return bounds;
+}
+
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = area.intersected(rgb.rect());
+    double best = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            best = std::max(best, contrastRatio(QColor(rgb.pixel(x, y)), background));
+    return best;
+}
+
 QString describe(const RingMeasure& measure) {
     return QStringLiteral("%1 pixels reach it, best %2:1, %3")
         .arg(measure.reaching)

@@ -31,6 +31,15 @@ struct RingMeasure {
 // is the control's rectangle in the images' device pixels.
 RingMeasure measureRing(const QImage& focused, const QImage& unfocused, const QRect& around, double ratio = 3.0);
 
+// The smallest rectangle holding every pixel of `within` whose contrast
+// between the two renders reaches `ratio`: where a ring was drawn, whatever
+// shape the control gives it. Empty when no pixel reaches it.
+QRect reachingBounds(const QImage& focused, const QImage& unfocused, const QRect& within, double ratio = 3.0);
+
+// The strongest contrast a pixel inside `area` of `image` has against
+// `background`: the ink of a text drawn there on it.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background);
+
 QString describe(const RingMeasure& measure);
 
 } // namespace bramlo::testing

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -229,6 +231,32 @@ void DateTimeField::applyFormat(const QString& format) {
     format_ = format;
     sections_ = sectionsOf<Section>(format);
     setDisplayFormat(format);
+    updateGeometry();
+}
+
+QSize DateTimeField::sizeHint() const { return QDateTimeEdit::sizeHint().expandedTo(fittingSize()); }
+
+QSize DateTimeField::minimumSizeHint() const { return QDateTimeEdit::minimumSizeHint().expandedTo(fittingSize()); }
+
+QSize DateTimeField::fittingSize() const {
+    // Qt sizes the field once, for the format it had then and the texts of its
+    // earliest and latest dates: a year that shows later, or a wider weekday or
+    // day than those, would be cut off. The room for the cursor is Qt's own.
+    ensurePolished();
+    const QFontMetrics metrics(lineEdit()->font());
+    const QSize text(metrics.horizontalAdvance(lineEdit()->text() + QLatin1Char(' ')) + 2,
+                     lineEdit()->sizeHint().height());
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.frame = hasFrame();
+    option.subControls = QStyle::SC_All;
+    if (!calendarPopup()) {
+        QStyleOptionSpinBox spin;
+        initStyleOption(&spin);
+        return style()->sizeFromContents(QStyle::CT_SpinBox, &spin, text, this);
+    }
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
 }
 
 void DateTimeField::followYear() {
@@ -437,7 +465,8 @@ void DateTimeField::focusInEvent(QFocusEvent* event) {
     QDateTimeEdit::focusInEvent(event);
     announced_ = -1;
     // After Qt has told of the field itself taking the keyboard, which it does once this returns.
-    QMetaObject::invokeMethod(this, [this] { announcePart(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { announcePart(); }, Qt::QueuedConnection);
 }
 
 void DateTimeField::focusOutEvent(QFocusEvent* event) {
@@ -464,8 +493,11 @@ void DateTimeField::valueChanged() {
     }
     QAccessibleEvent description(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
+    // Another day or time may be wider than the last.
+    updateGeometry();
     // A year chosen another way (the calendar, typing): once Qt is done with the change.
-    QMetaObject::invokeMethod(this, [this] { followYear(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { followYear(); }, Qt::QueuedConnection);
 }
 
 void installDateTimeFieldAccessibility() {

@@ -56,6 +56,10 @@ public:
     // A date part moves the whole date; the time's parts step as Qt's do.
     void stepBy(int steps) override;
 
+    // Wide enough for what the field shows now, the year included once it shows.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     StepEnabled stepEnabled() const override;
     bool focusNextPrevChild(bool next) override;
@@ -72,6 +76,8 @@ private:
     // Shows or hides the year as the date needs, keeping the keyboard on the part it was on.
     void followYear();
     void applyFormat(const QString& format);
+    // The size that shows the current text whole, frame and arrow included.
+    QSize fittingSize() const;
 
     struct Section {
         Part part;

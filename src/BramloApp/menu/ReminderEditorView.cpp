@@ -272,16 +272,16 @@ void ReminderEditorView::applyStyle() {
     title_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     // The border is the keyboard's ring, there only while the control has the keyboard.
-    const QString controls =
-        QStringLiteral("QDateTimeEdit, QComboBox { background: %1; color: %2; border: %3px solid transparent;"
-                       " border-radius: 7px; padding: 1px 6px; min-height: 20px; }"
-                       "QDateTimeEdit:focus, QComboBox:focus { border-color: %4; }"
-                       "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
-            .arg(cssColor(wash), cssColor(text))
-            .arg(int(focusRingWidth))
-            .arg(cssColor(focusRingColor().resolved()));
+    const QString controls = QStringLiteral(
+                                 "QDateTimeEdit, QComboBox { background: %1; color: %2; border: %3px solid transparent;"
+                                 " border-radius: 7px; padding: 1px 6px; min-height: 20px; }"
+                                 "QDateTimeEdit:focus, QComboBox:focus { border-color: %4; }"
+                                 "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
+                                 .arg(cssColor(wash), cssColor(text))
+                                 .arg(int(focusRingWidth))
+                                 .arg(cssColor(focusRingColor().resolved()));
     date_->setStyleSheet(controls);
-    repeat_->setStyleSheet(controls);
+    setComboBoxStyleSheet(*repeat_, controls);
 }
 
 } // namespace bramlo

@@ -13,6 +13,7 @@
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/SpringFade.h"
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
@@ -111,6 +112,7 @@ ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std
 
     auto* snooze = new SymbolPillButton(QStringLiteral("Snooze"), BramloSymbol::moonZzz, false);
     snooze->setObjectName(QStringLiteral("Snooze"));
+    setOpensMenu(snooze);
     snoozeMenu_ = new QMenu(this);
     snoozeMenu_->setObjectName(QStringLiteral("SnoozeMenu"));
     for (const SnoozeOption option : allCases<SnoozeOption>) {

@@ -9,6 +9,7 @@
 #include "DesignSystem/BramloSymbol.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QHBoxLayout>
@@ -24,6 +25,9 @@ namespace {
 
 namespace Texts = SettingsTexts;
 
+constexpr int editorBoxRadius = 8;
+constexpr int editorBoxMargin = 6;
+
 // The rounded wash behind the details editor.
 class EditorBox : public QWidget {
 public:
@@ -33,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath box = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8);
+        const QPainterPath box = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), editorBoxRadius);
         painter.fillPath(box, SystemColors::primary().resolved(0.05));
         painter.setPen(QPen(SystemColors::primary().resolved(0.08), 1));
         painter.drawPath(box);
@@ -83,11 +87,13 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     name_->setAccessibleName(QString::fromUtf8(Texts::requestNameLabel));
     name_->setAccessibleDescription(QString::fromUtf8(Texts::requestNameHint));
     name_->setMinimumHeight(26);
+    // The style's frame marks the keyboard too faintly to see: the field takes the ring every control has.
+    drawFocusRingOutside(name_, [](const QRectF& field) { return roundedRingAround(field, 4); });
     layout->addWidget(name_);
 
     auto* box = new EditorBox;
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(6, 6, 6, 6);
+    boxLayout->setContentsMargins(editorBoxMargin, editorBoxMargin, editorBoxMargin, editorBoxMargin);
     details_->setObjectName(QStringLiteral("BramloCustomBuddyDetails"));
     details_->setPlaceholderText(QString::fromUtf8(Texts::requestDetailsPlaceholder));
     details_->setAccessibleName(QString::fromUtf8(Texts::requestDetailsLabel));
@@ -98,6 +104,11 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     details_->setTabChangesFocus(true);
     SettingsStyle::useThinScrollBars(*details_);
+    // The editor has no frame of its own: the ring goes round the box it sits in.
+    drawFocusRingOutside(details_, [](const QRectF& editor) {
+        const QRectF box = editor.adjusted(-editorBoxMargin, -editorBoxMargin, editorBoxMargin, editorBoxMargin);
+        return roundedRingAround(box, editorBoxRadius);
+    });
     boxLayout->addWidget(details_);
     box->setFixedHeight(110 + 12);
     layout->addWidget(box);

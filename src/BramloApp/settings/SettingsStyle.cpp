@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bramlo {
@@ -80,8 +81,24 @@ void scrollToFocus(QScrollArea& area) {
     const int room = static_cast<int>(std::ceil(focusRingReach)) + 8;
     QObject::connect(qApp, &QApplication::focusChanged, &area, [&area, room](QWidget*, QWidget* now) {
         const QWidget* content = area.widget();
-        if (now != nullptr && content != nullptr && content->isAncestorOf(now)) area.ensureWidgetVisible(now, room, room);
+        if (now != nullptr && content != nullptr && content->isAncestorOf(now)) showWithRoom(area, *now, room);
     });
+}
+
+void showWithRoom(QScrollArea& area, const QWidget& control, int room) {
+    // Qt's ensureWidgetVisible leaves a control that already shows where it is,
+    // its margins unheeded: one at the very edge would keep its ring cut off.
+    const QWidget* content = area.widget();
+    if (content == nullptr || !content->isAncestorOf(&control)) return;
+    const QRect wanted = QRect(control.mapTo(content, QPoint(0, 0)), control.size()).adjusted(-room, -room, room, room);
+    const QRect shown(-content->pos(), area.viewport()->size());
+    const auto scroll = [](QScrollBar* bar, int wantedStart, int wantedEnd, int shownStart, int shownEnd) {
+        if (wantedStart < shownStart) bar->setValue(bar->value() - (shownStart - wantedStart));
+        else if (wantedEnd > shownEnd)
+            bar->setValue(bar->value() + std::min(wantedEnd - shownEnd, wantedStart - shownStart));
+    };
+    scroll(area.verticalScrollBar(), wanted.top(), wanted.bottom(), shown.top(), shown.bottom());
+    scroll(area.horizontalScrollBar(), wanted.left(), wanted.right(), shown.left(), shown.right());
 }
 
 } // namespace SettingsStyle

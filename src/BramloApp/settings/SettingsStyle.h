@@ -33,6 +33,8 @@ void useThinScrollBars(QAbstractScrollArea& area);
 // whole, its ring too, however the keyboard got there: Qt does so only for
 // Tab pressed inside the area, not for focus that comes in from outside it.
 void scrollToFocus(QScrollArea& area);
+// Scrolls the area so that `control` inside it shows whole with `room` all round, where the area can.
+void showWithRoom(QScrollArea& area, const QWidget& control, int room);
 
 } // namespace SettingsStyle
 

@@ -8,6 +8,7 @@
 #include "DesignSystem/BramloSymbol.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/ContinuousCorners.h"
+#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QGuiApplication>
@@ -144,6 +145,9 @@ UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()>
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The list takes the keyboard only when there is something to scroll (see fillNotes), and shows it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    drawFocusRingOutside(scroll, [](const QRectF& list) { return roundedRingAround(list, 6); });
     auto* noteList = new QWidget;
     noteList->setAutoFillBackground(false);
     noteList->setLayout(notes_);
@@ -166,6 +170,10 @@ UpdateView::UpdateView(std::shared_ptr<UpdateModel> model, std::function<void()>
     skip_->setFont(bramloFont(SettingsStyle::callout, QFont::Medium));
     skip_->setCursor(Qt::PointingHandCursor);
     skip_->setFocusPolicy(Qt::TabFocus);
+    // Return presses the window's default button, not whichever push button has the keyboard.
+    static_cast<QPushButton*>(skip_)->setAutoDefault(false);
+    // The style's own focus frame is faint: the button takes the ring every control has.
+    drawFocusRingOutside(skip_, [](const QRectF& button) { return roundedRingAround(button, 6); });
     for (QAbstractButton* button : {skip_, later_, download_, quit_, ok_}) buttons->addWidget(button);
     layout->addLayout(buttons);
 
@@ -211,7 +219,14 @@ void UpdateView::showPhase() {
     download_->setVisible(offer);
     quit_->setVisible(ready);
     ok_->setVisible(answered);
-    if (QAbstractButton* button = defaultButton()) button->setFocus();
+    // The message goes with the button that has the keyboard, so a reader hears
+    // what the window says and not only "OK".
+    const QString message = title_->text() + QLatin1Char('\n') + subtitle_->text();
+    QAbstractButton* focused = defaultButton();
+    for (QAbstractButton* button : {later_, download_, quit_, ok_})
+        button->setAccessibleDescription(button == focused ? message : QString());
+    setAccessibleDescription(message);
+    if (focused) focused->setFocus();
 }
 
 void UpdateView::fillNotes(const UpdateFeed& feed) {
@@ -225,6 +240,7 @@ void UpdateView::fillNotes(const UpdateFeed& feed) {
     const int needed = notes_->heightForWidth(noteWidth) > 0 ? notes_->heightForWidth(noteWidth)
                                                              : notes_->sizeHint().height();
     notesScroll_->setFixedHeight(std::min(needed, maximumNotesHeight));
+    notesScroll_->setFocusPolicy(needed > maximumNotesHeight ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 QString UpdateView::title() const { return title_->text(); }

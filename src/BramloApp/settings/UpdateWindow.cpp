@@ -5,6 +5,8 @@
 #include "BramloApp/settings/UpdateView.h"
 #include "DesignSystem/RetireLater.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,7 +20,8 @@ UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::show(std::shared_ptr<UpdateModel> model) {
     if (!window_) {
-        window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // A dialog: assistive technology meets it as one, and Escape closes it.
+        window_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window_->setObjectName(QStringLiteral("BramloUpdateWindow"));
         window_->setWindowRole(window_->objectName());
         window_->setWindowTitle(QString::fromUtf8(UpdateTexts::windowTitle));
@@ -39,6 +42,9 @@ void UpdateWindow::show(std::shared_ptr<UpdateModel> model) {
     window_->show();
     window_->raise();
     window_->activateWindow();
+    // The view gave its button the keyboard before it joined the window; a
+    // window shown again keeps the keyboard where the earlier view had it.
+    if (QAbstractButton* button = view_->defaultButton()) button->setFocus(Qt::OtherFocusReason);
 }
 
 void UpdateWindow::close() {

@@ -106,8 +106,7 @@ TEST_F(MenuKeyboardTest, RowMenusOpenOnTheirFirstItemFromTheKeyboardOnly) {
          "Today"},
         {"Due date clicked", [&] { QTest::mouseClick(hoverButton(todo, "Due date"), Qt::LeftButton); }, "nothing"},
         {"the to-do's Due date action", [&] { rowAction(todo, QStringLiteral("Due date")); }, "Today"},
-        {"the to-do's menu from the menu key", [&] { contextMenu(todo, QContextMenuEvent::Keyboard); },
-         "Mark as done"},
+        {"the to-do's menu from the menu key", [&] { contextMenu(todo, QContextMenuEvent::Keyboard); }, "Mark as done"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,11 +163,12 @@ public:
         glass_->setGeometry(0, 0, 340, 400);
         auto draft = ReminderEditorDraft::newReminder(Date::fromUnixSeconds(1772791200));
         draft.title = "Stretch";
-        editor_ = new ReminderEditorView(draft, [](const auto&) {}, [](const auto&) {}, [] {}, glass_);
+        editor_ = new ReminderEditorView(
+            draft, [](const auto&) {}, [](const auto&) {}, [] {}, glass_);
         editor_->setGeometry(16, 16, 308, 300);
         icon_ = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"),
-                               IconButton::Style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium,
-                                                 0, 0.08},
+                               IconButton::Style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0,
+                                                 0.08},
                                glass_);
         icon_->setGeometry(30, 340, 24, 24);
         elsewhere_->setGeometry(0, 405, 40, 14);
@@ -241,12 +241,46 @@ TEST_F(MenuKeyboardTest, TheRingsOfThePanelsControlsStandOutThreeToOneFromTheGla
                 const auto measure = testing::measureRing(with, without, c.area);
                 EXPECT_TRUE(measure.onEverySide) << testing::describe(measure).toStdString();
                 // A ring all the way round: at least the control's shorter perimeter.
-                EXPECT_GE(measure.reaching, c.area.width() + c.area.height()) << testing::describe(measure).toStdString();
+                EXPECT_GE(measure.reaching, c.area.width() + c.area.height())
+                    << testing::describe(measure).toStdString();
             }
         }
     }
     Appearance::shared().setColorSchemePreference(std::nullopt);
     Appearance::shared().setCompositingOverride(std::nullopt);
+}
+
+TEST_F(MenuKeyboardTest, TheWhenFieldShowsItsWholeTextOnEveryPartAcrossTheYear) {
+    testing::ensureRenderTestApp();
+    EditorOnGlass scene;
+    ASSERT_TRUE(scene.isActive());
+    DateTimeField* field = scene.editor().dateField();
+    auto* line = field->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    field->setToday([] { return QDate(2026, 12, 10); });
+    field->setDateTime(QDateTime(QDate(2026, 12, 31), QTime(16, 25)));
+    field->setFocus(Qt::TabFocusReason);
+    auto expectWhole = [&](const std::string& where) {
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        // QLineEdit keeps two pixels each side of its text.
+        EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width() - 4)
+            << where << ": " << line->text().toStdString() << " in " << line->width() << " px";
+    };
+    // Each part with the keyboard, this year and, one day on, the next.
+    for (const bool nextYear : {false, true}) {
+        if (nextYear) {
+            field->setCurrentSectionIndex(1);
+            QTest::keyClick(field, Qt::Key_Up);
+            ASSERT_EQ(field->date(), QDate(2027, 1, 1));
+        }
+        for (int part = 0; part < field->partCount(); ++part) {
+            field->setCurrentSectionIndex(part);
+            expectWhole(std::string(nextYear ? "next year, " : "this year, ") +
+                        DateTimeField::partName(field->part(part)).toStdString());
+        }
+    }
+    field->clearFocus();
+    expectWhole("without the keyboard");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "BramloApp/settings/UpdateView.h"
 #include "BramloApp/settings/UpdateWindow.h"
 
+#include <QAccessible>
+
 namespace bramlo::testing {
 namespace {
 
@@ -172,6 +174,31 @@ TEST_F(UpdateWindowTest, OneWindowShowsEachNewModel) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     click(window.view()->visibleButtons()[0]); // OK without a close callback: nothing breaks
+}
+
+TEST_F(UpdateWindowTest, TheWindowIsADialogReadWithItsButtonAndEscapeClosesIt) {
+    UpdateWindow window([] {}, "1.2");
+    const UpdateModel::Phase phases[] = {UpdateModel::Failed{}, UpdateModel::Error{"Something broke."},
+                                         UpdateModel::UpToDate{}, UpdateModel::Available{feed()}};
+    for (const UpdateModel::Phase& phase : phases) {
+        window.show(model(phase));
+        QWidget* shown = window.window();
+        SCOPED_TRACE(window.view()->title().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top->role() == QAccessible::Dialog || top->role() == QAccessible::Window)
+            << "role " << int(top->role());
+        // What a reader says as the window opens: the button with the keyboard, and the message with it.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, window.view()->defaultButton());
+        const QString heard = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Description);
+        EXPECT_TRUE(heard.contains(window.view()->title())) << heard.toStdString();
+        EXPECT_TRUE(heard.contains(window.view()->subtitle())) << heard.toStdString();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible()) << "Escape closes the window";
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The settings window as a keyboard-only user and a screen reader meet it:
 the page scrolls to what takes the keyboard, the buddies are one group of
-choices, and the tab keys go round both ways.
+choices, the tab keys go round both ways, and the update window it opens is
+a dialog read with its button.
 
 Runs inside scripts/with-desktop with the accessibility bus, like
 accessibility_test.py, whose helpers it uses. Usage:
@@ -15,7 +16,7 @@ import unittest
 import pyatspi
 
 import accessibility_test as a11y
-from accessibility_test import Bramlo, events_during, key, role, states, wait_for
+from accessibility_test import Bramlo, events_during, key, role, showing, states, wait_for
 
 
 def extents(node):
@@ -130,6 +131,20 @@ class SettingsKeyboardTests(unittest.TestCase):
                         tabs.getChildAtIndex(i) for i in range(3) if tabs.getChildAtIndex(i).name == name)),
                         f"{keys} to choose {name}")
                     self.assertEqual(role(b.wait_focus(name)), pyatspi.ROLE_PAGE_TAB)
+
+    def test_the_update_window_is_a_dialog_read_with_its_button_that_escape_closes(self):
+        b = self.bramlo
+        b.wait_focus("General")
+        b.named("Check for Updates\u2026", pyatspi.ROLE_PUSH_BUTTON, self.window).queryAction().doAction(0)
+        dialog = b.find(lambda n: role(n) == pyatspi.ROLE_DIALOG and n.name == "Bramlo Update", "the update dialog")
+        # Its answer has the keyboard on its one button, and the message goes with it.
+        ok = b.wait_focus("OK")
+        texts = [n.name for n in a11y.walk(dialog) if role(n) == pyatspi.ROLE_LABEL and n.name and showing(n)]
+        self.assertTrue(texts, "the dialog shows no text")
+        for text in texts:
+            self.assertIn(text, ok.description, f"the OK button's description leaves out {text!r}")
+        key("Escape")
+        wait_for(lambda: not showing(dialog), "Escape to close the update dialog")
 
 
 if __name__ == "__main__":
