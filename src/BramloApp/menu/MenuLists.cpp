@@ -6,6 +6,7 @@
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/RetireLater.h"
+#include "DesignSystem/ScrollToFocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace bramlo {
 
@@ -45,6 +47,7 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     dropIndicator_->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 1px;").arg(BramloTheme::teal().name()));
     dropIndicator_->hide();
+    scrollToFocus(*this);
     rebuild();
 }
 
@@ -57,13 +60,15 @@ QWidget* MenuLists::sectionHeader(BramloSectionHeader* header, int topPadding, i
     return wrapper;
 }
 
-void MenuLists::clearRows() {
-    // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
-    for (QWidget* widget : built_) retireLater(widget);
-    built_.clear();
+std::vector<QWidget*> MenuLists::takeRows() {
     reminderRows_.clear();
     todoRows_.clear();
     emptyRows_.clear();
+    // The stretch at the end goes with them; the new rows bring their own.
+    QLayout* layout = content_->layout();
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem() != nullptr) delete layout->takeAt(i);
+    return std::exchange(built_, {});
 }
 
 std::vector<ListRow*> MenuLists::rows() const {
@@ -81,7 +86,8 @@ std::optional<MenuLists::KeyboardSpot> MenuLists::keyboardSpot() const {
         const auto buttons = all[i]->hoverButtons();
         const auto button = std::find(buttons.begin(), buttons.end(), focused);
         const std::size_t control = button == buttons.end() ? 0 : std::size_t(button - buttons.begin()) + 1;
-        if (auto* reminder = qobject_cast<ReminderRow*>(all[i])) return KeyboardSpot{i, reminder->reminder().id, control};
+        if (auto* reminder = qobject_cast<ReminderRow*>(all[i]))
+            return KeyboardSpot{i, reminder->reminder().id, control};
         if (auto* todo = qobject_cast<TodoRow*>(all[i])) return KeyboardSpot{i, todo->todo().id, control};
     }
     return std::nullopt;
@@ -104,12 +110,16 @@ void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
         displacedKeyboard_ = spot;
         forgetDisplacedKeyboardLater();
     }
-    target->checkbox()->setFocus(Qt::OtherFocusReason);
-    // A row moved from the keyboard: the same control of it, which shows now that the row has the keyboard.
-    if (movingRow_ && !displacedKeyboard_ && spot.control > 0) {
+    // The same control of the same row: the one a menu opened from (Due date,
+    // Snooze) or a move started on. Its controls are made first, so that the
+    // keyboard goes straight to it and not by way of the done-box.
+    QWidget* destination = target->checkbox();
+    if (!displacedKeyboard_ && spot.control > 0) {
+        target->setHovering(true);
         const auto buttons = target->hoverButtons();
-        if (spot.control - 1 < buttons.size()) buttons[spot.control - 1]->setFocus(Qt::OtherFocusReason);
+        if (spot.control - 1 < buttons.size()) destination = buttons[spot.control - 1];
     }
+    destination->setFocus(Qt::OtherFocusReason);
     ensureWidgetVisible(target);
 }
 
@@ -149,7 +159,10 @@ void MenuLists::rebuild() {
     std::optional<KeyboardSpot> spot = keyboardSpot();
     // Still in the rows, on the row that took the place of the one it was on: that one may come back now.
     if (spot && displacedKeyboard_) spot = displacedKeyboard_;
-    clearRows();
+    // The old rows go only once the keyboard is on a new one: hidden while
+    // they hold it, they would pass it on to whatever follows them in the Tab
+    // cycle (the footer's Settings), and a screen reader would say so.
+    const std::vector<QWidget*> old = takeRows();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     const auto& overdue = model_.overdue().value();
     const auto& upcoming = model_.upcoming().value();
@@ -227,6 +240,8 @@ void MenuLists::rebuild() {
     dropIndicator_->raise();
     emit rowsRebuilt();
     if (spot) restoreKeyboard(*spot);
+    // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
+    for (QWidget* widget : old) retireLater(widget);
     followPointerLater();
 }
 
@@ -312,9 +327,7 @@ void MenuLists::moveRow(TodoRow* row, int places) {
     // As a drop: the offset counts the rows before which it lands, itself included.
     const std::ptrdiff_t to = places < 0 ? from + places : from + places + 1;
     if (to < 0 || to > count) return;
-    movingRow_ = true;
     model_.moveTodos({std::size_t(from)}, to);
-    movingRow_ = false;
 }
 
 } // namespace bramlo

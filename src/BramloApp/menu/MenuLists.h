@@ -73,7 +73,8 @@ private:
     std::vector<ListRow*> rows() const;
     // Where a row stands among the lists' content (its list lies inside it).
     QRect placeInContent(const QWidget* row) const;
-    void clearRows();
+    // Empties the lists' records of their rows and hands over the widgets built for them.
+    std::vector<QWidget*> takeRows();
     void applyHeight();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
@@ -101,8 +102,6 @@ private:
     // back in the upcoming one a moment later, and the keyboard with it.
     std::optional<KeyboardSpot> displacedKeyboard_;
     bool forgettingDisplacedKeyboard_ = false;
-    // A row is being moved one place: the keyboard stays on the very control it was on.
-    bool movingRow_ = false;
     bool followingPointer_ = false;
     // The window whose moves and resizes the lists watch.
     QPointer<QWidget> watchedWindow_;

@@ -3,16 +3,13 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
-#include "DesignSystem/FocusRing.h"
+#include "DesignSystem/ScrollToFocus.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
-
-#include <cmath>
 
 namespace bramlo {
 
@@ -75,14 +72,7 @@ void useThinScrollBars(QAbstractScrollArea& area) {
     QObject::connect(&Appearance::shared(), &Appearance::changed, bar, restyle);
 }
 
-void scrollToFocus(QScrollArea& area) {
-    // The ring's reach and a little of what is around the control.
-    const int room = static_cast<int>(std::ceil(focusRingReach)) + 8;
-    QObject::connect(qApp, &QApplication::focusChanged, &area, [&area, room](QWidget*, QWidget* now) {
-        const QWidget* content = area.widget();
-        if (now != nullptr && content != nullptr && content->isAncestorOf(now)) area.ensureWidgetVisible(now, room, room);
-    });
-}
+void scrollToFocus(QScrollArea& area) { bramlo::scrollToFocus(area); }
 
 } // namespace SettingsStyle
 

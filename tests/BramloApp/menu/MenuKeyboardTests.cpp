@@ -106,8 +106,7 @@ TEST_F(MenuKeyboardTest, RowMenusOpenOnTheirFirstItemFromTheKeyboardOnly) {
          "Today"},
         {"Due date clicked", [&] { QTest::mouseClick(hoverButton(todo, "Due date"), Qt::LeftButton); }, "nothing"},
         {"the to-do's Due date action", [&] { rowAction(todo, QStringLiteral("Due date")); }, "Today"},
-        {"the to-do's menu from the menu key", [&] { contextMenu(todo, QContextMenuEvent::Keyboard); },
-         "Mark as done"},
+        {"the to-do's menu from the menu key", [&] { contextMenu(todo, QContextMenuEvent::Keyboard); }, "Mark as done"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +150,20 @@ TEST_F(MenuKeyboardTest, TheRowsMenuButtonsSayTheyOpenAMenu) {
         EXPECT_EQ(a->role(), c.opensMenu ? QAccessible::ButtonMenu : QAccessible::Button);
         EXPECT_EQ(bool(a->state().hasPopup), c.opensMenu);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+        // What AT-SPI carries of it: expandable, collapsed until its menu shows, expanded while it does.
+        EXPECT_EQ(bool(a->state().expandable), c.opensMenu);
+        EXPECT_EQ(bool(a->state().collapsed), c.opensMenu);
+        if (!c.opensMenu) continue;
+        QTest::keyClick(button, Qt::Key_Space);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(a->state().expanded);
+        EXPECT_FALSE(a->state().collapsed);
+        menu->close();
+        // Before the row's controls, no longer needed, go.
+        EXPECT_FALSE(a->state().expanded);
+        EXPECT_TRUE(a->state().collapsed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -164,11 +177,12 @@ public:
         glass_->setGeometry(0, 0, 340, 400);
         auto draft = ReminderEditorDraft::newReminder(Date::fromUnixSeconds(1772791200));
         draft.title = "Stretch";
-        editor_ = new ReminderEditorView(draft, [](const auto&) {}, [](const auto&) {}, [] {}, glass_);
+        editor_ = new ReminderEditorView(
+            draft, [](const auto&) {}, [](const auto&) {}, [] {}, glass_);
         editor_->setGeometry(16, 16, 308, 300);
         icon_ = new IconButton(BramloSymbol::moonZzz, QStringLiteral("Snooze"),
-                               IconButton::Style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium,
-                                                 0, 0.08},
+                               IconButton::Style{QSize(24, 24), IconButton::Shape::roundedRect, 7, 12, QFont::Medium, 0,
+                                                 0.08},
                                glass_);
         icon_->setGeometry(30, 340, 24, 24);
         elsewhere_->setGeometry(0, 405, 40, 14);
@@ -241,7 +255,8 @@ TEST_F(MenuKeyboardTest, TheRingsOfThePanelsControlsStandOutThreeToOneFromTheGla
                 const auto measure = testing::measureRing(with, without, c.area);
                 EXPECT_TRUE(measure.onEverySide) << testing::describe(measure).toStdString();
                 // A ring all the way round: at least the control's shorter perimeter.
-                EXPECT_GE(measure.reaching, c.area.width() + c.area.height()) << testing::describe(measure).toStdString();
+                EXPECT_GE(measure.reaching, c.area.width() + c.area.height())
+                    << testing::describe(measure).toStdString();
             }
         }
     }
