@@ -258,6 +258,7 @@ TEST_F(KeyboardReachTest, EveryStopInScrolledListsComesIntoView) {
 // rows or swaps the editor in or out: the one place where it ends, and no
 // other control in between (a screen reader announces each).
 TEST_F(KeyboardReachTest, RebuildingActionsTakeTheKeyboardStraightToWhereItEnds) {
+    data.addReminder("late", -600);
     data.addReminder("stretch", 1800);
     data.addReminder("call the bank", 3600);
     data.addReminder("pay rent", 7200);
@@ -287,6 +288,14 @@ TEST_F(KeyboardReachTest, RebuildingActionsTakeTheKeyboardStraightToWhereItEnds)
         const char* ends;
     };
     const Case cases[] = {
+        // It leaves the overdue list a moment before it joins the upcoming one.
+        {"snoozing an overdue reminder",
+         [&] {
+             button(v.lists()->reminderRows()[0], "Snooze")->setFocus(Qt::TabFocusReason);
+             openMenuBy(Qt::Key_Space)();
+             return nullptr;
+         },
+         inMenu(Qt::Key_Return), "Snooze late"},
         {"Alt+Down on a to-do", [&] { return todoRow("one")->checkbox(); }, key(Qt::Key_Down, Qt::AltModifier),
          "Mark one as done"},
         {"Alt+Up from its Delete", [&] { return button(todoRow("one"), "Delete"); }, key(Qt::Key_Up, Qt::AltModifier),
@@ -315,17 +324,17 @@ TEST_F(KeyboardReachTest, RebuildingActionsTakeTheKeyboardStraightToWhereItEnds)
              return nullptr;
          },
          inMenu(Qt::Key_Return), "Due date three"},
-        {"deleting a row", [&] { return button(v.lists()->reminderRows()[1], "Delete"); }, key(Qt::Key_Space),
+        {"deleting a row", [&] { return button(v.lists()->reminderRows()[2], "Delete"); }, key(Qt::Key_Space),
          "Mark pay rent as done"},
-        {"opening the editor", [&] { return v.lists()->reminderRows()[1]->checkbox(); },
-         [&] { v.lists()->reminderRows()[1]->edit(); }, "Title"},
+        {"opening the editor", [&] { return v.lists()->reminderRows()[2]->checkbox(); },
+         [&] { v.lists()->reminderRows()[2]->edit(); }, "Title"},
         {"Save", [&] { return v.editor()->titleField(); }, key(Qt::Key_Return), "Mark pay rent as done"},
         {"Cancel",
          [&] {
              v.lists()->reminderRows()[0]->edit();
              return v.editor()->cancelButton();
          },
-         key(Qt::Key_Space), "Mark stretch as done"},
+         key(Qt::Key_Space), "Mark late as done"},
         {"Delete in the editor",
          [&] {
              v.lists()->reminderRows()[0]->edit();

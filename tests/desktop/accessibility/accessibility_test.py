@@ -641,20 +641,27 @@ class PanelTests(unittest.TestCase):
 
     def test_the_keyboard_goes_straight_to_where_a_rebuilding_action_ends(self):
         b = self.bramlo
-        order = self.reminder_order()
-        edited = order[1]
-        # The row the keyboard is on when a reminder's row goes: the one now in its place.
-        after_delete = order[1]
+        edited = self.reminder_order()[1]
+        self.assertNotEqual(edited, "Call the bank")
+
+        def box_after(title):
+            """The done-box of the row listed after `title`'s, which takes its place when it goes."""
+            names = [r.name for r in self.rows()]
+            at = next(i for i, n in enumerate(names) if title in n)
+            return "Mark {} as done".format(next(t for t in DEMO_REMINDERS + DEMO_TODOS if t in names[at + 1]))
+
         cases = [
             # where the keyboard starts, keys that open a menu there, the keys
             # whose focus events are recorded, where the keyboard ends
+            # An overdue reminder snoozed leaves one list a moment before it joins the other.
+            ("Snooze Call the bank", ["space"], ["Return"], "Snooze Call the bank"),
             ("Mark Buy oat milk as done", [], ["alt+Down"], "Mark Buy oat milk as done"),
             ("Mark Buy oat milk as done", [], ["alt+Up"], "Mark Buy oat milk as done"),
             ("Mark Buy oat milk as done", ["Menu", "Down"], ["Return"], "Mark Buy oat milk as done"),  # Move down
             ("Mark Buy oat milk as done", ["Menu", "Down"], ["Return"], "Mark Buy oat milk as done"),  # Move up
             ("Due date Buy oat milk", ["space"], ["Return"], "Due date Buy oat milk"),
             ("Mark Buy oat milk as done", [], ["space"], "Mark Buy oat milk as not done"),
-            ("Delete Call the bank", [], ["space"], f"Mark {after_delete} as done"),
+            ("Delete Call the bank", [], ["space"], lambda: box_after("Call the bank")),
             (f"Mark {edited} as done", ["Menu"], ["Return"], "Title"),  # Edit…
             ("Title", [], ["Return"], f"Mark {edited} as done"),  # Save
             (f"Mark {edited} as done", ["Menu"], ["Return"], "Title"),
@@ -663,8 +670,9 @@ class PanelTests(unittest.TestCase):
             ("Delete", [], ["space"], "Quick add"),
         ]
         for start, opening, keys, ends in cases:
-            with self.subTest(start=start, keys=keys, ends=ends):
+            with self.subTest(start=start, keys=keys):
                 self.reach(start)
+                ends = ends() if callable(ends) else ends
                 if opening:
                     key(*opening)
                     wait_for(lambda: role(b.focused()) == pyatspi.ROLE_MENU_ITEM, "the menu")
