@@ -5,6 +5,7 @@
 #include "AppCore/Log.h"
 #include "BramloMain/BramloLauncher.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "DesignSystem/ScrollToFocus.h"
 #include "Online/AppVersion.h"
 #include "Platform/linux/SingleInstance.h"
 
@@ -81,5 +82,7 @@ int main(int argc, char** argv) {
     }
 
     installQtArtworkDecoder();
+    // Every window's scroll areas, present and to come, keep the keyboard in sight.
+    scrollAreasFollowFocus();
     return BramloLauncher::run(application, instance, {arguments, notifyProgram()});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Keeping the control with the keyboard in view inside a scroll area.
+// Keeping the control with the keyboard in view inside scroll areas.
 //
 // Qt scrolls an area to its focus only for Tab pressed inside the area. The
 // keyboard also arrives from outside it (Tab from the control before the
@@ -8,14 +8,13 @@
 // content was rebuilt, and from the pointer; each of those can leave the
 // control out of sight while a screen reader announces it.
 
-class QScrollArea;
-
 namespace bramlo {
 
-// From now on, whenever a control inside the area's content takes the
-// keyboard, however it got there, the area scrolls so that the control shows
-// whole with its focus ring. Once more after the event loop turns, when
-// content that was rebuilt around it has its final places.
-void scrollToFocus(QScrollArea& area);
+// From now on, in every window of the program: whenever a control inside a
+// scroll area's content takes the keyboard, however it got there, the area
+// (and each area around it) scrolls so that the control shows whole with its
+// focus ring; once more after the event loop turns, when content rebuilt
+// around it has its final places. Installing it again does nothing.
+void scrollAreasFollowFocus();
 
 } // namespace bramlo

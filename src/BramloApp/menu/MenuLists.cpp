@@ -47,7 +47,7 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     dropIndicator_->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 1px;").arg(BramloTheme::teal().name()));
     dropIndicator_->hide();
-    scrollToFocus(*this);
+    scrollAreasFollowFocus();
     rebuild();
 }
 

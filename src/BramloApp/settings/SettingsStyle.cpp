@@ -3,11 +3,9 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
-#include "DesignSystem/ScrollToFocus.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAbstractScrollArea>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -71,8 +69,6 @@ void useThinScrollBars(QAbstractScrollArea& area) {
     restyle();
     QObject::connect(&Appearance::shared(), &Appearance::changed, bar, restyle);
 }
-
-void scrollToFocus(QScrollArea& area) { bramlo::scrollToFocus(area); }
 
 } // namespace SettingsStyle
 
