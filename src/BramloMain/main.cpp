@@ -9,6 +9,7 @@
 #include "BramloMain/BramloLauncher.h"
 #include "BramloMain/DisplayCheck.h"
 #include "BuddyCore/qt/QtArtworkDecoder.h"
+#include "DesignSystem/ScrollToFocus.h"
 #include "Online/AppVersion.h"
 #include "Online/UpdateChecker.h"
 #include "Platform/linux/SingleInstance.h"
@@ -108,5 +109,7 @@ int main(int argc, char** argv) {
     }
 
     installQtArtworkDecoder();
+    // Every window's scroll areas, present and to come, keep the keyboard in sight.
+    scrollAreasFollowFocus();
     return BramloLauncher::run(application, instance, {arguments, notifyProgram()});
 }

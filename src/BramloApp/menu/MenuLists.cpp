@@ -6,6 +6,7 @@
 #include "DesignSystem/BramloSectionHeader.h"
 #include "DesignSystem/BramloTheme.h"
 #include "DesignSystem/RetireLater.h"
+#include "DesignSystem/ScrollToFocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace bramlo {
 
@@ -45,6 +47,7 @@ MenuLists::MenuLists(AppModel& model, RowClock clock, EditAction onEdit, QWidget
     dropIndicator_->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 1px;").arg(BramloTheme::teal().name()));
     dropIndicator_->hide();
+    scrollAreasFollowFocus();
     rebuild();
 }
 
@@ -57,13 +60,15 @@ QWidget* MenuLists::sectionHeader(BramloSectionHeader* header, int topPadding, i
     return wrapper;
 }
 
-void MenuLists::clearRows() {
-    // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
-    for (QWidget* widget : built_) retireLater(widget);
-    built_.clear();
+std::vector<QWidget*> MenuLists::takeRows() {
     reminderRows_.clear();
     todoRows_.clear();
     emptyRows_.clear();
+    // The stretch at the end goes with them; the new rows bring their own.
+    QLayout* layout = content_->layout();
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem() != nullptr) delete layout->takeAt(i);
+    return std::exchange(built_, {});
 }
 
 std::vector<ListRow*> MenuLists::rows() const {
@@ -88,41 +93,78 @@ std::optional<MenuLists::KeyboardSpot> MenuLists::keyboardSpot() const {
     return std::nullopt;
 }
 
-void MenuLists::restoreKeyboard(const KeyboardSpot& spot) {
-    const auto all = rows();
-    if (all.empty()) return;
+void MenuLists::restoreKeyboard(const KeyboardSpot& spot, std::vector<QWidget*>& old) {
     ListRow* target = nullptr;
-    for (ListRow* row : all) {
+    for (ListRow* row : rows()) {
         auto* reminder = qobject_cast<ReminderRow*>(row);
         auto* todo = qobject_cast<TodoRow*>(row);
         if ((reminder && reminder->reminder().id == spot.id) || (todo && todo->todo().id == spot.id)) target = row;
     }
-    if (target) {
-        displacedKeyboard_.reset();
-    } else {
-        // A row that went (done, deleted, snoozed out of sight) leaves the keyboard on the one now in its place.
-        target = all[std::min(spot.index, all.size() - 1)];
+    if (!target) {
+        // A row that went (done, deleted, snoozed out of sight) leaves the
+        // keyboard on the one now in its place, but not yet: the model
+        // refreshes its lists one after another, and a reminder that leaves
+        // the overdue list joins the upcoming one a moment later. Meanwhile
+        // the keyboard waits, unannounced, on what it was on.
         displacedKeyboard_ = spot;
-        forgetDisplacedKeyboardLater();
+        parkKeyboard(old);
+        settleDisplacedKeyboardLater();
+        return;
     }
-    target->checkbox()->setFocus(Qt::OtherFocusReason);
-    // A row moved from the keyboard: the same control of it, which shows now that the row has the keyboard.
-    if (movingRow_ && !displacedKeyboard_ && spot.control > 0) {
+    displacedKeyboard_.reset();
+    // The same control of the same row: the one a menu opened from (Due date,
+    // Snooze) or a move started on. Its controls are made first, so that the
+    // keyboard goes straight to it and not by way of the done-box.
+    QWidget* destination = target->checkbox();
+    if (spot.control > 0) {
+        target->setHovering(true);
         const auto buttons = target->hoverButtons();
-        if (spot.control - 1 < buttons.size()) buttons[spot.control - 1]->setFocus(Qt::OtherFocusReason);
+        if (spot.control - 1 < buttons.size()) destination = buttons[spot.control - 1];
     }
+    destination->setFocus(Qt::OtherFocusReason);
     ensureWidgetVisible(target);
+    dropParked();
 }
 
-void MenuLists::forgetDisplacedKeyboardLater() {
-    if (forgettingDisplacedKeyboard_) return;
-    forgettingDisplacedKeyboard_ = true;
+bool MenuLists::keyboardParked() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return parked_ && focused && parked_->isAncestorOf(focused);
+}
+
+void MenuLists::parkKeyboard(std::vector<QWidget*>& old) {
+    const QWidget* focused = QApplication::focusWidget();
+    const auto holder = std::find_if(old.begin(), old.end(),
+                                     [focused](QWidget* w) { return w->isAncestorOf(focused); });
+    if (holder == old.end()) return;
+    dropParked();
+    parked_ = *holder;
+    old.erase(holder);
+    content_->layout()->removeWidget(parked_);
+    // Out of sight, not hidden: a hidden widget passes the keyboard on.
+    parked_->move(-parked_->width() - 1, 0);
+}
+
+void MenuLists::dropParked() {
+    retireLater(parked_);
+    parked_ = nullptr;
+}
+
+void MenuLists::settleDisplacedKeyboardLater() {
+    if (settlingDisplacedKeyboard_) return;
+    settlingDisplacedKeyboard_ = true;
     // The model refreshes its lists one after another, all in one turn of the event loop.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            forgettingDisplacedKeyboard_ = false;
-            displacedKeyboard_.reset();
+            settlingDisplacedKeyboard_ = false;
+            const std::optional<KeyboardSpot> spot = std::exchange(displacedKeyboard_, std::nullopt);
+            const auto all = rows();
+            if (spot && keyboardParked() && !all.empty()) {
+                ListRow* target = all[std::min(spot->index, all.size() - 1)];
+                target->checkbox()->setFocus(Qt::OtherFocusReason);
+                ensureWidgetVisible(target);
+            }
+            dropParked();
         },
         Qt::QueuedConnection);
 }
@@ -148,9 +190,12 @@ std::vector<QWidget*> MenuLists::tabStops() const {
 
 void MenuLists::rebuild() {
     std::optional<KeyboardSpot> spot = keyboardSpot();
-    // Still in the rows, on the row that took the place of the one it was on: that one may come back now.
-    if (spot && displacedKeyboard_) spot = displacedKeyboard_;
-    clearRows();
+    // Waiting for the row it was on, which may come back now.
+    if (displacedKeyboard_ && (spot || keyboardParked())) spot = displacedKeyboard_;
+    // The old rows go only once the keyboard is on a new one: hidden while
+    // they hold it, they would pass it on to whatever follows them in the Tab
+    // cycle (the footer's Settings), and a screen reader would say so.
+    std::vector<QWidget*> old = takeRows();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     const auto& overdue = model_.overdue().value();
     const auto& upcoming = model_.upcoming().value();
@@ -233,7 +278,9 @@ void MenuLists::rebuild() {
     applyHeight();
     dropIndicator_->raise();
     emit rowsRebuilt();
-    if (spot) restoreKeyboard(*spot);
+    if (spot) restoreKeyboard(*spot, old);
+    // Later, not now: a row's own action (a checkbox, a menu) may be what changed the model.
+    for (QWidget* widget : old) retireLater(widget);
     followPointerLater();
 }
 
@@ -319,9 +366,7 @@ void MenuLists::moveRow(TodoRow* row, int places) {
     // As a drop: the offset counts the rows before which it lands, itself included.
     const std::ptrdiff_t to = places < 0 ? from + places : from + places + 1;
     if (to < 0 || to > count) return;
-    movingRow_ = true;
     model_.moveTodos({std::size_t(from)}, to);
-    movingRow_ = false;
 }
 
 } // namespace bramlo

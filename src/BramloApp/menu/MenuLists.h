@@ -68,12 +68,17 @@ private:
         std::size_t control = 0;
     };
     std::optional<KeyboardSpot> keyboardSpot() const;
-    void restoreKeyboard(const KeyboardSpot& spot);
-    void forgetDisplacedKeyboardLater();
+    // Back on the row it was on, or waiting to know where; a widget of `old` that holds it meanwhile is kept.
+    void restoreKeyboard(const KeyboardSpot& spot, std::vector<QWidget*>& old);
+    bool keyboardParked() const;
+    void parkKeyboard(std::vector<QWidget*>& old);
+    void dropParked();
+    void settleDisplacedKeyboardLater();
     std::vector<ListRow*> rows() const;
     // Where a row stands among the lists' content (its list lies inside it).
     QRect placeInContent(const QWidget* row) const;
-    void clearRows();
+    // Empties the lists' records of their rows and hands over the widgets built for them.
+    std::vector<QWidget*> takeRows();
     void applyHeight();
     QWidget* sectionHeader(BramloSectionHeader* header, int topPadding, int height);
     void dragMoved(TodoRow* row, QPoint globalPosition);
@@ -100,9 +105,9 @@ private:
     // refreshed all its lists: a reminder that leaves the overdue list comes
     // back in the upcoming one a moment later, and the keyboard with it.
     std::optional<KeyboardSpot> displacedKeyboard_;
-    bool forgettingDisplacedKeyboard_ = false;
-    // A row is being moved one place: the keyboard stays on the very control it was on.
-    bool movingRow_ = false;
+    bool settlingDisplacedKeyboard_ = false;
+    // What of the old rows holds the keyboard meanwhile, out of sight.
+    QPointer<QWidget> parked_;
     bool followingPointer_ = false;
     // The window whose moves and resizes the lists watch.
     QPointer<QWidget> watchedWindow_;

@@ -48,6 +48,15 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = static_cast<const IconButton*>(widget())->isDown();
         state.hasPopup = opensMenu(widget());
+        // Qt's AT-SPI bridge drops has-popup: expandable, collapsed or
+        // expanded, is how a reader there learns that the button opens
+        // something, and whether it shows.
+        if (state.hasPopup) {
+            const bool shown = static_cast<const IconButton*>(widget())->isMenuShown();
+            state.expandable = true;
+            state.expanded = shown;
+            state.collapsed = !shown;
+        }
         return state;
     }
     QStringList actionNames() const override { return {pressAction()}; }
@@ -210,6 +219,16 @@ IconButton::IconButton(BramloSymbol symbol, const QString& title, Style style, Q
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(style_.size);
+}
+
+void IconButton::setMenuShown(bool shown) {
+    if (shown == menuShown_) return;
+    menuShown_ = shown;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void IconButton::keyPressEvent(QKeyEvent* event) {

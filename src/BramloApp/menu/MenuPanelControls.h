@@ -91,6 +91,9 @@ public:
     // row's hover controls belong to the row, not to the box that lays them out.
     void setAccessibleParent(QWidget* parent) { accessibleParent_ = parent; }
     QWidget* accessibleParent() const { return accessibleParent_; }
+    // For a button that opens a menu: that its menu shows now, or no longer.
+    void setMenuShown(bool shown);
+    bool isMenuShown() const { return menuShown_; }
 
     QSize sizeHint() const override { return style_.size; }
 
@@ -108,6 +111,7 @@ private:
     Style style_;
     bool hovering_ = false;
     bool clickedByPointer_ = false;
+    bool menuShown_ = false;
     QPointer<QWidget> accessibleParent_;
 };
 

@@ -469,37 +469,55 @@ void MenuPanelView::submitQuickAdd() {
 void MenuPanelView::newReminder() { setEditing(ReminderEditorDraft::newReminder(clock_.now() + 3600)); }
 
 void MenuPanelView::setEditing(std::optional<ReminderEditorDraft> draft) {
+    if (draft) return openEditor(*draft);
+    closeEditor(std::nullopt);
+}
+
+// In each direction the keyboard goes to where it ends before what held it
+// hides: a widget hidden with the keyboard passes it on to the next in the
+// Tab cycle (the footer's Settings), which a screen reader would announce on
+// the way.
+
+void MenuPanelView::openEditor(const ReminderEditorDraft& draft) {
     const bool wasEditing = isEditing();
+    QPointer<ReminderEditorView> previous = editor_;
+    std::optional<Uuid> row;
+    if (draft.existing) row = draft.existing->id;
+    editor_ = new ReminderEditorView(
+        draft, [this](const ReminderEditorDraft& d) { save(d); },
+        [this](const ReminderEditorDraft& d) { deleteDraft(d); }, [this, row] { closeEditor(row); }, editorHolder_);
+    // "This year", for whether the date shows its year, by the panel's clock.
+    editor_->dateField()->setToday([clock = clock_.now] {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(clock().unixSeconds() * 1000))).date();
+    });
+    editorHolder_->layout()->addWidget(editor_);
+    editorHolder_->show();
+    editor_->show();
+    updateTabOrder();
+    editor_->titleField()->setFocus(Qt::OtherFocusReason);
+    quickAddBlock_->hide();
+    listsHolder_->hide();
+    // Later, not now: the old editor's own button may be what replaced it.
+    retireLater(previous);
+    slideIn(editorHolder_, true);
+    if (!wasEditing && callbacks_.onResize) callbacks_.onResize();
+}
+
+void MenuPanelView::closeEditor(const std::optional<Uuid>& keyboardTo) {
+    const bool wasEditing = isEditing();
+    quickAddBlock_->show();
+    listsHolder_->show();
+    // The row it edited, where the user was; quick add, where the panel began,
+    // when there is none or it isn't listed (saved done, or far in the future).
+    if (!keyboardTo || !lists_->giveKeyboardTo(*keyboardTo)) quickField_->field()->setFocus(Qt::OtherFocusReason);
+    editorHolder_->hide();
     if (editor_) {
         // Later, not now: the editor's own button is what closed it.
         retireLater(editor_);
         editor_ = nullptr;
     }
-    if (draft) {
-        editor_ = new ReminderEditorView(
-            *draft, [this](const ReminderEditorDraft& d) { save(d); },
-            [this](const ReminderEditorDraft& d) { deleteDraft(d); }, [this] { setEditing(std::nullopt); },
-            editorHolder_);
-        // "This year", for whether the date shows its year, by the panel's clock.
-        editor_->dateField()->setToday([clock = clock_.now] {
-            return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(clock().unixSeconds() * 1000))).date();
-        });
-        editorHolder_->layout()->addWidget(editor_);
-        quickAddBlock_->hide();
-        listsHolder_->hide();
-        editorHolder_->show();
-        editor_->show();
-        updateTabOrder();
-        editor_->titleField()->setFocus(Qt::OtherFocusReason);
-        slideIn(editorHolder_, true);
-    } else {
-        editorHolder_->hide();
-        quickAddBlock_->show();
-        listsHolder_->show();
-        quickField_->field()->setFocus(Qt::OtherFocusReason);
-        slideIn(listsHolder_, false);
-    }
-    if (wasEditing != isEditing() && callbacks_.onResize) callbacks_.onResize();
+    slideIn(listsHolder_, false);
+    if (wasEditing && callbacks_.onResize) callbacks_.onResize();
 }
 
 void MenuPanelView::slideIn(QWidget* widget, bool fromTrailingEdge) {
@@ -533,10 +551,7 @@ void MenuPanelView::save(const ReminderEditorDraft& draft) {
         saved = update->reminder.id;
     }
     // Also after a failed save: the footer shows the error.
-    setEditing(std::nullopt);
-    // The keyboard goes back to the row it edited, where the user was; quick add
-    // keeps it when the row isn't listed (saved done, or far in the future).
-    if (saved) lists_->giveKeyboardTo(*saved);
+    closeEditor(saved);
 }
 
 void MenuPanelView::deleteDraft(const ReminderEditorDraft& draft) {

@@ -99,6 +99,9 @@ private:
     void modelListsChanged();
     void settleLayoutsAbove(QWidget* child);
     void updateHeaderName();
+    void openEditor(const ReminderEditorDraft& draft);
+    // Back to the lists, the keyboard on the reminder's row if it shows, else on quick add.
+    void closeEditor(const std::optional<Uuid>& keyboardTo);
     void updateTabOrder();
     void updatePortrait();
     void updateError();

@@ -36,6 +36,26 @@ MenuOpening openingBy(const IconButton* button) {
     return button->isClickedByPointer() ? MenuOpening::byPointer : MenuOpening::byKeyboard;
 }
 
+// Qt tells assistive technology nothing when a submenu closes (Left, Escape)
+// and the item that opened it has the keyboard again: a screen reader would
+// stay silent, as if still in the submenu.
+void announceReturnFromSubmenus(QMenu& menu) {
+    for (QMenu* submenu : menu.findChildren<QMenu*>()) {
+        QObject::connect(submenu, &QMenu::aboutToHide, &menu, [&menu, submenu] {
+            // Once it is gone: a chosen item closes the whole menu, a pointer on another item highlights that one.
+            QMetaObject::invokeMethod(
+                &menu,
+                [&menu, item = QPointer<QAction>(submenu->menuAction())] {
+                    if (!item || !menu.isVisible() || menu.activeAction() != item) return;
+                    QAccessibleEvent event(&menu, QAccessible::Focus);
+                    event.setChild(int(menu.actions().indexOf(item)));
+                    QAccessible::updateAccessibility(&event);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
 } // namespace
 
 // --- ListRow
@@ -166,12 +186,17 @@ void ListRow::dropControlsIfUnused() {
 }
 
 void ListRow::popUp(QMenu* menu, QWidget* anchor, MenuOpening opening) {
+    if (auto* button = qobject_cast<IconButton*>(anchor)) {
+        button->setMenuShown(true);
+        connect(menu, &QMenu::aboutToHide, button, [button] { button->setMenuShown(false); });
+    }
     openMenuAt(menu, anchor->mapToGlobal(QPoint(0, anchor->height())), opening);
 }
 
 void ListRow::openMenuAt(QMenu* menu, QPoint globalPosition, MenuOpening opening) {
     openMenu_ = menu;
     styleMenu(*menu);
+    announceReturnFromSubmenus(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         if (!underMouse() && !hasKeyboardWithin()) setHovering(false);

@@ -124,7 +124,9 @@ ReminderBubbleContent::ReminderBubbleContent(const Reminder& reminder, const std
     styleMenu(*snoozeMenu_);
     QObject::connect(snooze, &QAbstractButton::clicked, this, [this, snooze] {
         const QMargins margins = BramloPillButton::shadowMargins();
-        snoozeMenu_->popup(snooze->mapToGlobal(QPoint(margins.left(), snooze->height() - margins.bottom() + 4)));
+        // From the keyboard it opens on its first item, which a screen reader reads, as the panel's menus do.
+        popUpMenu(*snoozeMenu_, snooze->mapToGlobal(QPoint(margins.left(), snooze->height() - margins.bottom() + 4)),
+                  snooze->isClickedByPointer() ? MenuOpening::byPointer : MenuOpening::byKeyboard);
     });
 
     auto* open = new BramloPillButton(QStringLiteral("Open"), false);

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -215,6 +216,13 @@ void PeekPanel::giveKeyboardBack() {
     setAcceptsFocus(false);
 }
 
+// The window of `popup` when it is not one of the peek's own (its Snooze menu).
+QWindow* PeekPanel::openedFromElsewhere(QWidget* popup) const {
+    for (QWidget* w = popup; w != nullptr; w = w->parentWidget())
+        if (w == this) return nullptr;
+    return popup ? popup->windowHandle() : nullptr;
+}
+
 void PeekPanel::orderOut() {
     if (fade_) fade_->stop();
     if (isActiveWindow()) {
@@ -222,7 +230,11 @@ void PeekPanel::orderOut() {
     }
     // Before the unmap, so that the keyboard goes back to the window that had
     // it rather than wherever the window manager, or X without one, lets it fall.
-    x11_->giveFocusBack();
+    // A pop-up of the program opened meanwhile (the menu panel, by Open) takes
+    // it on instead: with the keyboard gone to another program, Qt would
+    // close that pop-up. A window manager leaves the keyboard with the peek
+    // when the pop-up opens, since it manages no pop-ups.
+    x11_->giveFocusBack(openedFromElsewhere(QApplication::activePopupWidget()));
     keyboardGivenBack_ = false;
     setAcceptsFocus(false);
     hide();

@@ -59,6 +59,7 @@ protected:
 
 private:
     void setAcceptsFocus(bool accepts);
+    QWindow* openedFromElsewhere(QWidget* popup) const;
 
     Handlers handlers_;
     std::unique_ptr<FloatingPanelX11> x11_;

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 
 namespace bramlo {
 namespace {
@@ -19,6 +20,14 @@ SymbolPillButton::SymbolPillButton(const QString& label, BramloSymbol symbol, bo
     while (metrics.horizontalAdvance(room_) < needed) room_ += QChar(0x2009); // thin spaces
     setText(room_ + label_);
     setAccessibleName(label_);
+}
+
+void SymbolPillButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The click may take the button away with the bubble it is in.
+    const QPointer<SymbolPillButton> alive(this);
+    clickedByPointer_ = true;
+    BramloPillButton::mouseReleaseEvent(event);
+    if (alive) clickedByPointer_ = false;
 }
 
 void SymbolPillButton::paintEvent(QPaintEvent* event) {

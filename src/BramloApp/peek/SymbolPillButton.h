@@ -14,14 +14,18 @@ public:
 
     const QString& label() const { return label_; }
     BramloSymbol symbol() const { return symbol_; }
+    // While `clicked` is emitted: whether the pointer clicked, rather than the keyboard pressed.
+    bool isClickedByPointer() const { return clickedByPointer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString label_;
     BramloSymbol symbol_;
     QString room_;
+    bool clickedByPointer_ = false;
 };
 
 } // namespace bramlo

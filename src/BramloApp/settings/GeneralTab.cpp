@@ -9,6 +9,7 @@
 #include "BramloApp/settings/SettingsTexts.h"
 #include "BuddyCore/VoiceContext.h"
 #include "DesignSystem/Appearance.h"
+#include "DesignSystem/ScrollToFocus.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloMenuStyle.h"
 #include "DesignSystem/BramloPillButton.h"
@@ -113,7 +114,7 @@ GeneralTab::GeneralTab(AppSettings& settings, LaunchAtLogin& launchAtLogin, Perm
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     SettingsStyle::useThinScrollBars(*this);
-    SettingsStyle::scrollToFocus(*this);
+    scrollAreasFollowFocus();
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

@@ -3,17 +3,11 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/BramloTheme.h"
-#include "DesignSystem/FocusRing.h"
 #include "DesignSystem/SystemColors.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
-
-#include <algorithm>
-#include <cmath>
 
 namespace bramlo {
 
@@ -74,31 +68,6 @@ void useThinScrollBars(QAbstractScrollArea& area) {
     };
     restyle();
     QObject::connect(&Appearance::shared(), &Appearance::changed, bar, restyle);
-}
-
-void scrollToFocus(QScrollArea& area) {
-    // The ring's reach and a little of what is around the control.
-    const int room = static_cast<int>(std::ceil(focusRingReach)) + 8;
-    QObject::connect(qApp, &QApplication::focusChanged, &area, [&area, room](QWidget*, QWidget* now) {
-        const QWidget* content = area.widget();
-        if (now != nullptr && content != nullptr && content->isAncestorOf(now)) showWithRoom(area, *now, room);
-    });
-}
-
-void showWithRoom(QScrollArea& area, const QWidget& control, int room) {
-    // Qt's ensureWidgetVisible leaves a control that already shows where it is,
-    // its margins unheeded: one at the very edge would keep its ring cut off.
-    const QWidget* content = area.widget();
-    if (content == nullptr || !content->isAncestorOf(&control)) return;
-    const QRect wanted = QRect(control.mapTo(content, QPoint(0, 0)), control.size()).adjusted(-room, -room, room, room);
-    const QRect shown(-content->pos(), area.viewport()->size());
-    const auto scroll = [](QScrollBar* bar, int wantedStart, int wantedEnd, int shownStart, int shownEnd) {
-        if (wantedStart < shownStart) bar->setValue(bar->value() - (shownStart - wantedStart));
-        else if (wantedEnd > shownEnd)
-            bar->setValue(bar->value() + std::min(wantedEnd - shownEnd, wantedStart - shownStart));
-    };
-    scroll(area.verticalScrollBar(), wanted.top(), wanted.bottom(), shown.top(), shown.bottom());
-    scroll(area.horizontalScrollBar(), wanted.left(), wanted.right(), shown.left(), shown.right());
 }
 
 } // namespace SettingsStyle

@@ -10,7 +10,6 @@
 #include <QPalette>
 
 class QAbstractScrollArea;
-class QScrollArea;
 
 namespace bramlo {
 
@@ -29,12 +28,6 @@ void followAppearance(QWidget& window);
 // Gives the area's scroll bars a thin rounded handle without arrows, in the
 // scheme's colours, instead of the style's full-size bar.
 void useThinScrollBars(QAbstractScrollArea& area);
-// Scrolls the area so that a control inside it that takes the keyboard shows
-// whole, its ring too, however the keyboard got there: Qt does so only for
-// Tab pressed inside the area, not for focus that comes in from outside it.
-void scrollToFocus(QScrollArea& area);
-// Scrolls the area so that `control` inside it shows whole with `room` all round, where the area can.
-void showWithRoom(QScrollArea& area, const QWidget& control, int room);
 
 } // namespace SettingsStyle
 

@@ -137,12 +137,13 @@ void FloatingPanelX11::rememberFocus() {
     if (focus && *focus != window_) previousFocus_ = *focus;
 }
 
-void FloatingPanelX11::giveFocusBack() {
+void FloatingPanelX11::giveFocusBack(const QWindow* successor) {
     const std::optional<std::uint32_t> previous = std::exchange(previousFocus_, std::nullopt);
     // The user may have clicked elsewhere meanwhile: the keyboard is theirs to place then.
     if (!isAvailable() || inputFocus(connection_) != window_) return;
     // No window had it (focus None would drop every key): it follows the pointer.
     xcb_window_t to = previous.value_or(XCB_NONE);
+    if (successor != nullptr && successor->isVisible()) to = static_cast<xcb_window_t>(successor->winId());
     if (to == XCB_NONE) to = XCB_INPUT_FOCUS_POINTER_ROOT;
     if (to != XCB_INPUT_FOCUS_POINTER_ROOT) {
         Reply<xcb_get_window_attributes_reply_t> attributes(

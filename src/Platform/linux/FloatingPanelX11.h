@@ -44,8 +44,9 @@ public:
     void rememberFocus();
     // While this window has the keyboard: gives it to the window noted last,
     // or lets it follow the pointer, as X does without a window manager, when
-    // that window has gone. Forgets the window either way.
-    void giveFocusBack();
+    // that window has gone. Forgets the window either way. A `successor` on
+    // screen takes it instead: a window of the program opened from this one.
+    void giveFocusBack(const QWindow* successor = nullptr);
 
     // A timestamp of the X server now, learnt through a property change on a
     // connection of our own (Qt's event thread never sees it); none off X11.

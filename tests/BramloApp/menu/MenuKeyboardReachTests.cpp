@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -165,8 +166,12 @@ TEST_F(KeyboardReachTest, SaveHandsTheKeyboardBackToTheRowItEdited) {
         ASSERT_FALSE(v.isEditing());
         EXPECT_EQ(focusedName(), c.focused);
     }
-    // Cancel changes nothing: the keyboard goes to quick add, where the panel began.
+    // Cancel as Save: back to the row it edited; a new reminder has none, and
+    // the keyboard goes to quick add, where the panel began.
     v.lists()->reminderRows()[0]->edit();
+    v.editor()->cancelButton()->click();
+    EXPECT_EQ(focusedName(), "Mark stretch as done");
+    v.newReminder();
     v.editor()->cancelButton()->click();
     EXPECT_EQ(QApplication::focusWidget(), v.quickAddField());
 }
@@ -193,8 +198,14 @@ TEST_F(KeyboardReachTest, NewReminderComesRightAfterQuickAddInTheTabCycle) {
     data.addTodo("buy oat milk");
     auto& v = makeView();
     v.quickAddField()->setFocus(Qt::TabFocusReason);
-    const char* const forwards[] = {"New reminder", "Mark buy oat milk as done", "Due date buy oat milk",
-                                    "Delete buy oat milk", "Settings", "More buddies", "Quit", "Quick add"};
+    const char* const forwards[] = {"New reminder",
+                                    "Mark buy oat milk as done",
+                                    "Due date buy oat milk",
+                                    "Delete buy oat milk",
+                                    "Settings",
+                                    "More buddies",
+                                    "Quit",
+                                    "Quick add"};
     // Typed ahead, with no turn of the event loop between the keys: a row's
     // controls are there for the next Tab as soon as the row has the keyboard.
     for (const char* name : forwards) {
@@ -203,6 +214,153 @@ TEST_F(KeyboardReachTest, NewReminderComesRightAfterQuickAddInTheTabCycle) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focusedName(), "Quit");
+}
+
+// Every Tab and Shift+Tab stop of a panel whose lists scroll, entered with
+// the lists scrolled to either end: whatever has the keyboard shows inside
+// the lists' viewport, coming from "+", from the footer or from a row.
+TEST_F(KeyboardReachTest, EveryStopInScrolledListsComesIntoView) {
+    for (int i = 0; i < 8; ++i) data.addReminder("reminder " + std::to_string(i), 1800.0 * (i + 1));
+    for (int i = 0; i < 8; ++i) data.addTodo("todo " + std::to_string(i));
+    auto& v = makeView();
+    v.fitHeight(420);
+    MenuLists* lists = v.lists();
+    ASSERT_GT(lists->verticalScrollBar()->maximum(), 0) << "the lists must scroll for this walk";
+    QWidget* viewport = lists->viewport();
+    const std::pair<const char*, int> starts[] = {{"top", 0}, {"bottom", lists->verticalScrollBar()->maximum()}};
+    const std::pair<const char*, Qt::KeyboardModifiers> directions[] = {{"Tab", Qt::NoModifier},
+                                                                        {"Shift+Tab", Qt::ShiftModifier}};
+    for (const auto& [end, scrolledTo] : starts) {
+        for (const auto& [keys, modifiers] : directions) {
+            v.quickAddField()->setFocus(Qt::OtherFocusReason);
+            int stops = 0;
+            int inLists = 0;
+            do {
+                lists->verticalScrollBar()->setValue(scrolledTo);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                QCoreApplication::processEvents();
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                if (lists->widget()->isAncestorOf(focused)) {
+                    ++inLists;
+                    const QRect shown(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+                    EXPECT_TRUE(viewport->rect().contains(shown))
+                        << keys << " with the lists at the " << end << ": " << focusedName() << " at y " << shown.y()
+                        << " of a " << viewport->height() << " px viewport";
+                }
+            } while (QApplication::focusWidget() != v.quickAddField() && ++stops < 200);
+            EXPECT_EQ(inLists, 16 * 3) << keys << " from the " << end << ": every row's three controls";
+        }
+    }
+}
+
+// What has the keyboard on the way through each action that rebuilds the
+// rows or swaps the editor in or out: the one place where it ends, and no
+// other control in between (a screen reader announces each).
+TEST_F(KeyboardReachTest, RebuildingActionsTakeTheKeyboardStraightToWhereItEnds) {
+    data.addReminder("late", -600);
+    data.addReminder("stretch", 1800);
+    data.addReminder("call the bank", 3600);
+    data.addReminder("pay rent", 7200);
+    for (const char* title : {"one", "two", "three"}) data.addTodo(title);
+    auto& v = makeView();
+    auto button = [this](ListRow* row, const char* name) -> QWidget* {
+        row->setHovering(true);
+        for (QAbstractButton* b : row->hoverButtons())
+            if (b->objectName() == QLatin1String(name)) return b;
+        return nullptr;
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m] { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    auto inMenu = [](Qt::Key k) {
+        return [k] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QTest::keyClick(menu, k);
+        };
+    };
+    auto openMenuBy = [](Qt::Key k) { return [k] { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> start; // gives the keyboard to where the action starts, and opens what it needs
+        std::function<void()> act;
+        const char* ends;
+    };
+    const Case cases[] = {
+        // It leaves the overdue list a moment before it joins the upcoming one.
+        {"snoozing an overdue reminder",
+         [&] {
+             button(v.lists()->reminderRows()[0], "Snooze")->setFocus(Qt::TabFocusReason);
+             openMenuBy(Qt::Key_Space)();
+             return nullptr;
+         },
+         inMenu(Qt::Key_Return), "Snooze late"},
+        {"Alt+Down on a to-do", [&] { return todoRow("one")->checkbox(); }, key(Qt::Key_Down, Qt::AltModifier),
+         "Mark one as done"},
+        {"Alt+Up from its Delete", [&] { return button(todoRow("one"), "Delete"); }, key(Qt::Key_Up, Qt::AltModifier),
+         "Delete one"},
+        {"Move down from its menu",
+         [&] {
+             QWidget* box = todoRow("one")->checkbox();
+             box->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+             return nullptr;
+         },
+         [] {
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             for (QAction* action : menu->actions())
+                 if (action->text() == QLatin1String("Move down")) menu->setActiveAction(action);
+             QTest::keyClick(menu, Qt::Key_Return);
+         },
+         "Mark one as done"},
+        {"ticking a to-do", [&] { return todoRow("two")->checkbox(); }, key(Qt::Key_Space), "Mark two as not done"},
+        {"choosing a due date",
+         [&] {
+             QWidget* dueDate = button(todoRow("three"), "Due date");
+             dueDate->setFocus(Qt::TabFocusReason);
+             openMenuBy(Qt::Key_Space)();
+             return nullptr;
+         },
+         inMenu(Qt::Key_Return), "Due date three"},
+        {"deleting a row", [&] { return button(v.lists()->reminderRows()[2], "Delete"); }, key(Qt::Key_Space),
+         "Mark pay rent as done"},
+        {"opening the editor", [&] { return v.lists()->reminderRows()[2]->checkbox(); },
+         [&] { v.lists()->reminderRows()[2]->edit(); }, "Title"},
+        {"Save", [&] { return v.editor()->titleField(); }, key(Qt::Key_Return), "Mark pay rent as done"},
+        {"Cancel",
+         [&] {
+             v.lists()->reminderRows()[0]->edit();
+             return v.editor()->cancelButton();
+         },
+         key(Qt::Key_Space), "Mark late as done"},
+        {"Delete in the editor",
+         [&] {
+             v.lists()->reminderRows()[0]->edit();
+             return v.editor()->deleteButton();
+         },
+         key(Qt::Key_Space), "Quick add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QWidget* start = c.start()) start->setFocus(Qt::TabFocusReason);
+        flushDeletes();
+        QCoreApplication::processEvents();
+        std::vector<std::string> path;
+        const QMetaObject::Connection watching =
+            QObject::connect(qApp, &QApplication::focusChanged, [&path](QWidget*, QWidget* now) {
+                path.push_back(now ? QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name).toStdString()
+                                   : "nothing");
+            });
+        c.act();
+        flushDeletes();
+        QCoreApplication::processEvents();
+        QObject::disconnect(watching);
+        EXPECT_EQ(focusedName(), c.ends);
+        ASSERT_FALSE(path.empty());
+        for (const std::string& stop : path) EXPECT_EQ(stop, c.ends) << "a stop on the way";
+    }
 }
 
 } // namespace

@@ -150,6 +150,20 @@ TEST_F(MenuKeyboardTest, TheRowsMenuButtonsSayTheyOpenAMenu) {
         EXPECT_EQ(a->role(), c.opensMenu ? QAccessible::ButtonMenu : QAccessible::Button);
         EXPECT_EQ(bool(a->state().hasPopup), c.opensMenu);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+        // What AT-SPI carries of it: expandable, collapsed until its menu shows, expanded while it does.
+        EXPECT_EQ(bool(a->state().expandable), c.opensMenu);
+        EXPECT_EQ(bool(a->state().collapsed), c.opensMenu);
+        if (!c.opensMenu) continue;
+        QTest::keyClick(button, Qt::Key_Space);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(a->state().expanded);
+        EXPECT_FALSE(a->state().collapsed);
+        menu->close();
+        // Before the row's controls, no longer needed, go.
+        EXPECT_FALSE(a->state().expanded);
+        EXPECT_TRUE(a->state().collapsed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -141,6 +141,33 @@ TEST_F(PeekBubbleViewTest, EveryButtonAndKeyThatAnswersOutlivesTheReactionItCaus
     }
 }
 
+// As the panel's menus: from the keyboard the Snooze menu opens with its first
+// item highlighted, which a screen reader then reads; from the pointer, with
+// nothing highlighted.
+TEST_F(PeekBubbleViewTest, TheSnoozeMenuOpensOnItsFirstItemFromTheKeyboardOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(QAbstractButton*)> press;
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {"Space", [](QAbstractButton* b) { QTest::keyClick(b, Qt::Key_Space); }, "5 minutes"},
+        {"a click", [](QAbstractButton* b) { clickCentre(b); }, "nothing"},
+        {"assistive technology's Press", [](QAbstractButton* b) { b->click(); }, "5 minutes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(show(PeekContent::reminder(reminderAt(Date::now() - 60), "Time to stretch!", 0)));
+        auto* content = dynamic_cast<ReminderBubbleContent*>(view->content());
+        ASSERT_NE(content, nullptr);
+        QMenu* menu = content->snoozeMenu();
+        c.press(content->findChild<QAbstractButton*>(QStringLiteral("Snooze")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, scaledTimeout(15000)));
+        EXPECT_EQ(menu->activeAction() ? menu->activeAction()->text().toStdString() : "nothing", c.highlighted);
+        menu->close();
+    }
+}
+
 TEST_F(PeekBubbleViewTest, ContentReplacedManyTimesBeforeTheLoopRunsLeavesOnlyTheLastOne) {
     ASSERT_NO_FATAL_FAILURE(show(PeekContent::message("One")));
     for (int i = 0; i < 5; ++i) model.setContent(PeekContent::message("again " + std::to_string(i)));

@@ -163,6 +163,16 @@ class Bramlo:
         )
 
 
+def x_focus():
+    """The X window with the input focus, as xdotool names it."""
+    return subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True).stdout.strip()
+
+
+def is_mapped(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "IsViewable" in info or "IsUnviewable" in info
+
+
 class KeyboardHolder:
     """Another program's window that has the keyboard before Bramlo is handed it."""
 
@@ -176,8 +186,7 @@ class KeyboardHolder:
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
 
     def has_keyboard(self):
-        focus = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
-        return focus.stdout.strip() == self.window
+        return x_focus() == self.window
 
     def close(self):
         self.process.terminate()
@@ -213,15 +222,18 @@ def listen_for(event_type, accept, start):
 
 def events_during(event_types, start, done):
     """Registers for `event_types`, runs `start`, and collects (type, source name,
-    detail1) of each event until `done(collected)` holds or WAIT_SECONDS pass."""
+    detail1) of each event until `done(collected)` holds or WAIT_SECONDS pass.
+    The name is None for a source already gone, which nobody can read any more."""
     collected = []
     loop = GLib.MainLoop()
 
     def on_event(event):
         try:
-            collected.append((event.type, event.source.name, event.detail1))
+            role(event.source)
+            name = event.source.name
         except Exception:  # the source went while we looked
-            return
+            name = None
+        collected.append((event.type, name, event.detail1))
         if done(collected):
             loop.quit()
 
@@ -338,6 +350,47 @@ class PeekTests(unittest.TestCase):
         b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
         wait_for(holder.has_keyboard, "the keyboard back with the window that had it after quick add")
         self.assertIsNone(b.focused())
+
+
+    def test_the_peeks_snooze_menu_opens_on_its_first_item_from_the_keyboard(self):
+        self.bramlo = Bramlo("-BramloUITestPeek", "YES")
+        b = self.bramlo
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        key("alt+space")
+        b.wait_focus("Done")
+        key("Tab")
+        b.wait_focus("Snooze")
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "5 minutes",
+                              lambda: key("space"))
+        self.assertIsNotNone(event, "the snooze menu's first item did not take the keyboard")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        key("Escape")
+        b.wait_focus("Snooze")
+
+    def test_open_from_the_keyboard_hands_the_keyboard_on_to_the_panel(self):
+        holder = KeyboardHolder()
+        self.addCleanup(holder.close)
+        self.bramlo = Bramlo("-BramloUITestPeek", "YES")
+        b = self.bramlo
+        b.named("Done", pyatspi.ROLE_PUSH_BUTTON)
+        key("alt+space")
+        b.wait_focus("Done")
+        peek = x_focus()
+        key("Tab", "Tab")
+        b.wait_focus("Open")
+        key("space")
+        opened = wait_for(lambda: x_focus() not in (peek, holder.window) and x_focus(), "the panel's window")
+        # A window manager manages no pop-up: it leaves the keyboard with the
+        # peek when the panel opens, as this does, until the peek goes.
+        subprocess.run(["xdotool", "windowfocus", peek], check=True)
+        panel = b.panel()
+        wait_for(lambda: not is_mapped(peek), "the peek to go")
+        wait_for(lambda: x_focus() == opened, "the keyboard with the panel once the peek went")
+        self.assertFalse(holder.has_keyboard())
+        key("x")
+        field = b.find(lambda n: role(n) == pyatspi.ROLE_TEXT and n.name == "Quick add", "quick add", panel)
+        wait_for(lambda: field.queryText().getText(0, -1) == "x", "what is typed to reach quick add")
+        self.assertTrue(showing(panel))
 
 
 DEMO_REMINDERS = ["Call the bank", "Send the quarterly report", "Team standup", "Pay rent"]
@@ -487,6 +540,8 @@ class PanelTests(unittest.TestCase):
         key("Tab")
         snooze = b.wait_focus("Snooze Team standup")
         self.assertTrue(opens_menu(snooze), "Snooze says it opens a menu")
+        self.assertLessEqual({pyatspi.STATE_EXPANDABLE, pyatspi.STATE_COLLAPSED}, states(snooze),
+                             "Snooze says it opens something, and that it is closed")
         # The menu's first item takes the keyboard, so a screen reader reads it; Return picks it.
         _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "5 minutes",
                               lambda: key("space"))
@@ -497,7 +552,7 @@ class PanelTests(unittest.TestCase):
         # Five minutes from a moment ago: the row counts whole minutes still to go.
         wait_for(lambda: any(r.name in ("Team standup, in 5 min, Weekdays", "Team standup, in 4 min, Weekdays")
                              for r in self.rows()), "Team standup snoozed")
-        b.wait_focus("Mark Team standup as done")
+        b.wait_focus("Snooze Team standup")
 
         # The due date of a to-do from the keyboard.
         for _ in range(40):
@@ -511,7 +566,8 @@ class PanelTests(unittest.TestCase):
         b.wait_focus("Today")
         key("Return")
         wait_for(lambda: any(r.name == "Renew passport, Today" for r in self.rows()), "Renew passport due today")
-        b.wait_focus("Mark Renew passport as done")
+        # Back on the button whose menu it was.
+        b.wait_focus("Due date Renew passport")
 
     def test_a_snooze_from_the_keyboard_keeps_the_keyboard_on_the_row(self):
         b = self.bramlo
@@ -524,10 +580,11 @@ class PanelTests(unittest.TestCase):
             (3, ("High priority, Call the bank, Tomorrow 9:00\u202fAM", "High priority, Call the bank, Today 9:00\u202fAM")),
         ]
         key("Tab", "Tab")
+        b.wait_focus("Mark Call the bank as done")
+        key("Tab")
         for downs, reads in cases:
             with self.subTest(downs=downs):
-                b.wait_focus("Mark Call the bank as done")
-                key("Tab")
+                # Back on the button whose menu it was, after each snooze.
                 b.wait_focus("Snooze Call the bank")
                 key("space")
                 b.find(lambda n: role(n) == pyatspi.ROLE_MENU_ITEM and n.name == "5 minutes", "the snooze menu",
@@ -537,7 +594,7 @@ class PanelTests(unittest.TestCase):
                     wait_for(lambda: any(r.name in reads for r in self.rows()), "Call the bank snoozed")
                 except AssertionError as error:
                     raise AssertionError(f"{error}; the rows read {[r.name for r in self.rows()]}") from None
-                b.wait_focus("Mark Call the bank as done")
+                b.wait_focus("Snooze Call the bank")
 
     def test_shift_f10_opens_a_rows_menu_as_the_menu_key_does_and_escape_closes_only_the_menu(self):
         b = self.bramlo
@@ -570,6 +627,83 @@ class PanelTests(unittest.TestCase):
         key("Escape")
         wait_for(lambda: not showing(self.panel), "the panel to close")
 
+
+    def reach(self, name, keys="Tab"):
+        """Presses `keys` until `name` has the keyboard."""
+        b = self.bramlo
+        for _ in range(60):
+            if b.focused_name() == name:
+                return
+            before = b.focused_name()
+            key(keys)
+            wait_for(lambda: b.focused_name() != before, f"the keyboard to move on from {before!r}")
+        raise AssertionError(f"{keys} never reached {name!r}")
+
+    def test_the_keyboard_goes_straight_to_where_a_rebuilding_action_ends(self):
+        b = self.bramlo
+        edited = self.reminder_order()[1]
+        self.assertNotEqual(edited, "Call the bank")
+
+        def box_after(title):
+            """The done-box of the row listed after `title`'s, which takes its place when it goes."""
+            names = [r.name for r in self.rows()]
+            at = next(i for i, n in enumerate(names) if title in n)
+            return "Mark {} as done".format(next(t for t in DEMO_REMINDERS + DEMO_TODOS if t in names[at + 1]))
+
+        cases = [
+            # where the keyboard starts, keys that open a menu there, the keys
+            # whose focus events are recorded, where the keyboard ends
+            # An overdue reminder snoozed leaves one list a moment before it joins the other.
+            ("Snooze Call the bank", ["space"], ["Return"], "Snooze Call the bank"),
+            ("Mark Buy oat milk as done", [], ["alt+Down"], "Mark Buy oat milk as done"),
+            ("Mark Buy oat milk as done", [], ["alt+Up"], "Mark Buy oat milk as done"),
+            ("Mark Buy oat milk as done", ["Menu", "Down"], ["Return"], "Mark Buy oat milk as done"),  # Move down
+            ("Mark Buy oat milk as done", ["Menu", "Down"], ["Return"], "Mark Buy oat milk as done"),  # Move up
+            ("Due date Buy oat milk", ["space"], ["Return"], "Due date Buy oat milk"),
+            ("Mark Buy oat milk as done", [], ["space"], "Mark Buy oat milk as not done"),
+            ("Delete Call the bank", [], ["space"], lambda: box_after("Call the bank")),
+            (f"Mark {edited} as done", ["Menu"], ["Return"], "Title"),  # Edit…
+            ("Title", [], ["Return"], f"Mark {edited} as done"),  # Save
+            (f"Mark {edited} as done", ["Menu"], ["Return"], "Title"),
+            ("Cancel", [], ["space"], f"Mark {edited} as done"),
+            (f"Mark {edited} as done", ["Menu"], ["Return"], "Title"),
+            ("Delete", [], ["space"], "Quick add"),
+        ]
+        for start, opening, keys, ends in cases:
+            with self.subTest(start=start, keys=keys):
+                self.reach(start)
+                ends = ends() if callable(ends) else ends
+                if opening:
+                    key(*opening)
+                    wait_for(lambda: role(b.focused()) == pyatspi.ROLE_MENU_ITEM, "the menu")
+                focused = events_during(["object:state-changed:focused"], lambda: key(*keys),
+                                        lambda c: any(on == 1 and name == ends for _, name, on in c))
+                # A closing menu's items may report themselves as they go; gone
+                # by the time anyone asks, nothing of them can be read out.
+                stops = [name for _, name, on in focused if on == 1 and name is not None]
+                self.assertIn(ends, stops, f"the keyboard never announced on {ends!r}")
+                # The control it came from may be announced again first (a
+                # menu hands the keyboard back to it); nothing else may.
+                arrival = stops.index(ends)
+                self.assertEqual(set(stops[:arrival]) - {start}, set(), f"stops on the way: {focused}")
+                self.assertEqual(set(stops[arrival:]), {ends}, f"stops after: {focused}")
+                b.wait_focus(ends)
+
+    def test_closing_the_snooze_submenu_returns_the_keyboard_to_its_item(self):
+        b = self.bramlo
+        first = self.reminder_order()[0]
+        self.reach(f"Mark {first} as done")
+        key("Menu")
+        b.wait_focus("Edit…")
+        self.reach("Snooze", "Down")
+        key("Right")
+        b.wait_focus("5 minutes")
+        _, event = listen_for("object:state-changed:focused", lambda e: e.detail1 == 1 and e.source.name == "Snooze",
+                              lambda: key("Left"))
+        self.assertIsNotNone(event, "closing the submenu said nothing of Snooze")
+        self.assertEqual(role(event.source), pyatspi.ROLE_MENU_ITEM)
+        key("Escape")
+        b.wait_focus(f"Mark {first} as done")
 
     def test_the_rows_menu_opens_from_the_menu_key_on_its_first_item(self):
         b = self.bramlo
