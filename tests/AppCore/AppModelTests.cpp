@@ -332,7 +332,11 @@ TEST_F(AppModelTest, TheStorageStateIsWhatTheLastingErrorSays) {
         store->failTodoWrites = true;
         fresh.addTodo("water plants", std::nullopt);
         store->failTodoWrites = false;
-        EXPECT_EQ(fresh.lastError().value(), diskFull);
+        // Storage that is unavailable refuses the change before the store is asked.
+        const std::string refusal = state == StorageState::unavailable
+                                        ? std::string(AppModel::saveErrorPrefix) + testing::unreadableText
+                                        : diskFull;
+        EXPECT_EQ(fresh.lastError().value(), refusal);
         EXPECT_EQ(fresh.storageState().value(), state);
     }
 }

@@ -319,15 +319,17 @@ QWidget* MenuPanelView::buildFooter() {
         footerButtons_.push_back(b);
         return b;
     };
-    layout->addWidget(button(BramloSymbol::gearshape, "Settings", callbacks_.onSettings));
-    layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies));
+    // The buttons keep to the panel's bottom corners however many lines the
+    // note beside them takes: the hand finds them where it found them before.
+    layout->addWidget(button(BramloSymbol::gearshape, "Settings", callbacks_.onSettings), 0, Qt::AlignBottom);
+    layout->addWidget(button(BramloSymbol::sparkles, "More buddies", callbacks_.onMoreBuddies), 0, Qt::AlignBottom);
     layout->addStretch(1);
     error_ = new PanelText(QString(), 10, QFont::Normal, BramloTheme::coral(), footer);
     // Read whole where it stands, not from a tooltip on hover: the reason
     // for a store that can't keep anything runs to several lines.
     error_->setWrapping(true);
     layout->addWidget(error_, 0);
-    layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit));
+    layout->addWidget(button(BramloSymbol::power, "Quit", callbacks_.onQuit), 0, Qt::AlignBottom);
     updateError();
     return footer;
 }
