@@ -381,8 +381,10 @@ class PeekTests(unittest.TestCase):
         key("space")
         opened = wait_for(lambda: x_focus() not in (peek, holder.window) and x_focus(), "the panel's window")
         # A window manager manages no pop-up: it leaves the keyboard with the
-        # peek when the panel opens, as this does, until the peek goes.
-        subprocess.run(["xdotool", "windowfocus", peek], check=True)
+        # peek when the panel opens, as this does, until the peek goes. The
+        # peek steps aside for the panel by itself, so it may be gone already,
+        # and then there is nothing to focus.
+        subprocess.run(["xdotool", "windowfocus", peek], check=False, stderr=subprocess.DEVNULL)
         panel = b.panel()
         wait_for(lambda: not is_mapped(peek), "the peek to go")
         wait_for(lambda: x_focus() == opened, "the keyboard with the panel once the peek went")
