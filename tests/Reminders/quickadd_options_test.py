@@ -11,9 +11,10 @@ Exits 77 (skipped) when the tool is not built in this build tree.
 """
 
 import json
-import os
 import subprocess
 import sys
+
+from tool_rows import run_rows
 
 USAGE = "usage: bramlo-quickadd"
 
@@ -49,17 +50,5 @@ def check(tool, row):
     return [f"{args}: {p}" for p in problems]
 
 
-def main():
-    tool = sys.argv[1]
-    if not os.access(tool, os.X_OK):
-        print(f"{tool} is not built here")
-        return 77
-    failures = [problem for row in ROWS for problem in check(tool, row)]
-    for failure in failures:
-        print(failure)
-    print(f"{len(ROWS)} rows, {len(failures)} problems")
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_rows(ROWS, check))
