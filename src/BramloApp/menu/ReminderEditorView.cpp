@@ -14,6 +14,7 @@
 #include "DesignSystem/SystemColors.h"
 #include "Reminders/RepeatRule.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -64,6 +65,43 @@ protected:
 
 private:
     QWidget* field_;
+};
+
+bool isReturnKey(const QEvent& event) {
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Qt closes a combo's list on Return's shortcut check, before the press itself
+// is sent. The panel is a popup of its own, so that press then goes to the combo,
+// which opens the list again where the desktop has Return press buttons (GNOME,
+// Xfce). The Return that closed the list ends there.
+class ReturnThatClosedList final : public QObject {
+public:
+    explicit ReturnThatClosedList(QComboBox& combo) : QObject(&combo), combo_(combo) {
+        // After the list's own filter, so this one sees the Return before the list closes.
+        combo.view()->installEventFilter(this);
+        combo.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (watched == combo_.view()) {
+            // The list still open takes the press itself: nothing to hold back then.
+            if (type == QEvent::ShortcutOverride) closingReturn_ = isReturnKey(*event);
+            else if (type == QEvent::KeyPress || type == QEvent::KeyRelease) closingReturn_ = false;
+        } else if (watched == &combo_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+            const bool swallow = type == QEvent::KeyPress && closingReturn_ && isReturnKey(*event);
+            closingReturn_ = false;
+            return swallow;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& combo_;
+    bool closingReturn_ = false;
 };
 
 } // namespace
@@ -157,6 +195,7 @@ ReminderEditorView::ReminderEditorView(Draft draft, std::function<void(const Dra
     repeat_ = new QComboBox(this);
     repeat_->setAccessibleName(QStringLiteral("Repeat"));
     styleComboPopup(*repeat_);
+    new ReturnThatClosedList(*repeat_);
     repeat_->setFont(bramloFont(12));
     for (const RepeatRule rule : allCases<RepeatRule>) {
         const auto name = displayName(rule);

@@ -87,11 +87,11 @@ def opens_menu(node):
 class Bramlo:
     """One run of the program with the sample data, and its accessible application."""
 
-    def __init__(self, *options):
+    def __init__(self, *options, environment=None):
         # The accessibility bus and its registry start on first use: have them up before
         # the program looks for them, or it may run without them.
         wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, "the accessibility registry")
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="en_US.UTF-8")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="en_US.UTF-8", **(environment or {}))
         args = [PROGRAM, "-BramloUITestMode", "YES", *options]
         self.process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.app = wait_for(self._find_app, "Bramlo on the accessibility bus")
@@ -991,6 +991,95 @@ class SettingsTests(unittest.TestCase):
                 wait_for(lambda: not any(role(w) == pyatspi.ROLE_FRAME and w.name == "Bramlo Settings" and showing(w)
                                          for w in b.windows()), "the settings window to close")
                 self.assertIsNone(b.process.poll(), "the program ended with its window")
+
+
+class ListChoiceTests(unittest.TestCase):
+    """Every list the keyboard reaches closes on the Return that chooses from it,
+    with the choice taken and the keyboard back on its box. In GNOME's look, as
+    on Xfce, Return also presses buttons, and so opens a closed list: a Return
+    that reached the box after closing its list would open it again."""
+
+    OPENERS = ("space", "alt+Down", "Return")
+
+    def test_return_chooses_and_closes_every_list_on_the_way_round(self):
+        def new_reminder(b):
+            b.wait_focus("Quick add")
+            key("Tab")
+            b.wait_focus("New reminder")
+            key("Return")
+
+        def existing_reminder(b):
+            # Its row's menu from the keyboard, as the Menu key opens it, then Edit.
+            b.wait_focus("Quick add")
+            key("Tab", "Tab")
+            wait_for(lambda: role(b.focused()) == pyatspi.ROLE_CHECK_BOX, "the keyboard on a reminder's row")
+            key("Menu")
+            b.wait_focus("Edit\u2026")
+            key("Return")
+
+        cases = [
+            # where, the program's options, the keys to its first stop, that stop
+            ("a new reminder's editor", ("-BramloUITestOpenPanel", "YES"), new_reminder, "Title"),
+            ("a reminder's editor", ("-BramloUITestOpenPanel", "YES"), existing_reminder, "Title"),
+            ("settings", ("-BramloDemoSettings", "general"), lambda b: None, "General"),
+        ]
+        for where, options, reach, first in cases:
+            with self.subTest(window=where):
+                b = Bramlo(*options, environment={"QT_QPA_PLATFORMTHEME": "gnome"})
+                try:
+                    reach(b)
+                    b.wait_focus(first)
+                    lists = self.walk_round(b)
+                    self.assertNotEqual(lists, [], f"no list on the way round {where}")
+                finally:
+                    b.close()
+
+    def walk_round(self, b):
+        """Tabs from stop to stop until one comes again, choosing from every list
+        met; gives the names of the lists."""
+        def stop():
+            node = b.focused()
+            return (node.name, role(node)) if node is not None else None
+
+        seen, lists = [], []
+        while stop() not in seen:
+            here = stop()
+            seen.append(here)
+            if here[1] == pyatspi.ROLE_COMBO_BOX:
+                lists.append(here[0])
+                self.choose_with_return(b, b.focused())
+            key("Tab")
+            wait_for(lambda: stop() not in (None, here), f"the keyboard to leave {here[0]!r}")
+        return lists
+
+    def choose_with_return(self, b, box):
+        name = box.name
+        choices = box.getChildAtIndex(0)
+        items = [choices.getChildAtIndex(i).name for i in range(choices.childCount)]
+        self.assertGreaterEqual(len(items), 2, name)
+
+        def chosen():
+            return [choices.getChildAtIndex(i).name for i in range(choices.childCount)
+                    if pyatspi.STATE_SELECTED in states(choices.getChildAtIndex(i))]
+
+        for opener in self.OPENERS:
+            with self.subTest(box=name, opened_with=opener):
+                key("Home")  # a closed box's first choice, so Down always has one to go to
+                key(opener)
+                b.wait_focus(items[0])  # open, on the box's choice
+                key("Down")
+                b.wait_focus(items[1])
+                key("Return")
+                self.assertEqual(role(b.wait_focus(name)), pyatspi.ROLE_COMBO_BOX)
+                self.assertEqual(chosen(), [items[1]])
+                # Tab only leaves a closed box (an open list keeps the keyboard), so
+                # the Return's every event has been handled once the next stop has it.
+                key("Tab")
+                wait_for(lambda: b.focused_name() not in [name, *items], f"Tab to leave {name!r}")
+                self.assertNotIn(pyatspi.STATE_SHOWING, states(choices), f"{name!r} opened again")
+                key("shift+Tab")
+                self.assertEqual(role(b.wait_focus(name)), pyatspi.ROLE_COMBO_BOX)
+                self.assertEqual(chosen(), [items[1]])
 
 
 if __name__ == "__main__":
