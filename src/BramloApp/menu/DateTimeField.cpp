@@ -437,6 +437,12 @@ void DateTimeField::stepPart(int index, int steps) {
 }
 
 bool DateTimeField::focusNextPrevChild(bool next) {
+    // A separator typed: Qt's step to the next part, which stays in the field.
+    if (typing_) {
+        const int index = currentSectionIndex();
+        if (next ? index + 1 < sectionCount() : index > 0) QDateTimeEdit::focusNextPrevChild(next);
+        return true;
+    }
     // Tab leaves the field; Left and Right go from part to part.
     return QWidget::focusNextPrevChild(next);
 }
@@ -452,7 +458,12 @@ void DateTimeField::keyPressEvent(QKeyEvent* event) {
         announcePart();
         return;
     }
+    // Qt asks for the next part through focusNextPrevChild, as Tab does, when
+    // a separator is typed; Tab itself still leaves the field from there.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    typing_ = !tab;
     QDateTimeEdit::keyPressEvent(event);
+    typing_ = false;
     announcePart();
 }
 

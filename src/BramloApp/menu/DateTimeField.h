@@ -90,6 +90,8 @@ private:
     std::function<QDate()> today_;
     QList<Section> sections_;
     int announced_ = -1;
+    // Inside a key press other than Tab: a step Qt asks for stays in the field.
+    bool typing_ = false;
 };
 
 // Teaches Qt's accessibility the field's group of parts.

@@ -116,6 +116,25 @@ TEST_F(FieldInAWindow, TabStopsOnceAndLeftAndRightGoFromPartToPart) {
     EXPECT_TRUE(before->hasFocus());
 }
 
+// Qt steps to the next part when a separator is typed, through the same call
+// Tab makes: typed there, it must not hand the keyboard on.
+TEST_F(FieldInAWindow, ASeparatorTypedInAnyPartKeepsTheKeyboardInTheField) {
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    for (int index = 0; index < field->sectionCount(); ++index) {
+        for (const char* separator : {" ", ",", ":", "/", ".", "-"}) {
+            field->setFocus(Qt::TabFocusReason);
+            field->setCurrentSectionIndex(index);
+            SCOPED_TRACE(part().toStdString() + " with \"" + separator + "\"");
+            QTest::keyClicks(field, QString::fromLatin1(separator));
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_GE(field->currentSectionIndex(), index);
+        }
+    }
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "Tab still leaves the field";
+}
+
 TEST_F(FieldInAWindow, AssistiveTechnologyMeetsAGroupOfNamedPartsOneOfWhichHasTheKeyboard) {
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(field);
     ASSERT_NE(group, nullptr);
@@ -192,28 +211,17 @@ TEST(DateTimeField, DatePartsStepOnPastTheEndsOfMonthsAndYears) {
     // Year ends both ways, leap days and the months around them, month ends,
     // and the days the clocks change in America/Los_Angeles and in Europe.
     const Case cases[] = {
-        {QDate(2026, 12, 31), QTime(9, 0), Part::day, 1},
-        {QDate(2027, 1, 1), QTime(9, 0), Part::day, -1},
-        {QDate(2026, 12, 31), QTime(9, 0), Part::weekday, 1},
-        {QDate(2026, 12, 28), QTime(9, 0), Part::weekday, 7},
-        {QDate(2026, 12, 15), QTime(9, 0), Part::month, 1},
-        {QDate(2027, 1, 15), QTime(9, 0), Part::month, -1},
-        {QDate(2026, 12, 31), QTime(9, 0), Part::month, 2},
-        {QDate(2026, 1, 31), QTime(9, 0), Part::month, 1},
-        {QDate(2028, 1, 31), QTime(9, 0), Part::month, 1},
-        {QDate(2028, 2, 28), QTime(9, 0), Part::day, 1},
-        {QDate(2028, 2, 29), QTime(9, 0), Part::day, 1},
-        {QDate(2027, 2, 28), QTime(9, 0), Part::day, 1},
-        {QDate(2028, 2, 29), QTime(9, 0), Part::year, 1},
-        {QDate(2028, 2, 29), QTime(9, 0), Part::year, -4},
-        {QDate(2026, 4, 30), QTime(9, 0), Part::day, 1},
-        {QDate(2026, 5, 1), QTime(9, 0), Part::day, -1},
-        {QDate(2027, 12, 31), QTime(23, 45), Part::year, -1},
-        {QDate(2026, 3, 7), QTime(1, 30), Part::day, 1},
-        {QDate(2026, 3, 8), QTime(12, 0), Part::day, -1},
-        {QDate(2026, 10, 31), QTime(1, 30), Part::day, 1},
-        {QDate(2026, 3, 28), QTime(9, 0), Part::day, 1},
-        {QDate(2026, 10, 25), QTime(9, 0), Part::weekday, -1},
+        {QDate(2026, 12, 31), QTime(9, 0), Part::day, 1},     {QDate(2027, 1, 1), QTime(9, 0), Part::day, -1},
+        {QDate(2026, 12, 31), QTime(9, 0), Part::weekday, 1}, {QDate(2026, 12, 28), QTime(9, 0), Part::weekday, 7},
+        {QDate(2026, 12, 15), QTime(9, 0), Part::month, 1},   {QDate(2027, 1, 15), QTime(9, 0), Part::month, -1},
+        {QDate(2026, 12, 31), QTime(9, 0), Part::month, 2},   {QDate(2026, 1, 31), QTime(9, 0), Part::month, 1},
+        {QDate(2028, 1, 31), QTime(9, 0), Part::month, 1},    {QDate(2028, 2, 28), QTime(9, 0), Part::day, 1},
+        {QDate(2028, 2, 29), QTime(9, 0), Part::day, 1},      {QDate(2027, 2, 28), QTime(9, 0), Part::day, 1},
+        {QDate(2028, 2, 29), QTime(9, 0), Part::year, 1},     {QDate(2028, 2, 29), QTime(9, 0), Part::year, -4},
+        {QDate(2026, 4, 30), QTime(9, 0), Part::day, 1},      {QDate(2026, 5, 1), QTime(9, 0), Part::day, -1},
+        {QDate(2027, 12, 31), QTime(23, 45), Part::year, -1}, {QDate(2026, 3, 7), QTime(1, 30), Part::day, 1},
+        {QDate(2026, 3, 8), QTime(12, 0), Part::day, -1},     {QDate(2026, 10, 31), QTime(1, 30), Part::day, 1},
+        {QDate(2026, 3, 28), QTime(9, 0), Part::day, 1},      {QDate(2026, 10, 25), QTime(9, 0), Part::weekday, -1},
     };
     for (const QString& format : {twentyFourHour, twelveHour}) {
         for (const Case& c : cases) {
@@ -282,7 +290,7 @@ TEST_F(FieldInAWindow, EachPartReadsAsShownAndStandsWhereItIsDrawn) {
         const char* text;
         int value;
     };
-    const Expected expected[] = {{"weekday", "Thu", 4}, {"day", "31", 31}, {"month", "Dec", 12},
+    const Expected expected[] = {{"weekday", "Thu", 4}, {"day", "31", 31},   {"month", "Dec", 12},
                                  {"hour", "1", 1},      {"minute", "05", 5}, {"AM/PM", "PM", 1}};
     qsizetype searchFrom = 0;
     int rightOfLast = whole.left();
