@@ -28,7 +28,15 @@ bool startsWithAny(std::string_view name, const std::array<std::string_view, 3>&
                        [name](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
 
 // How many of the arguments from `index` on one option takes: itself and its
 // value, if it takes one. Nothing when it isn't an option of ours or Qt's.

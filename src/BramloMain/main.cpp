@@ -59,8 +59,12 @@ std::vector<std::string> ownOptions() {
          {AppSettings::Key::personality, AppSettings::Key::focusMode, AppSettings::Key::peekEdge,
           AppSettings::Key::buddyID, AppSettings::Key::hasCompletedWelcome, AppSettings::Key::appIcon,
           DeveloperSettings::debugFPSKey, DeveloperSettings::renderModeKey, UpdateChecker::skippedKey,
-          UpdateChecker::lastCheckKey})
-        names.push_back("-" + std::string(key));
+          UpdateChecker::lastCheckKey}) {
+        // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+        std::string name(1, '-');
+        name += key;
+        names.push_back(std::move(name));
+    }
     return names;
 }
 
