@@ -78,20 +78,22 @@ bool isReturnKey(const QEvent& event) {
 // Xfce). The Return that closed the list ends there.
 class ReturnThatClosedList final : public QObject {
 public:
-    explicit ReturnThatClosedList(QComboBox& combo) : QObject(&combo), combo_(combo) {
+    explicit ReturnThatClosedList(QComboBox& combo) : QObject(&combo), combo_(&combo), list_(combo.view()) {
         // After the list's own filter, so this one sees the Return before the list closes.
         combo.view()->installEventFilter(this);
         combo.installEventFilter(this);
     }
 
 protected:
+    // Only compares what it watches, never calls into it: the list still
+    // sends events while the combo around it is being destroyed.
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        if (watched == combo_.view()) {
+        if (watched == list_) {
             // The list still open takes the press itself: nothing to hold back then.
             if (type == QEvent::ShortcutOverride) closingReturn_ = isReturnKey(*event);
             else if (type == QEvent::KeyPress || type == QEvent::KeyRelease) closingReturn_ = false;
-        } else if (watched == &combo_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+        } else if (watched == combo_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
             const bool swallow = type == QEvent::KeyPress && closingReturn_ && isReturnKey(*event);
             closingReturn_ = false;
             return swallow;
@@ -100,7 +102,8 @@ protected:
     }
 
 private:
-    QComboBox& combo_;
+    const QObject* const combo_;
+    const QObject* const list_;
     bool closingReturn_ = false;
 };
 
