@@ -12,11 +12,13 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : ".";
 }
 
-// Hidden, and named after the target, so a left-over after a crash is recognisable.
+// Hidden, named after the target so that a left-over after a crash is
+// recognisable, and marked as ours: ".<name>." and six letters alone is the
+// name rsync and other tools give a copy in progress, which is theirs to finish.
 std::string temporaryPrefix(const std::filesystem::path& target) {
     std::string prefix = ".";
     prefix += target.filename().string();
-    prefix += '.';
+    prefix += ".bramlo-tmp-";
     return prefix;
 }
 
@@ -38,6 +40,7 @@ void writePieces(FileSystem& fileSystem, const std::filesystem::path& path, std:
     const OpenFile temporary = fileSystem.createTemporaryFile(folder, temporaryPrefix(target));
     bool isOpen = true;
     try {
+        fileSystem.keepAccessOf(temporary, target);
         for (const std::string_view piece : pieces) fileSystem.write(temporary, piece);
         fileSystem.flush(temporary);
         isOpen = false; // close releases the descriptor even when it fails

@@ -56,6 +56,13 @@ public:
     virtual std::filesystem::path writeTarget(const std::filesystem::path& path) = 0;
     // A new empty file in `folder` with mode 0600, named `prefix` and a random ending.
     virtual OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) = 0;
+    // Gives an open file of ours the permissions and group of the file at
+    // `original`, as an editor does when it saves, so that a file shared
+    // through its group stays shared. Where the owner isn't a member of that
+    // group the file keeps the owner's group, whose rights then shrink to
+    // everyone else's; the owner can always read and write it. Nothing changes
+    // when there is no file at `original` or it can't be examined.
+    virtual void keepAccessOf(const OpenFile& file, const std::filesystem::path& original) = 0;
     virtual void write(const OpenFile& file, std::string_view bytes) = 0;
     // Waits until the written bytes are on the disk.
     virtual void flush(const OpenFile& file) = 0;

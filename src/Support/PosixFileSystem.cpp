@@ -56,6 +56,17 @@ void createOneFolder(const fs::path& folder) {
     fail(error, "The folder " + quoted(folder) + " couldn't be created");
 }
 
+// The read, write and execute rights of `original` for a file of ours. Kept
+// in another group than the original's, the group's rights are cut down to
+// everyone else's: rights meant for a shared group never go to another one.
+// The owner keeps reading and writing, or the program couldn't read back
+// what it saved.
+mode_t accessModeFor(mode_t original, bool groupKept) {
+    mode_t mode = original & 0777;
+    if (!groupKept) mode = (mode & 0707) | ((mode & 07) << 3);
+    return mode | 0600;
+}
+
 } // namespace
 
 std::shared_ptr<FileSystem> PosixFileSystem::shared() {
@@ -171,7 +182,7 @@ OpenFile PosixFileSystem::createTemporaryFile(const fs::path& folder, std::strin
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) fail(errno, "A temporary file couldn't be created in the folder " + quoted(folder));
     OpenFile file{descriptor, pattern};
-    // The data file takes this file's place and its mode: owner only, whatever the umask.
+    // A file written for the first time takes this mode: owner only, whatever the umask.
     if (::fchmod(descriptor, 0600) != 0) {
         const int error = errno;
         ::close(descriptor);
@@ -179,6 +190,16 @@ OpenFile PosixFileSystem::createTemporaryFile(const fs::path& folder, std::strin
         fail(error, "The permissions of the file " + quoted(file.path) + " couldn't be set");
     }
     return file;
+}
+
+void PosixFileSystem::keepAccessOf(const OpenFile& file, const fs::path& original) {
+    struct stat info {};
+    if (::stat(original.c_str(), &info) != 0) return; // a first write: owner only, as created
+    const bool groupKept = ::fchown(file.descriptor, static_cast<uid_t>(-1), info.st_gid) == 0;
+    const mode_t mode = accessModeFor(info.st_mode, groupKept);
+    if (::fchmod(file.descriptor, mode) != 0) {
+        fail(errno, "The permissions of the file " + quoted(file.path) + " couldn't be set");
+    }
 }
 
 void PosixFileSystem::write(const OpenFile& file, std::string_view bytes) {

@@ -18,6 +18,7 @@ public:
     std::string readFile(const std::filesystem::path& path, std::size_t maximumBytes) override;
     std::filesystem::path writeTarget(const std::filesystem::path& path) override;
     OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override;
+    void keepAccessOf(const OpenFile& file, const std::filesystem::path& original) override;
     void write(const OpenFile& file, std::string_view bytes) override;
     void flush(const OpenFile& file) override;
     void close(const OpenFile& file) override;

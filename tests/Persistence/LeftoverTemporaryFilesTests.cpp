@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +32,10 @@ Reminder reminderNamed(std::string title) {
     return testing::reminderAt(testing::utc(2026, 3, 10, 9), "Europe/Berlin", RepeatRule::daily, std::move(title));
 }
 
+constexpr std::string_view ourPrefix = ".Bramlo.json.bramlo-tmp-";
+
 bool isOurTemporaryName(const std::string& name) {
-    return name.starts_with(".Bramlo.json.") && name.size() == std::string(".Bramlo.json.").size() + 6;
+    return name.starts_with(ourPrefix) && name.size() == ourPrefix.size() + 6;
 }
 
 int leftoversIn(const std::filesystem::path& folder) {
@@ -41,39 +44,50 @@ int leftoversIn(const std::filesystem::path& folder) {
     return count;
 }
 
+// Another program's temporary file in the folder may be a copy in progress:
+// rsync, for one, writes ".Bramlo.json." and six letters and renames it over
+// the data file when done. Only the names our own writes make go.
 TEST(LeftoverTemporaryFiles, OpeningRemovesOurOwnAndKeepsEverythingElse) {
     testing::TemporaryFolder folder;
     const auto url = folder / "Bramlo.json";
     writeFile(url, encodeStoreContents({1, {reminderNamed("kept")}, {}}));
-    for (const char* name : {".Bramlo.json.a1B2c3", ".Bramlo.json.ZZZZZZ", ".Bramlo.json.000000"}) {
+    for (const char* suffix : {"a1B2c3", "ZZZZZZ", "000000"}) {
+        std::string name(ourPrefix);
+        name += suffix;
         writeFile(folder / name, "{\"reminders\" : [");
     }
     const std::set<std::string> others{
-        ".Bramlo.json.a1B2c",                       // too short
-        ".Bramlo.json.a1B2c3d",                     // too long
-        ".Bramlo.json.a1B-c3",                      // not a letter or digit
-        ".Other.json.a1B2c3",                       // another file's
-        "Bramlo.json.a1B2c3",                       // not hidden
-        ".Bramlo.json.a1B2c3.json",                 // more after it
-        "Bramlo.corrupt-2026-12-05T19-45-11Z.json", // a damaged file set aside
+        ".Bramlo.json.a1B2c3",                         // rsync's transfer in progress (and older versions' own)
+        ".Bramlo.json.ZZZZZZ",                         // the same
+        ".Bramlo.json.bramlo-tmp-a1B2c",               // too short
+        ".Bramlo.json.bramlo-tmp-a1B2c3d",             // too long
+        ".Bramlo.json.bramlo-tmp-a1B-c3",              // not a letter or digit
+        ".Other.json.bramlo-tmp-a1B2c3",               // another file's
+        "Bramlo.json.bramlo-tmp-a1B2c3",               // not hidden
+        ".Bramlo.json.bramlo-tmp-a1B2c3.json",         // more after it
+        ".Bramlo.json.bramlo-tmp.a1B2c3",              // rsync's copy of a file named so
+        ".Bramlo.json.swp",                            // an editor's
+        ".goutputstream-A1B2C3",                       // another program's
+        "Bramlo.corrupt-2026-12-05T19-45-11Z.json",    // a damaged file set aside
         "notes.txt",
     };
     for (const std::string& name : others) writeFile(folder / name, "mine");
-    std::filesystem::create_directory(folder / ".Bramlo.json.Folder");
-    std::filesystem::create_symlink(folder / "notes.txt", folder / ".Bramlo.json.Linked");
+    std::filesystem::create_directory(folder / ".Bramlo.json.bramlo-tmp-Folder");
+    std::filesystem::create_symlink(folder / "notes.txt", folder / ".Bramlo.json.bramlo-tmp-Linked");
 
     JSONFileStore store(url);
 
     std::set<std::string> expected = others;
-    expected.insert({"Bramlo.json", ".Bramlo.json.Folder", ".Bramlo.json.Linked"});
+    expected.insert({"Bramlo.json", ".Bramlo.json.bramlo-tmp-Folder", ".Bramlo.json.bramlo-tmp-Linked"});
     EXPECT_EQ(namesIn(folder.path()), expected);
     EXPECT_EQ(readFile(folder / "notes.txt"), "mine");
+    EXPECT_EQ(readFile(folder / ".Bramlo.json.a1B2c3"), "mine");
     EXPECT_THAT(titles(store.allReminders()), ElementsAre("kept"));
 }
 
 TEST(LeftoverTemporaryFiles, AreRemovedAlsoWhenTheFirstSaveNeverArrived) {
     testing::TemporaryFolder folder;
-    writeFile(folder / ".Bramlo.json.Xy12Ab", "{");
+    writeFile(folder / ".Bramlo.json.bramlo-tmp-Xy12Ab", "{");
     JSONFileStore store(folder / "Bramlo.json");
     EXPECT_TRUE(namesIn(folder.path()).empty());
     EXPECT_TRUE(store.allReminders().empty());

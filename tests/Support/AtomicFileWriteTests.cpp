@@ -2,14 +2,19 @@
 
 #include "TestSupport/FailingFileSystem.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bramlo {
 namespace {
@@ -17,23 +22,97 @@ namespace {
 using ::testing::ElementsAre;
 using Step = testing::FailingFileSystem::Step;
 
-TEST(AtomicFileWrite, ReplacesTheFileWithOwnerOnlyPermissionsAndLeavesNothingElse) {
+TEST(AtomicFileWrite, ReplacesTheFileAndLeavesNothingElse) {
     testing::TemporaryFolder folder;
     const auto target = folder / "Bramlo.json";
     testing::writeFile(target, "old");
-    std::filesystem::permissions(target, std::filesystem::perms(0644));
 
     testing::FailingFileSystem fileSystem;
     writeAtomically(fileSystem, target, "new document");
 
     EXPECT_EQ(testing::readFile(target), "new document");
-    EXPECT_EQ(testing::modeOf(target), 0600u);
     EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
     EXPECT_EQ(fileSystem.closeCalls, 1);
 }
 
+struct Access {
+    unsigned mode = 0;
+    gid_t group = 0;
+};
+
+Access accessOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {info.st_mode & 07777u, info.st_gid};
+}
+
+// A file shared through its group (a family's data folder, 0660 and a group
+// of their own) stays shared after a save, as after an editor's; a new file is
+// the writer's alone. Where the writer isn't in the file's group, the save
+// still happens: the file gets the writer's group and no more rights for it
+// than for everyone else. Other groups and another owner need root to set up:
+// there the writer is nobody, in a child process.
+TEST(AtomicFileWrite, TheNewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
+    const bool root = ::geteuid() == 0;
+    const gid_t writersGroup = root ? gid_t(testing::nobody) : ::getegid();
+    constexpr gid_t sharedGroup = 4242; // the writer is a member
+    constexpr gid_t strangersGroup = 4343; // the writer is not
+    enum class Owner { writer, anotherUser };
+    struct Case {
+        const char* name;
+        std::optional<Access> before; // none: the first write
+        Owner owner;
+        Access after;
+    };
+    const std::vector<Case> cases = {
+        {"first write", std::nullopt, Owner::writer, {0600, writersGroup}},
+        {"owner only", Access{0600, writersGroup}, Owner::writer, {0600, writersGroup}},
+        {"readable by all", Access{0644, writersGroup}, Owner::writer, {0644, writersGroup}},
+        {"read-only stays writable for its owner", Access{0444, writersGroup}, Owner::writer, {0644, writersGroup}},
+        {"special bits dropped", Access{04755, writersGroup}, Owner::writer, {0755, writersGroup}},
+        {"shared with the family", Access{0660, sharedGroup}, Owner::anotherUser, {0660, sharedGroup}},
+        {"readable by the family", Access{0640, sharedGroup}, Owner::writer, {0640, sharedGroup}},
+        {"a group the writer isn't in", Access{0660, strangersGroup}, Owner::writer, {0600, writersGroup}},
+        {"that group and all", Access{0664, strangersGroup}, Owner::anotherUser, {0644, writersGroup}},
+    };
+    for (const Case& c : cases) {
+        const bool needsRoot = c.owner == Owner::anotherUser || (c.before && c.before->group != writersGroup);
+        if (needsRoot && !root) continue; // only root can hand a file to another user or group
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const auto target = folder / "Bramlo.json";
+        if (c.before) {
+            testing::writeFile(target, "old");
+            const uid_t owner = !root ? ::geteuid() : c.owner == Owner::writer ? testing::nobody : 0;
+            ASSERT_EQ(::chown(target.c_str(), owner, c.before->group), 0);
+            ASSERT_EQ(::chmod(target.c_str(), c.before->mode), 0);
+        }
+        const auto save = [&]() -> std::string {
+            try {
+                PosixFileSystem fileSystem;
+                writeAtomically(fileSystem, target, "new document");
+                return "";
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+        };
+        if (root) {
+            ASSERT_EQ(::chown(folder.path().c_str(), testing::nobody, testing::nobody), 0);
+            EXPECT_EQ(testing::runAsNobody(save, {sharedGroup}), "");
+        } else {
+            EXPECT_EQ(save(), "");
+        }
+
+        EXPECT_EQ(testing::readFile(target), "new document");
+        const Access after = accessOf(target);
+        EXPECT_EQ(after.mode, c.after.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.group, c.after.group);
+        EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+    }
+}
+
 TEST(AtomicFileWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
-    for (const Step step : {Step::createTemporaryFile, Step::write, Step::flush, Step::close, Step::replace}) {
+    for (const Step step : {Step::createTemporaryFile, Step::keepAccessOf, Step::write, Step::flush, Step::close, Step::replace}) {
         testing::TemporaryFolder folder;
         const auto target = folder / "Bramlo.json";
         testing::writeFile(target, "old");
@@ -151,7 +230,7 @@ TEST(AtomicFileWrite, LeftoversBesideTheLinkedFileAreRemoved) {
     testing::TemporaryFolder folder;
     std::filesystem::create_directories(folder / "dotfiles");
     testing::writeFile(folder / "dotfiles" / "settings.json", "{}");
-    testing::writeFile(folder / "dotfiles" / ".settings.json.a1B2c3", "an interrupted write");
+    testing::writeFile(folder / "dotfiles" / ".settings.json.bramlo-tmp-a1B2c3", "an interrupted write");
     std::filesystem::create_symlink("dotfiles/settings.json", folder / "settings.json");
     PosixFileSystem fileSystem;
     removeLeftoverTemporaryFiles(fileSystem, folder / "settings.json");

@@ -14,7 +14,7 @@ namespace bramlo::testing {
 // test sees exactly what the code around it leaves behind.
 class FailingFileSystem : public PosixFileSystem {
 public:
-    enum class Step { createTemporaryFile, write, flush, close, replace, flushFolder, moveWithoutReplacing, readFile };
+    enum class Step { createTemporaryFile, keepAccessOf, write, flush, close, replace, flushFolder, moveWithoutReplacing, readFile };
 
     std::optional<Step> failing;
     int error = ENOSPC;
@@ -23,6 +23,10 @@ public:
     OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override {
         failIf(Step::createTemporaryFile);
         return PosixFileSystem::createTemporaryFile(folder, prefix);
+    }
+    void keepAccessOf(const OpenFile& file, const std::filesystem::path& original) override {
+        failIf(Step::keepAccessOf);
+        PosixFileSystem::keepAccessOf(file, original);
     }
     void write(const OpenFile& file, std::string_view bytes) override {
         failIf(Step::write);
