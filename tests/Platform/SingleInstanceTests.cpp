@@ -15,6 +15,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVirtualObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,11 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -183,15 +187,16 @@ TEST(SingleInstanceTests, WithoutASessionBusTheLockFileKeepsEveryLaterCopyOut) {
     withoutBus.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
     const Ending quiet = runLaterCopy(withoutBus);
     EXPECT_EQ(quiet.role, QStringLiteral("alreadyRunning")) << withoutBus.transcript().toStdString();
-    EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_TRUE(quiet.message.contains(QStringLiteral("Bramlo is already running")));
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_TRUE(quiet.message.contains(QStringLiteral("without a session bus"))) << quiet.message.toStdString();
 
     // A copy with a bus finds no one to ask, but the lock still keeps it out.
     ProgramRun withBus(probe, {QStringLiteral("200")});
     withBus.shareFoldersWith(first);
     const Ending kept = runLaterCopy(withBus);
     EXPECT_EQ(kept.role, QStringLiteral("alreadyRunning")) << withBus.transcript().toStdString();
-    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_TRUE(kept.message.contains(QStringLiteral("in another session"))) << kept.message.toStdString();
 
     EXPECT_FALSE(first.waitForOutputLine(QStringLiteral("activated"), 0));
     first.kill();
@@ -246,7 +251,7 @@ void expectOneCopyPerDataFolder(const Start& firstStart) {
         EXPECT_EQ(ending.role, sameBus ? QStringLiteral("handedOver") : QStringLiteral("alreadyRunning"))
             << laterStart.name << "\n"
             << later.transcript().toStdString();
-        EXPECT_EQ(ending.exitCode, 0) << laterStart.name;
+        EXPECT_EQ(ending.exitCode, sameBus ? 0 : 1) << laterStart.name;
         EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running"))) << laterStart.name;
         handOvers += sameBus;
         const auto activations = [&] { return first.outputLines().count(QStringLiteral("activated")); };
@@ -316,7 +321,7 @@ TEST(SingleInstanceTests, WhateverBecomesOfTheLockFileNoSecondCopyRunsOnTheData)
             const Ending ending = runLaterCopy(later);
             EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << int(bus) << "\n"
                                                                      << later.transcript().toStdString();
-            EXPECT_EQ(ending.exitCode, 0) << int(bus);
+            EXPECT_EQ(ending.exitCode, 1) << int(bus);
             EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running"))) << int(bus);
         }
     }
@@ -342,7 +347,7 @@ TEST(SingleInstanceTests, ADataFolderRemovedOrRenamedWhileTheFirstRunsIsStillIts
         startAs(later, {"later", false, Start::otherBus}, {});
         const Ending ending = runLaterCopy(later);
         EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
-        EXPECT_EQ(ending.exitCode, 0);
+        EXPECT_EQ(ending.exitCode, 1);
     }
 }
 
@@ -436,13 +441,132 @@ TEST(SingleInstanceTests, ALockFileOfAnotherUserOrAReadOnlyFolderKeepsNoCopyOffT
         const EndsWhatItStarted endsLater{later};
         const Ending ending = runLaterCopy(later);
         EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
-        EXPECT_EQ(ending.exitCode, 0);
+        EXPECT_EQ(ending.exitCode, 1);
         EXPECT_TRUE(ending.message.contains(QStringLiteral("Bramlo is already running")))
             << ending.message.toStdString();
         EXPECT_TRUE(first.isRunning()) << first.transcript().toStdString();
         endChildrenOf(first.pid());
         EXPECT_TRUE(first.waitForExit(20000).has_value()) << first.transcript().toStdString();
         ::chmod(folder.c_str(), 0700);
+    }
+}
+
+// The process a later start names as the holder of the data folder.
+std::optional<pid_t> namedProcess(const QString& message) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("process (\\d+)")).match(message);
+    if (!match.hasMatch()) return std::nullopt;
+    return static_cast<pid_t>(match.captured(1).toLongLong());
+}
+
+// A copy of an earlier version, which locks only the lock file: a child
+// process holding a lock on it until the object ends.
+class LockFileHolder {
+public:
+    explicit LockFileHolder(const std::filesystem::path& lockFile) {
+        std::filesystem::create_directories(lockFile.parent_path());
+        int ready[2];
+        if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
+        process_ = ::fork();
+        if (process_ == 0) {
+            const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+            if (descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0) {
+                [[maybe_unused]] const ssize_t written = ::write(ready[1], "1", 1);
+            }
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        const ssize_t got = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        if (got != 1) throw std::runtime_error("the lock file couldn't be locked");
+    }
+    ~LockFileHolder() {
+        ::kill(process_, SIGKILL);
+        ::waitpid(process_, nullptr, 0);
+    }
+    LockFileHolder(const LockFileHolder&) = delete;
+    LockFileHolder& operator=(const LockFileHolder&) = delete;
+    pid_t process() const { return process_; }
+
+private:
+    pid_t process_ = -1;
+};
+
+std::filesystem::path executableOf(pid_t process) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+}
+
+// A later start that reaches no running copy hands nothing over: it says what
+// holds the data folder, naming the process the kernel lists as holding its
+// lock, and ends with 1. Its own user's copy on another bus is in another
+// session; without a bus it can only say a copy runs; another user's copy
+// (nobody's, where the tests run as root) is said to be another user's on any
+// bus; a copy of an earlier version is found by its lock file.
+TEST(SingleInstanceTests, ALaterStartThatReachesNoCopySaysWhatHoldsTheFolderAndEndsWithOne) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"));
+    const bool root = ::geteuid() == 0;
+    enum class Holder { ownCopyOnAnotherBus, anotherUsersCopy, earlierVersion };
+    struct Case {
+        const char* name;
+        Holder holder;
+        Start::Bus laterBus;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"own copy in another session", Holder::ownCopyOnAnotherBus, Start::sessionBus,
+         "Bramlo is already running in another session (process "},
+        {"own copy, no bus here", Holder::ownCopyOnAnotherBus, Start::noSessionBus,
+         "but without a session bus this start can't ask it"},
+        {"another user's copy", Holder::anotherUsersCopy, Start::sessionBus,
+         "is in use by another user's Bramlo (nobody, process "},
+        {"another user's copy, no bus here", Holder::anotherUsersCopy, Start::noSessionBus,
+         "is in use by another user's Bramlo (nobody, process "},
+        {"an earlier version holding the lock file", Holder::earlierVersion, Start::sessionBus,
+         "Bramlo is already running in another session (process "},
+    };
+    for (const Case& c : cases) {
+        if (c.holder == Holder::anotherUsersCopy && !root) continue; // only root can start another user's copy
+        SCOPED_TRACE(c.name);
+        // Another user's copy runs as nobody on a bus of its own, as in another login.
+        const bool asNobody = c.holder == Holder::anotherUsersCopy;
+        const QStringList asNobodyArguments{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("dbus-run-session"),
+                                            QStringLiteral("--"), probe};
+        ProgramRun first(asNobody ? QStringLiteral("setpriv") : probe, asNobody ? asNobodyArguments : QStringList());
+        first.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
+        std::optional<LockFileHolder> earlier;
+        if (c.holder == Holder::earlierVersion) earlier.emplace(first.dataHome() / "Bramlo" / "bramlo.lock");
+        if (c.holder == Holder::ownCopyOnAnotherBus) startAs(first, {"first", false, Start::otherBus}, {});
+        if (asNobody) {
+            std::filesystem::create_directories(first.dataHome() / "Bramlo");
+            for (const auto& path : {first.dataHome().parent_path(), first.dataHome(), first.configHome(),
+                                     first.dataHome() / "Bramlo"})
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
+        }
+        const EndsWhatItStarted endsFirst{first};
+        if (!earlier) startFirstCopy(first);
+
+        ProgramRun later(probe, {QStringLiteral("200")});
+        later.shareFoldersWith(first);
+        startAs(later, {"later", false, c.laterBus}, {});
+        const Ending ending = runLaterCopy(later);
+
+        EXPECT_EQ(ending.role, QStringLiteral("alreadyRunning")) << later.transcript().toStdString();
+        EXPECT_EQ(ending.exitCode, 1);
+        EXPECT_TRUE(ending.message.contains(QString::fromUtf8(c.says))) << ending.message.toStdString();
+        // Nothing of that copy is on this user's desktop.
+        if (asNobody) {
+            EXPECT_FALSE(ending.message.contains(QStringLiteral("tray"))) << ending.message.toStdString();
+        }
+        const std::optional<pid_t> named = namedProcess(ending.message);
+        ASSERT_TRUE(named) << ending.message.toStdString();
+        if (earlier) {
+            EXPECT_EQ(*named, earlier->process());
+        } else {
+            EXPECT_EQ(executableOf(*named), std::filesystem::path(probe.toStdString()));
+        }
+        if (asNobody) endChildrenOf(first.pid());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "XWindows.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(DataFolderTests, WithItsLockFileDeletedTheRunningCopyStillKeepsASecondOneOf
     const std::optional<int> status = second.waitForExit(30000);
     // A second copy that runs after all is ended here with its bus, not left behind.
     if (!status) endChildrenOf(second.pid());
-    EXPECT_EQ(status, 0) << transcript(second);
+    EXPECT_EQ(status, 1) << transcript(second);
     EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
     EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
     EXPECT_TRUE(first.isRunning());
@@ -304,12 +305,67 @@ TEST(DataFolderTests, WhereNoLockFileCanBeUsedASecondCopyStillStaysOff) {
         second.start();
         const std::optional<int> status = second.waitForExit(30000);
         if (!status) endOnItsOwnBus(second);
-        EXPECT_EQ(status, 0) << transcript(second);
+        EXPECT_EQ(status, 1) << transcript(second);
         EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
         EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
         EXPECT_TRUE(first.isRunning());
         endOnItsOwnBus(first);
         ::chmod(dataFolder(first).c_str(), 0700);
+    }
+}
+
+// A start that reaches no running copy hands nothing over: it names what holds
+// the data folder (its user's copy in another session, another user's copy,
+// or without a bus any copy, with the process the kernel lists as holding the
+// lock) and ends with 1, as the manual page says. Another user's copy needs
+// root to start: there it is nobody's.
+TEST(DataFolderTests, AStartThatReachesNoCopySaysWhatHoldsTheFolderAndEndsWithOne) {
+    struct Case {
+        const char* name;
+        bool anotherUser;
+        bool laterHasABus;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"own copy in another session", false, true, "Bramlo is already running in another session (process "},
+        {"own copy, no bus here", false, false, "but without a session bus this start can't ask it"},
+        {"another user's copy", true, true, "is in use by another user's Bramlo (nobody, process "},
+        {"another user's copy, no bus here", true, false, "is in use by another user's Bramlo (nobody, process "},
+    };
+    for (const Case& c : cases) {
+        if (c.anotherUser && !isRoot()) continue;
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder bus;
+        auto [program, arguments] = onItsOwnBus(busConfig(bus));
+        if (!c.anotherUser && program == QStringLiteral("setpriv")) {
+            arguments = arguments.mid(arguments.indexOf(QStringLiteral("dbus-run-session")));
+            program = arguments.takeFirst();
+        }
+        ProgramRun first(program, arguments);
+        asTheUser(first);
+        answeredWelcome(first);
+        if (c.anotherUser) handToTheUser(first);
+        first.start();
+        ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(first);
+
+        ProgramRun second(bramlo);
+        second.shareFoldersWith(first);
+        if (!c.laterHasABus)
+            second.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                  QStringLiteral("unix:path=/nonexistent/bramlo-no-bus"));
+        second.start();
+        const std::optional<int> status = second.waitForExit(30000);
+        EXPECT_EQ(status, 1) << transcript(second);
+        EXPECT_EQ(linesWith(second, QString::fromUtf8(c.says)), 1) << transcript(second);
+        EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
+        const QStringList said = second.errorLines().filter(QStringLiteral("process "));
+        const QRegularExpressionMatch named = QRegularExpression(QStringLiteral("process (\\d+)")).match(said.value(0));
+        ASSERT_TRUE(named.hasMatch()) << transcript(second);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink("/proc/" + named.captured(1).toStdString() + "/exe", error),
+                  std::filesystem::path(bramlo.toStdString()));
+        EXPECT_TRUE(first.isRunning());
+        endOnItsOwnBus(first);
     }
 }
 

@@ -578,8 +578,9 @@ TEST(ProgramTests, SignalsArrivingTogetherWhileThePanelIsOpenEndItOnceWithZero) 
 }
 
 // A copy started from a shell without the session's runtime folder, talking to
-// another session bus, finds the lock beside the data file taken: it says so and
-// ends, and the first keeps the data file to itself.
+// another session bus, finds the lock beside the data file taken: it says the
+// folder is held in another session and ends with 1, since nothing was handed
+// over, and the first keeps the data file to itself.
 TEST(ProgramTests, ACopyOnAnotherBusWithoutARuntimeFolderLeavesTheDataFileToTheRunningOne) {
     ProgramRun first(bramlo);
     answeredWelcome(first, true);
@@ -591,8 +592,9 @@ TEST(ProgramTests, ACopyOnAnotherBusWithoutARuntimeFolderLeavesTheDataFileToTheR
     second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
     second.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
     second.start();
-    EXPECT_EQ(second.waitForExit(), 0) << transcript(second);
-    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running")), 1) << transcript(second);
+    EXPECT_EQ(second.waitForExit(), 1) << transcript(second);
+    EXPECT_EQ(linesWith(second, QStringLiteral("Bramlo is already running in another session")), 1)
+        << transcript(second);
     EXPECT_EQ(linesWith(second, QStringLiteral("Launched: ")), 0) << transcript(second);
     EXPECT_TRUE(first.isRunning());
 }

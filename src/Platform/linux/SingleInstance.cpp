@@ -2,6 +2,7 @@
 
 #include "AppCore/Log.h"
 #include "Persistence/StoreLocation.h"
+#include "Platform/linux/LockHolder.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -39,6 +40,36 @@ QDBusMessage activateCall(const QVariantList& arguments) {
                                                        QStringLiteral("Activate"));
     call.setArguments(arguments);
     return call;
+}
+
+// What to tell the person whose start found the data folder held by a copy
+// it can't reach, by what holds it: their own copy in another session (its
+// own session bus), another user's, or, without a bus here, any copy; the
+// holder unknown where the kernel doesn't show it (another container).
+QString heldElsewhere(const std::optional<LockHolder>& holder, bool withBus, const std::filesystem::path& folder) {
+    const bool known = holder && holder->user;
+    if (known && *holder->user != ::geteuid()) {
+        return QStringLiteral("Bramlo can't start: its data folder \"%1\" is in use by another user's Bramlo (%2, "
+                              "process %3). One copy at a time can use a data folder; start Bramlo again once that "
+                              "one has ended.")
+            .arg(pathText(folder), QString::fromStdString(userName(*holder->user)))
+            .arg(holder->process);
+    }
+    const QString process = known ? QStringLiteral(" (process %1)").arg(holder->process) : QString();
+    if (!withBus) {
+        return QStringLiteral("Bramlo is already running%1, but without a session bus this start can't ask it to open "
+                              "its panel. If it runs on this desktop, its icon is in the tray; otherwise end it and "
+                              "start Bramlo again.")
+            .arg(process);
+    }
+    if (known) {
+        return QStringLiteral("Bramlo is already running in another session%1, so it can't open its panel here. Use "
+                              "it there, or end it and start Bramlo again.")
+            .arg(process);
+    }
+    return QStringLiteral("Bramlo is already running in another session or for another user, so it can't open its "
+                          "panel here: its data folder \"%1\" is in use. Start Bramlo again once that copy has ended.")
+        .arg(pathText(folder));
 }
 
 } // namespace
@@ -244,21 +275,21 @@ bool SingleInstance::ownName() {
     return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
+QString SingleInstance::describeHolder(bool withBus) const {
+    const std::filesystem::path& folder = folderLock_.folder();
+    std::optional<LockHolder> holder = folder.empty() ? std::nullopt : LockHolder::of(folder);
+    // A copy of an earlier version locks only the lock file.
+    if (!holder && !lockFile_.empty()) holder = LockHolder::of(lockFile_);
+    return heldElsewhere(holder, withBus, folder);
+}
+
 SingleInstance::Claim SingleInstance::askFirst(int nameWaitMs) {
-    if (!bus_.isConnected()) {
-        return {Role::alreadyRunning,
-                QStringLiteral("Bramlo is already running. Without a session bus it can't be asked to open its "
-                               "panel: click its icon in the tray.")};
-    }
+    if (!bus_.isConnected()) return {Role::alreadyRunning, describeHolder(false)};
     // A first copy started a moment ago may hold the lock before it owns the name.
     QDeadlineTimer deadline(nameWaitMs);
     QDBusConnectionInterface* names = bus_.interface();
     while (names != nullptr && !names->isServiceRegistered(QString::fromLatin1(serviceName)).value()) {
-        if (deadline.hasExpired()) {
-            return {Role::alreadyRunning,
-                    QStringLiteral("Bramlo is already running, but not on this session bus, so it can't be asked to "
-                                   "open its panel: click its icon in the tray.")};
-        }
+        if (deadline.hasExpired()) return {Role::alreadyRunning, describeHolder(true)};
         QThread::msleep(20);
     }
     QDeadlineTimer answerBy(activateTimeoutMs);

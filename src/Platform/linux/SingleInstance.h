@@ -52,7 +52,7 @@ public:
     enum class Role {
         first,          // this copy runs; it holds the lock and, with a bus, the name
         handedOver,     // another copy runs and was asked to open its menu panel
-        alreadyRunning, // another copy runs; there was no bus to ask it anything
+        alreadyRunning, // another copy runs where this one can't reach it: another user's, another session's, no bus
         unreachable,    // another copy runs but didn't answer on the bus
         cannotTell,     // neither the lock nor the bus could be used: running might break the data
     };
@@ -61,8 +61,10 @@ public:
         Role role = Role::first;
         // What to tell the person who started this copy; empty for the first.
         QString message;
-        // The process's exit status for a copy that ends here.
-        int exitCode() const { return role == Role::unreachable || role == Role::cannotTell ? 1 : 0; }
+        // The process's exit status for a copy that ends here: 0 only when
+        // the running copy was reached, since anything else leaves the
+        // person who started it without what they asked for.
+        int exitCode() const { return role == Role::first || role == Role::handedOver ? 0 : 1; }
     };
 
     // `bus` may be disconnected (no session bus); `lockFile` is where the lock
@@ -122,6 +124,7 @@ private:
     void releaseLockFile();
     bool ownName();
     Claim askFirst(int nameWaitMs);
+    QString describeHolder(bool withBus) const;
 
     QDBusConnection bus_;
     std::filesystem::path lockFile_;
