@@ -1,6 +1,9 @@
 #include "BramloApp/settings/CustomBuddyRequest.h"
 
+#include "BramloApp/settings/SettingsTexts.h"
 #include "Support/Text.h"
+
+#include <cctype>
 
 namespace bramlo::CustomBuddyRequest {
 namespace {
@@ -17,6 +20,15 @@ bool isUnreserved(unsigned char c) {
 } // namespace
 
 std::string requestAddress() { return BRAMLO_CUSTOM_BUDDY_ADDRESS; }
+
+bool isReachable(std::string_view address) {
+    const std::size_t at = address.rfind('@');
+    std::string domain(at == std::string_view::npos ? address : address.substr(at + 1));
+    for (char& c : domain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A name written fully qualified ends with a dot.
+    if (domain.ends_with('.')) domain.pop_back();
+    return domain != "invalid" && !domain.ends_with(".invalid");
+}
 
 std::string subject(std::string_view name) {
     const std::string trimmedName = Text::trimmed(name);
@@ -50,20 +62,41 @@ std::string percentEncoded(std::string_view bytes) {
     return result;
 }
 
-std::string mailLink(std::string_view name, std::string_view details) {
-    return "mailto:" + requestAddress() + "?subject=" + percentEncoded(subject(name)) +
-           "&body=" + percentEncoded(body(name, details));
+std::string mailLink(std::string_view name, std::string_view details, std::string_view address) {
+    std::string link = "mailto:";
+    link += address;
+    link += "?subject=";
+    link += percentEncoded(subject(name));
+    link += "&body=";
+    link += percentEncoded(body(name, details));
+    return link;
 }
 
-std::optional<QUrl> mailURL(std::string_view name, std::string_view details) {
-    const std::string link = mailLink(name, details);
+std::optional<QUrl> mailURL(std::string_view name, std::string_view details, std::string_view address) {
+    const std::string link = mailLink(name, details, address);
     QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(link), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QStringLiteral("mailto")) return std::nullopt;
     return url;
 }
 
-void send(std::string_view name, std::string_view details, const UrlOpener& opener) {
-    if (const std::optional<QUrl> url = mailURL(name, details)) opener(*url);
+void send(std::string_view name, std::string_view details, const Mail& mail,
+          const std::function<void(Outcome)>& answer) {
+    if (!isReachable(mail.address)) return answer(Outcome::noAddress);
+    const std::optional<QUrl> url = mailURL(name, details, mail.address);
+    if (!url) return answer(Outcome::notOpened);
+    mail.open(*url, [answer](bool opened) { answer(opened ? Outcome::opened : Outcome::notOpened); });
+}
+
+std::string explanation(Outcome outcome, std::string_view address) {
+    switch (outcome) {
+    case Outcome::opened: return {};
+    case Outcome::noAddress: return SettingsTexts::requestNoAddress;
+    case Outcome::notOpened: break;
+    }
+    std::string text = SettingsTexts::requestNotOpened;
+    text += address;
+    text += '.';
+    return text;
 }
 
 } // namespace bramlo::CustomBuddyRequest

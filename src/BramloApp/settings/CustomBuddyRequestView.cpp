@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace bramlo {
@@ -60,10 +61,11 @@ QWidget* titleRow() {
 
 } // namespace
 
-CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent)
-    : QDialog(parent), opener_(std::move(opener)), name_(new QLineEdit), details_(new QPlainTextEdit),
+CustomBuddyRequestView::CustomBuddyRequestView(CustomBuddyRequest::Mail mail, QWidget* parent)
+    : QDialog(parent), mail_(std::move(mail)), name_(new QLineEdit), details_(new QPlainTextEdit),
       cancel_(new BramloPillButton(QString::fromUtf8(Texts::cancel))),
-      send_(new BramloPillButton(QString::fromUtf8(Texts::sendRequest), true)) {
+      send_(new BramloPillButton(QString::fromUtf8(Texts::sendRequest), true)),
+      problem_(new SettingsLabel(QString(), SettingsStyle::callout)) {
     setWindowTitle(QString::fromUtf8(Texts::requestTitle));
     setObjectName(QStringLiteral("BramloCustomBuddyRequest"));
     setWindowModality(Qt::WindowModal);
@@ -113,6 +115,13 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     box->setFixedHeight(110 + 12);
     layout->addWidget(box);
 
+    problem_->setObjectName(QStringLiteral("BramloCustomBuddyProblem"));
+    problem_->setWordWrap(true);
+    problem_->setFixedWidth(sheetWidth - 40);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problem_->hide();
+    layout->addWidget(problem_);
+
     auto* buttons = new QHBoxLayout;
     // The pills' shadow room is the gap between them.
     buttons->setSpacing(0);
@@ -130,8 +139,14 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
     connect(details_, &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
     updateSendButton();
     name_->setFocus();
-    setFixedHeight(layout->heightForWidth(sheetWidth) > 0 ? layout->heightForWidth(sheetWidth)
-                                                          : layout->sizeHint().height());
+    fitHeight();
+}
+
+void CustomBuddyRequestView::fitHeight() {
+    QLayout* content = layout();
+    content->activate();
+    const int forWidth = content->heightForWidth(sheetWidth);
+    setFixedHeight(forWidth > 0 ? forWidth : content->sizeHint().height());
 }
 
 void CustomBuddyRequestView::keyPressEvent(QKeyEvent* event) {
@@ -145,10 +160,28 @@ void CustomBuddyRequestView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CustomBuddyRequestView::send() {
+    if (sending_) return;
     const std::string name = name_->text().toStdString();
     const std::string details = details_->toPlainText().toStdString();
-    CustomBuddyRequest::send(name, details, opener_);
-    accept();
+    sending_ = true;
+    // The answer may come after the sheet was cancelled and has gone.
+    const QPointer<CustomBuddyRequestView> sheet(this);
+    CustomBuddyRequest::send(name, details, mail_, [sheet](CustomBuddyRequest::Outcome outcome) {
+        if (sheet) sheet->answered(outcome);
+    });
+}
+
+void CustomBuddyRequestView::answered(CustomBuddyRequest::Outcome outcome) {
+    sending_ = false;
+    if (outcome == CustomBuddyRequest::Outcome::opened) {
+        accept();
+        return;
+    }
+    // The sheet and what was typed stay: nothing of the description is lost.
+    problem_->setText(QString::fromStdString(CustomBuddyRequest::explanation(outcome, mail_.address)));
+    problem_->setAccessibleName(problem_->text());
+    problem_->show();
+    fitHeight();
 }
 
 void CustomBuddyRequestView::updateSendButton() {

@@ -230,9 +230,9 @@ BuddyPose MoreBuddiesView::cardPose(const BuddyCharacter& character, Personality
 
 MoreBuddiesView::MoreBuddiesView(std::string selectedID, std::vector<SharedBuddyCharacter> buddies,
                                  Personality personality, std::function<void(const std::string&)> onSelect,
-                                 UrlOpener mailOpener, QWidget* parent)
+                                 CustomBuddyRequest::Mail requestMail, QWidget* parent)
     : QWidget(parent), buddies_(std::move(buddies)), onSelect_(std::move(onSelect)),
-      mailOpener_(std::move(mailOpener)) {
+      requestMail_(std::move(requestMail)) {
     setObjectName(QStringLiteral("BramloMoreBuddies"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
@@ -290,7 +290,7 @@ void MoreBuddiesView::setPersonality(Personality personality) {
 
 void MoreBuddiesView::openCustomRequest() {
     if (request_) return;
-    request_ = new CustomBuddyRequestView(mailOpener_, this);
+    request_ = new CustomBuddyRequestView(requestMail_, this);
     // Every presentation starts empty: the sheet goes when it closes.
     connect(request_, &QDialog::finished, this, [this] {
         if (auto* closed = request_.data()) closed->deleteLater();

@@ -7,7 +7,7 @@
 
 #include "BramloApp/settings/CustomBuddyRequestView.h"
 #include "BuddyCore/BuddyCharacter.h"
-#include "Online/UrlOpener.h"
+#include "BramloApp/settings/CustomBuddyRequest.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -69,7 +69,7 @@ public:
     static BuddyPose cardPose(const BuddyCharacter& character, Personality personality);
 
     MoreBuddiesView(std::string selectedID, std::vector<SharedBuddyCharacter> buddies, Personality personality,
-                    std::function<void(const std::string& id)> onSelect, UrlOpener mailOpener,
+                    std::function<void(const std::string& id)> onSelect, CustomBuddyRequest::Mail requestMail,
                     QWidget* parent = nullptr);
 
     void setSelectedID(const std::string& id);
@@ -85,7 +85,7 @@ public:
 private:
     std::vector<SharedBuddyCharacter> buddies_;
     std::function<void(const std::string&)> onSelect_;
-    UrlOpener mailOpener_;
+    CustomBuddyRequest::Mail requestMail_;
     std::vector<BuddyCard*> cards_;
     std::vector<BuddyCanvas*> canvases_;
     BuddyCard* customCard_;

@@ -73,6 +73,11 @@ inline constexpr const char* requestNameLabel = "Buddy name";
 inline constexpr const char* requestNameHint = "Optional";
 inline constexpr const char* requestDetailsLabel = "What it looks like and how it talks";
 inline constexpr const char* requestFootnote = "Opens a draft in your mail app.";
+// Said in the sheet when "Send request" led nowhere; the description stays for another try.
+inline constexpr const char* requestNoAddress = "This build of Bramlo doesn’t have an address for requests.";
+// Followed by the address and a full stop.
+inline constexpr const char* requestNotOpened =
+    "No mail app opened, so nothing was sent. Your description is still here: try again, or write to ";
 inline constexpr const char* cancel = "Cancel";
 inline constexpr const char* sendRequest = "Send request";
 

@@ -16,7 +16,7 @@ namespace bramlo {
 SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
                            HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
                            std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
-                           UrlOpener mailOpener, QWidget* parent)
+                           CustomBuddyRequest::Mail requestMail, QWidget* parent)
     : QWidget(parent), settings_(settings), buddies_(std::move(buddies)), tab_(tab),
       tabBar_(new SegmentedPicker(QStringLiteral("Settings"),
                                   {{QString::fromUtf8(SettingsTexts::generalTab), BramloSymbol::gearshape},
@@ -31,7 +31,7 @@ SettingsView::SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, 
     general_ = new GeneralTab(settings, launchAtLogin, permissions, hotKeyStatus, std::move(hotKeyTrigger), character,
                               {callbacks.onCheckUpdates, callbacks.onPreviewPeek});
     buddiesTab_ = new MoreBuddiesView(selectedBuddyID(*settings.selectedBuddyID(), buddies_), buddies_,
-                                      *settings.personality(), callbacks.onSelectBuddy, std::move(mailOpener));
+                                      *settings.personality(), callbacks.onSelectBuddy, std::move(requestMail));
     about_ = new AboutTab(character);
     pages_->addWidget(general_);
     pages_->addWidget(buddiesTab_);

@@ -7,7 +7,7 @@
 
 #include "BramloApp/settings/SettingsObservations.h"
 #include "BuddyCore/BuddyCharacter.h"
-#include "Online/UrlOpener.h"
+#include "BramloApp/settings/CustomBuddyRequest.h"
 #include "Platform/linux/HotKeyRegistering.h"
 
 #include <QWidget>
@@ -47,11 +47,11 @@ public:
     // `hotKeyStatus`, `hotKeyTrigger` (the shortcut as the desktop names it) and
     // `character` are taken as they stand now; `settings`,
     // `launchAtLogin` and `permissions` are followed while the view lives and
-    // must outlive it. `mailOpener` receives the custom-buddy request's draft.
+    // must outlive it. `requestMail` takes the custom-buddy request's draft.
     SettingsView(AppSettings& settings, LaunchAtLogin& launchAtLogin, PermissionsModel& permissions,
                  HotKeyStatus hotKeyStatus, std::string hotKeyTrigger, SharedBuddyCharacter character,
                  std::vector<SharedBuddyCharacter> buddies, Callbacks callbacks, Tab tab,
-                 UrlOpener mailOpener = desktopUrlOpener(), QWidget* parent = nullptr);
+                 CustomBuddyRequest::Mail requestMail = {}, QWidget* parent = nullptr);
 
     Tab tab() const { return tab_; }
     void setTab(Tab tab);

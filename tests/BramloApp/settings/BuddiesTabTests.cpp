@@ -9,6 +9,7 @@
 #include "BramloApp/settings/SettingsWindowController.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -137,18 +138,18 @@ TEST_F(SettingsWindowTest, CustomSheetSendsOnlyWithDetailsAndStartsEmptyEachTime
     // Return in the name field does nothing while sending is impossible.
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_TRUE(tab->showsCustomRequest());
-    EXPECT_TRUE(openedLinks.empty());
+    EXPECT_TRUE(mail.drafts.empty());
 
     sheet->nameField()->setText("  Pixel  ");
     sheet->detailsEditor()->setPlainText("  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ");
     EXPECT_TRUE(sheet->sendButton()->isEnabled());
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_FALSE(tab->showsCustomRequest());
-    ASSERT_EQ(openedLinks.size(), 1u);
-    const auto expected = CustomBuddyRequest::mailURL("  Pixel  ",
-                                                      "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ");
+    ASSERT_EQ(mail.drafts.size(), 1u);
+    const auto expected = CustomBuddyRequest::mailURL(
+        "  Pixel  ", "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ", mail.address);
     ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(openedLinks.front(), *expected);
+    EXPECT_EQ(mail.drafts.front(), *expected);
 
     // Opened again: empty, and Escape closes it without sending.
     click(tab->customCard());
@@ -159,12 +160,88 @@ TEST_F(SettingsWindowTest, CustomSheetSendsOnlyWithDetailsAndStartsEmptyEachTime
     sheet->detailsEditor()->setPlainText("Something");
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(tab->showsCustomRequest());
-    EXPECT_EQ(openedLinks.size(), 1u);
+    EXPECT_EQ(mail.drafts.size(), 1u);
 
     click(tab->customCard());
     click(tab->customRequest()->cancelButton());
     EXPECT_FALSE(tab->showsCustomRequest());
-    EXPECT_EQ(openedLinks.size(), 1u);
+    EXPECT_EQ(mail.drafts.size(), 1u);
+}
+
+// "Send request" that leads nowhere keeps the sheet and everything typed in
+// it, and a line says why: no mail program took the draft (xdg-open failed),
+// or the build has no address for requests. Sent again once a mail program
+// takes it, the sheet closes.
+TEST_F(SettingsWindowTest, ARequestThatGoesNowhereKeepsTheSheetAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool mailProgramOpens;
+        bool staysOpen;
+    };
+    const std::vector<Case> cases{
+        {"a mail program opens", "buddies@example.org", true, false},
+        {"no mail program", "buddies@example.org", false, true},
+        {"no address in this build", "buddies@bramlo.invalid", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mail = FakeMail();
+        mail.address = c.address;
+        mail.opens = c.mailProgramOpens;
+        auto view = makeView(SettingsView::Tab::buddies);
+        view->show();
+        auto* tab = view->buddiesTab();
+        tab->openCustomRequest();
+        CustomBuddyRequestView* sheet = tab->customRequest();
+        const int heightBefore = sheet->height();
+        EXPECT_FALSE(sheet->problemLine()->isVisible());
+        sheet->nameField()->setText("Pixel");
+        sheet->detailsEditor()->setPlainText("A tiny fox\nin a cape");
+        click(sheet->sendButton());
+
+        const bool hasAddress = CustomBuddyRequest::isReachable(c.address);
+        EXPECT_EQ(mail.drafts.size(), hasAddress ? 1u : 0u);
+        ASSERT_EQ(tab->showsCustomRequest(), c.staysOpen);
+        if (!c.staysOpen) continue;
+        EXPECT_EQ(sheet->nameField()->text(), "Pixel");
+        EXPECT_EQ(sheet->detailsEditor()->toPlainText(), "A tiny fox\nin a cape");
+        EXPECT_TRUE(sheet->problemLine()->isVisible());
+        const auto outcome =
+            hasAddress ? CustomBuddyRequest::Outcome::notOpened : CustomBuddyRequest::Outcome::noAddress;
+        EXPECT_EQ(sheet->problemLine()->text().toStdString(), CustomBuddyRequest::explanation(outcome, c.address));
+        // The line fits: the sheet grew by it rather than squeezing the editor.
+        EXPECT_GT(sheet->height(), heightBefore);
+        EXPECT_GE(sheet->problemLine()->height(), sheet->problemLine()->heightForWidth(sheet->problemLine()->width()));
+        EXPECT_TRUE(sheet->sendButton()->isEnabled());
+
+        mail.opens = true;
+        click(sheet->sendButton());
+        EXPECT_EQ(tab->showsCustomRequest(), !hasAddress) << "sent again once a mail program takes it";
+    }
+}
+
+// The answer comes later (xdg-open is still trying a program): a second press
+// makes no second draft, and a sheet cancelled meanwhile stays closed.
+TEST_F(SettingsWindowTest, ARequestAwaitingItsAnswerIsSentOnceAndMayBeCancelled) {
+    mail.opens = false;
+    mail.holdsAnswers = true;
+    auto view = makeView(SettingsView::Tab::buddies);
+    view->show();
+    auto* tab = view->buddiesTab();
+    tab->openCustomRequest();
+    CustomBuddyRequestView* sheet = tab->customRequest();
+    sheet->detailsEditor()->setPlainText("A cat");
+    click(sheet->sendButton());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(mail.drafts.size(), 1u);
+    EXPECT_TRUE(tab->showsCustomRequest());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(tab->showsCustomRequest());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mail.answerNow();
+    EXPECT_FALSE(tab->showsCustomRequest());
+    EXPECT_EQ(mail.drafts.size(), 1u);
 }
 
 TEST_F(SettingsWindowTest, ReturnInTheDetailsStartsANewLine) {
@@ -178,7 +255,7 @@ TEST_F(SettingsWindowTest, ReturnInTheDetailsStartsANewLine) {
     QTest::keyClick(sheet->detailsEditor(), Qt::Key_Return);
     EXPECT_TRUE(tab->showsCustomRequest());
     EXPECT_EQ(sheet->detailsEditor()->toPlainText(), "A cat\n");
-    EXPECT_TRUE(openedLinks.empty());
+    EXPECT_TRUE(mail.drafts.empty());
 }
 
 } // namespace

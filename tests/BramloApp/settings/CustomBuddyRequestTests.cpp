@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,19 +72,61 @@ TEST(CustomBuddyRequestTest, DraftsDecodeBackToWhatWasTyped) {
     }
 }
 
-TEST(CustomBuddyRequestTest, SendOpensTheDraftThroughTheOpener) {
-    std::vector<QUrl> opened;
-    CustomBuddyRequest::send("Bo", "A dog", [&](const QUrl& url) {
-        opened.push_back(url);
-        return false; // no mail program: the result isn't examined
-    });
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], CustomBuddyRequest::mailURL("Bo", "A dog"));
+// A build whose address lies under the reserved ".invalid" domain has no
+// address for requests: nothing is handed to the mail program. Otherwise the
+// draft goes to the address, and what the opener answers decides.
+TEST(CustomBuddyRequestTest, SendingAnswersWhatBecameOfTheDraft) {
+    using Outcome = CustomBuddyRequest::Outcome;
+    struct Case {
+        const char* address;
+        bool mailProgramOpens;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases{
+        {"buddies@example.org", true, Outcome::opened},
+        {"buddies@example.org", false, Outcome::notOpened},
+        {"buddies@bramlo.invalid", true, Outcome::noAddress},
+        {"buddies@bramlo.invalid", false, Outcome::noAddress},
+        {"Buddies@Bramlo.INVALID.", true, Outcome::noAddress},
+        {"buddies@invalid", true, Outcome::noAddress},
+        {"buddies@invalid.example.org", true, Outcome::opened},
+        {"buddies@notinvalid", true, Outcome::opened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + (c.mailProgramOpens ? ", opens" : ", fails"));
+        std::vector<QUrl> drafts;
+        const CustomBuddyRequest::Mail mail{c.address, [&](const QUrl& url, std::function<void(bool)> answer) {
+                                                drafts.push_back(url);
+                                                answer(c.mailProgramOpens);
+                                            }};
+        std::vector<Outcome> outcomes;
+        CustomBuddyRequest::send("Bo", "A dog", mail, [&](Outcome outcome) { outcomes.push_back(outcome); });
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0], c.outcome);
+        if (c.outcome == Outcome::noAddress) {
+            EXPECT_TRUE(drafts.empty());
+        } else {
+            ASSERT_EQ(drafts.size(), 1u);
+            EXPECT_EQ(drafts[0], CustomBuddyRequest::mailURL("Bo", "A dog", c.address));
+            EXPECT_EQ(drafts[0].path().toStdString(), c.address);
+        }
+    }
+}
+
+TEST(CustomBuddyRequestTest, AFailedRequestIsExplainedWithWhereToWriteInstead) {
+    using Outcome = CustomBuddyRequest::Outcome;
+    EXPECT_EQ(CustomBuddyRequest::explanation(Outcome::opened, "buddies@example.org"), "");
+    EXPECT_EQ(CustomBuddyRequest::explanation(Outcome::noAddress, "buddies@bramlo.invalid"),
+              "This build of Bramlo doesn’t have an address for requests.");
+    EXPECT_EQ(CustomBuddyRequest::explanation(Outcome::notOpened, "buddies@example.org"),
+              "No mail app opened, so nothing was sent. Your description is still here: try again, or write to "
+              "buddies@example.org.");
 }
 
 TEST(CustomBuddyRequestTest, TheUnconfiguredAddressReachesNobody) {
     const std::string address = CustomBuddyRequest::requestAddress();
     EXPECT_TRUE(address.ends_with(".invalid")) << address;
+    EXPECT_FALSE(CustomBuddyRequest::isReachable(address));
 }
 
 } // namespace

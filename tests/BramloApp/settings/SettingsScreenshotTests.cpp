@@ -12,6 +12,7 @@
 #include "BramloApp/settings/SettingsWindowController.h"
 #include "BramloApp/settings/UpdateView.h"
 #include "BramloApp/settings/UpdateWindow.h"
+#include "TestSupport/FakeMail.h"
 #include "TestSupport/ImageComparison.h"
 #include "TestSupport/TimeScale.h"
 
@@ -140,17 +141,24 @@ TEST_P(SettingsScreenshots, UpdatePhases) {
 }
 
 TEST_P(SettingsScreenshots, CustomBuddySheet) {
-    CustomBuddyRequestView empty([](const QUrl&) { return true; });
+    FakeMail mail;
+    CustomBuddyRequestView empty(mail.mail());
     empty.show();
     settle();
     keep(empty.grab().toImage(), name("custom-buddy-empty"));
 
-    CustomBuddyRequestView filled([](const QUrl&) { return true; });
+    CustomBuddyRequestView filled(mail.mail());
     filled.nameField()->setText("Pixel");
     filled.detailsEditor()->setPlainText("A tiny orange fox in a green scarf.\nSpeaks softly, loves puns.");
     filled.show();
     settle();
     keep(filled.grab().toImage(), name("custom-buddy-filled"));
+
+    // No mail program took the draft: the sheet stays, taller by the line that says so.
+    mail.opens = false;
+    filled.sendButton()->click();
+    settle();
+    keep(filled.grab().toImage(), name("custom-buddy-not-opened"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreenshots, ::testing::Values(ColorScheme::light, ColorScheme::dark),

@@ -12,6 +12,7 @@
 #include "DesignSystem/Appearance.h"
 #include "Platform/linux/LaunchAtLogin.h"
 #include "TestSupport/FakeLoginItemRegistry.h"
+#include "TestSupport/FakeMail.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QAbstractButton>
@@ -43,7 +44,7 @@ protected:
     std::vector<std::string> selectedBuddies;
     int updateChecks = 0;
     int previews = 0;
-    std::vector<QUrl> openedLinks;
+    FakeMail mail;
 
     SettingsWindowTest() { installQtArtworkDecoder(); }
     void TearDown() override { Appearance::shared().setColorSchemePreference(ColorScheme::light); }
@@ -83,10 +84,7 @@ protected:
         callbacks.onPreviewPeek = [this] { ++previews; };
         const auto character = BuddyRoster::registry().resolve(*settings.selectedBuddyID());
         return std::make_unique<SettingsView>(settings, *launchAtLogin, *permissions, hotKey, trigger, character,
-                                              buddies, callbacks, tab, [this](const QUrl& url) {
-                                                  openedLinks.push_back(url);
-                                                  return true;
-                                              });
+                                              buddies, callbacks, tab, mail.mail());
     }
 };
 

@@ -30,6 +30,7 @@
 #include "DesignSystem/DesignSystemAccessibility.h"
 #include "DesignSystem/FocusRing.h"
 #include "TestSupport/FocusRingMeasure.h"
+#include "TestSupport/FakeMail.h"
 #include "TestSupport/ImageComparison.h"
 #include "TestSupport/RenderTestApp.h"
 #include "TestSupport/Reminders.h"
@@ -450,7 +451,8 @@ public:
         }
         EXPECT_EQ(tabs.size(), 3u);
 
-        CustomBuddyRequestView sheet([](const QUrl&) { return true; });
+        FakeMail mail;
+        CustomBuddyRequestView sheet(mail.mail());
         ASSERT_TRUE(showActive(sheet));
         walk.walkWindow(&sheet, "custom buddy");
     }
