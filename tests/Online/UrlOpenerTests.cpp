@@ -39,7 +39,11 @@ std::string readText(const std::filesystem::path& file) {
 
 std::filesystem::path script(const TemporaryFolder& folder, const std::string& name, const std::string& body) {
     const std::filesystem::path file = folder / name;
-    writeFile(file, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/" + name + ".argument\"\n" + body + "\n");
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string text = "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\n";
+    text += body;
+    text += '\n';
+    writeFile(file, text);
     std::filesystem::permissions(file, std::filesystem::perms(0755));
     return file;
 }
@@ -68,11 +72,10 @@ TEST(UrlOpenerTest, XdgOpensAnswerIsTakenFromHowItEnds) {
     const QUrl draft = QUrl::fromEncoded("mailto:buddies@example.org?subject=A%20cat&body=Tabby%0A%26%20grey");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path program =
-            c.body.empty() ? folder / c.name : script(folder, c.name, c.body);
+        const std::filesystem::path program = c.body.empty() ? folder / c.name : script(folder, c.name, c.body);
         int answers = 0;
-        const std::optional<bool> opened =
-            openAndWait(xdgOpen(QString::fromStdString(program.string()), c.patienceMs), draft, &answers);
+        const std::optional<bool> opened = openAndWait(xdgOpen(QString::fromStdString(program.string()), c.patienceMs),
+                                                       draft, &answers);
         ASSERT_TRUE(opened.has_value()) << "no answer";
         EXPECT_EQ(*opened, c.opened);
         if (!c.body.empty()) {
@@ -83,10 +86,11 @@ TEST(UrlOpenerTest, XdgOpensAnswerIsTakenFromHowItEnds) {
             // The program it waits for is left running: it is the user's now.
             const std::filesystem::path pidFile = folder / (std::string(c.name) + ".pid");
             const QDeadlineTimer deadline(30000);
-            while (readText(pidFile).empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            while (readText(pidFile).empty() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             const std::string pid = readText(pidFile);
             ASSERT_FALSE(pid.empty());
-            const std::filesystem::path process = "/proc/" + pid.substr(0, pid.find('\n'));
+            const std::filesystem::path process = std::filesystem::path("/proc") / pid.substr(0, pid.find('\n'));
             EXPECT_TRUE(std::filesystem::exists(process));
             ::kill(std::stoi(pid), SIGTERM);
         }

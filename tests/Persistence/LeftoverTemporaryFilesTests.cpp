@@ -57,18 +57,18 @@ TEST(LeftoverTemporaryFiles, OpeningRemovesOurOwnAndKeepsEverythingElse) {
         writeFile(folder / name, "{\"reminders\" : [");
     }
     const std::set<std::string> others{
-        ".Bramlo.json.a1B2c3",                         // rsync's transfer in progress (and older versions' own)
-        ".Bramlo.json.ZZZZZZ",                         // the same
-        ".Bramlo.json.bramlo-tmp-a1B2c",               // too short
-        ".Bramlo.json.bramlo-tmp-a1B2c3d",             // too long
-        ".Bramlo.json.bramlo-tmp-a1B-c3",              // not a letter or digit
-        ".Other.json.bramlo-tmp-a1B2c3",               // another file's
-        "Bramlo.json.bramlo-tmp-a1B2c3",               // not hidden
-        ".Bramlo.json.bramlo-tmp-a1B2c3.json",         // more after it
-        ".Bramlo.json.bramlo-tmp.a1B2c3",              // rsync's copy of a file named so
-        ".Bramlo.json.swp",                            // an editor's
-        ".goutputstream-A1B2C3",                       // another program's
-        "Bramlo.corrupt-2026-12-05T19-45-11Z.json",    // a damaged file set aside
+        ".Bramlo.json.a1B2c3",                      // rsync's transfer in progress (and older versions' own)
+        ".Bramlo.json.ZZZZZZ",                      // the same
+        ".Bramlo.json.bramlo-tmp-a1B2c",            // too short
+        ".Bramlo.json.bramlo-tmp-a1B2c3d",          // too long
+        ".Bramlo.json.bramlo-tmp-a1B-c3",           // not a letter or digit
+        ".Other.json.bramlo-tmp-a1B2c3",            // another file's
+        "Bramlo.json.bramlo-tmp-a1B2c3",            // not hidden
+        ".Bramlo.json.bramlo-tmp-a1B2c3.json",      // more after it
+        ".Bramlo.json.bramlo-tmp.a1B2c3",           // rsync's copy of a file named so
+        ".Bramlo.json.swp",                         // an editor's
+        ".goutputstream-A1B2C3",                    // another program's
+        "Bramlo.corrupt-2026-12-05T19-45-11Z.json", // a damaged file set aside
         "notes.txt",
     };
     for (const std::string& name : others) writeFile(folder / name, "mine");

@@ -494,7 +494,7 @@ private:
 
 std::filesystem::path executableOf(pid_t process) {
     std::error_code error;
-    return std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+    return std::filesystem::read_symlink(std::filesystem::path("/proc") / std::to_string(process) / "exe", error);
 }
 
 // A later start that reaches no running copy hands nothing over: it says what
@@ -530,9 +530,12 @@ TEST(SingleInstanceTests, ALaterStartThatReachesNoCopySaysWhatHoldsTheFolderAndE
         SCOPED_TRACE(c.name);
         // Another user's copy runs as nobody on a bus of its own, as in another login.
         const bool asNobody = c.holder == Holder::anotherUsersCopy;
-        const QStringList asNobodyArguments{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                            QStringLiteral("--clear-groups"), QStringLiteral("dbus-run-session"),
-                                            QStringLiteral("--"), probe};
+        const QStringList asNobodyArguments{QStringLiteral("--reuid=65534"),
+                                            QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"),
+                                            QStringLiteral("dbus-run-session"),
+                                            QStringLiteral("--"),
+                                            probe};
         ProgramRun first(asNobody ? QStringLiteral("setpriv") : probe, asNobody ? asNobodyArguments : QStringList());
         first.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt);
         std::optional<LockFileHolder> earlier;
@@ -540,8 +543,8 @@ TEST(SingleInstanceTests, ALaterStartThatReachesNoCopySaysWhatHoldsTheFolderAndE
         if (c.holder == Holder::ownCopyOnAnotherBus) startAs(first, {"first", false, Start::otherBus}, {});
         if (asNobody) {
             std::filesystem::create_directories(first.dataHome() / "Bramlo");
-            for (const auto& path : {first.dataHome().parent_path(), first.dataHome(), first.configHome(),
-                                     first.dataHome() / "Bramlo"})
+            for (const auto& path :
+                 {first.dataHome().parent_path(), first.dataHome(), first.configHome(), first.dataHome() / "Bramlo"})
                 ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
         }
         const EndsWhatItStarted endsFirst{first};

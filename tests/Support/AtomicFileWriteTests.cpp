@@ -55,7 +55,7 @@ Access accessOf(const std::filesystem::path& path) {
 TEST(AtomicFileWrite, TheNewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
     const bool root = ::geteuid() == 0;
     const gid_t writersGroup = root ? gid_t(testing::nobody) : ::getegid();
-    constexpr gid_t sharedGroup = 4242; // the writer is a member
+    constexpr gid_t sharedGroup = 4242;    // the writer is a member
     constexpr gid_t strangersGroup = 4343; // the writer is not
     enum class Owner { writer, anotherUser };
     struct Case {
@@ -112,7 +112,8 @@ TEST(AtomicFileWrite, TheNewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
 }
 
 TEST(AtomicFileWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
-    for (const Step step : {Step::createTemporaryFile, Step::keepAccessOf, Step::write, Step::flush, Step::close, Step::replace}) {
+    for (const Step step :
+         {Step::createTemporaryFile, Step::keepAccessOf, Step::write, Step::flush, Step::close, Step::replace}) {
         testing::TemporaryFolder folder;
         const auto target = folder / "Bramlo.json";
         testing::writeFile(target, "old");

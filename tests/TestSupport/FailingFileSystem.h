@@ -14,7 +14,17 @@ namespace bramlo::testing {
 // test sees exactly what the code around it leaves behind.
 class FailingFileSystem : public PosixFileSystem {
 public:
-    enum class Step { createTemporaryFile, keepAccessOf, write, flush, close, replace, flushFolder, moveWithoutReplacing, readFile };
+    enum class Step {
+        createTemporaryFile,
+        keepAccessOf,
+        write,
+        flush,
+        close,
+        replace,
+        flushFolder,
+        moveWithoutReplacing,
+        readFile
+    };
 
     std::optional<Step> failing;
     int error = ENOSPC;

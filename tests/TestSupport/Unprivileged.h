@@ -22,8 +22,8 @@ inline std::string runAsNobody(const std::function<std::string()>& check, const 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        const bool becameNobody =
-            ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        const bool becameNobody = ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(nobody) == 0 &&
+                                  ::setuid(nobody) == 0;
         std::string failure = becameNobody ? check() : "couldn't become nobody";
         [[maybe_unused]] auto written = ::write(pipeEnds[1], failure.data(), failure.size());
         ::_exit(0);

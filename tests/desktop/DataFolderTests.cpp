@@ -362,7 +362,9 @@ TEST(DataFolderTests, AStartThatReachesNoCopySaysWhatHoldsTheFolderAndEndsWithOn
         const QRegularExpressionMatch named = QRegularExpression(QStringLiteral("process (\\d+)")).match(said.value(0));
         ASSERT_TRUE(named.hasMatch()) << transcript(second);
         std::error_code error;
-        EXPECT_EQ(std::filesystem::read_symlink("/proc/" + named.captured(1).toStdString() + "/exe", error),
+        EXPECT_EQ(std::filesystem::read_symlink(std::filesystem::path("/proc") / named.captured(1).toStdString() /
+                                                    "exe",
+                                                error),
                   std::filesystem::path(bramlo.toStdString()));
         EXPECT_TRUE(first.isRunning());
         endOnItsOwnBus(first);

@@ -72,7 +72,7 @@ std::optional<LockHolder> LockHolder::of(const std::filesystem::path& locked) {
 
 std::string userName(uid_t user) {
     std::vector<char> buffer(4096);
-    passwd entry {};
+    passwd entry{};
     passwd* result = nullptr;
     if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr)
         return result->pw_name;

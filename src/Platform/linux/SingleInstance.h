@@ -8,7 +8,8 @@
 // runs, and owns the name "org.bramlo.Bramlo" on the session bus with an
 // object a later copy calls to have the first open its menu panel. A later
 // copy finds any of them taken, asks the first to open the panel when there is
-// a bus, and ends.
+// a bus, and ends; when it can't reach the first (another user's, another
+// session's, no bus) it says what holds the folder and ends with a failure.
 //
 // The folder's lock is the guard, and it sits with what it guards: copies
 // started with different runtime folders or on different session buses still

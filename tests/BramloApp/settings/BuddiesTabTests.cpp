@@ -146,8 +146,9 @@ TEST_F(SettingsWindowTest, CustomSheetSendsOnlyWithDetailsAndStartsEmptyEachTime
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_FALSE(tab->showsCustomRequest());
     ASSERT_EQ(mail.drafts.size(), 1u);
-    const auto expected = CustomBuddyRequest::mailURL(
-        "  Pixel  ", "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ", mail.address);
+    const auto expected = CustomBuddyRequest::mailURL("  Pixel  ",
+                                                      "  A tiny fox & a cape = 100% joy 🦊\nTalks softly.  ",
+                                                      mail.address);
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(mail.drafts.front(), *expected);
 
@@ -207,8 +208,8 @@ TEST_F(SettingsWindowTest, ARequestThatGoesNowhereKeepsTheSheetAndSaysWhy) {
         EXPECT_EQ(sheet->nameField()->text(), "Pixel");
         EXPECT_EQ(sheet->detailsEditor()->toPlainText(), "A tiny fox\nin a cape");
         EXPECT_TRUE(sheet->problemLine()->isVisible());
-        const auto outcome =
-            hasAddress ? CustomBuddyRequest::Outcome::notOpened : CustomBuddyRequest::Outcome::noAddress;
+        const auto outcome = hasAddress ? CustomBuddyRequest::Outcome::notOpened
+                                        : CustomBuddyRequest::Outcome::noAddress;
         EXPECT_EQ(sheet->problemLine()->text().toStdString(), CustomBuddyRequest::explanation(outcome, c.address));
         // The line fits: the sheet grew by it rather than squeezing the editor.
         EXPECT_GT(sheet->height(), heightBefore);

@@ -83,14 +83,10 @@ TEST(CustomBuddyRequestTest, SendingAnswersWhatBecameOfTheDraft) {
         Outcome outcome;
     };
     const std::vector<Case> cases{
-        {"buddies@example.org", true, Outcome::opened},
-        {"buddies@example.org", false, Outcome::notOpened},
-        {"buddies@bramlo.invalid", true, Outcome::noAddress},
-        {"buddies@bramlo.invalid", false, Outcome::noAddress},
-        {"Buddies@Bramlo.INVALID.", true, Outcome::noAddress},
-        {"buddies@invalid", true, Outcome::noAddress},
-        {"buddies@invalid.example.org", true, Outcome::opened},
-        {"buddies@notinvalid", true, Outcome::opened},
+        {"buddies@example.org", true, Outcome::opened},         {"buddies@example.org", false, Outcome::notOpened},
+        {"buddies@bramlo.invalid", true, Outcome::noAddress},   {"buddies@bramlo.invalid", false, Outcome::noAddress},
+        {"Buddies@Bramlo.INVALID.", true, Outcome::noAddress},  {"buddies@invalid", true, Outcome::noAddress},
+        {"buddies@invalid.example.org", true, Outcome::opened}, {"buddies@notinvalid", true, Outcome::opened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address) + (c.mailProgramOpens ? ", opens" : ", fails"));
