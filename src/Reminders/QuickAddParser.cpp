@@ -69,7 +69,7 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
         ranges.push_back(offset->range);
     } else if (const auto detected = detectDate(text, ranges, now, zoned)) {
         ranges.push_back(detected->range);
-        when = dueDate(*detected, now, zoned);
+        when = dueDate(*detected, now, zoned, repeat.has_value());
     }
     // No time: a to-do named by the whole text, repeat phrase and all.
     if (!when) return QuickAddResult::todo(collapseSpaces(text));
