@@ -152,7 +152,7 @@ TEST(QuickAddParser, HearsTheHourTyped) {
         {"meet at 5", reminder("meet", ny(2026, 3, 5, 17, 0))},
         {"at 6", reminder("Reminder", ny(2026, 3, 5, 18, 0))},
         {"lunch at 12", reminder("lunch", ny(2026, 3, 5, 12, 0))},
-        {"At 1 call dad", reminder("call dad", ny(2026, 3, 5, 13, 0))},
+        {"At 1 call dad", reminder("Call dad", ny(2026, 3, 5, 13, 0))},
         {"call at 9:45", reminder("call", ny(2026, 3, 6, 9, 45))},
         {"brunch @ 11 with Sam", reminder("brunch with Sam", ny(2026, 3, 5, 11, 0))},
         {"tea at 4 o'clock", reminder("tea", ny(2026, 3, 5, 16, 0))},

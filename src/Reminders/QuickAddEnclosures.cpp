@@ -1,0 +1,111 @@
+#include "Reminders/QuickAddEnclosures.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <unicode/uchar.h>
+
+namespace bramlo::QuickAddEnclosures {
+namespace {
+
+using QuickAddUnicode::Piece;
+
+struct Enclosure {
+    UChar32 open;
+    UChar32 close;
+};
+
+constexpr std::array<Enclosure, 8> enclosures{{
+    {u'(', u')'},
+    {u'[', u']'},
+    {u'{', u'}'},
+    {u'"', u'"'},
+    {u'\'', u'\''},
+    {0x201C, 0x201D}, // “ ”
+    {0x2018, 0x2019}, // ‘ ’
+    {0x00AB, 0x00BB}, // « »
+}};
+
+// Marks that also stand inside words: the apostrophe, straight or curly.
+bool mayBeApostrophe(UChar32 c) { return c == u'\'' || c == 0x2019; }
+
+bool isLetterOrDigit(UChar32 c) { return u_isalnum(c) != 0; }
+
+UChar32 before(const icu::UnicodeString& text, int32_t at) {
+    return at > 0 ? text.char32At(text.moveIndex32(at, -1)) : U_SENTINEL;
+}
+
+UChar32 after(const icu::UnicodeString& text, int32_t at) {
+    const int32_t next = text.moveIndex32(at, 1);
+    return next < text.length() ? text.char32At(next) : U_SENTINEL;
+}
+
+// The enclosure the mark at `at` opens. A quote that is also its own closing
+// mark opens only at the start of a word.
+std::optional<size_t> opens(const icu::UnicodeString& text, int32_t at, char16_t gap) {
+    const UChar32 c = text.char32At(at);
+    for (size_t kind = 0; kind < enclosures.size(); ++kind) {
+        if (enclosures[kind].open != c) continue;
+        if (enclosures[kind].close != c) return kind;
+        // Right after a cut phrase it is the phrase's possessive ("<gap>'s").
+        const UChar32 previous = before(text, at);
+        if (!isLetterOrDigit(previous) && previous != gap) return kind;
+    }
+    return std::nullopt;
+}
+
+// Whether the mark at `at` closes the enclosure of that kind; an apostrophe
+// followed by a letter is inside a word ("Tom’s").
+bool closes(const icu::UnicodeString& text, int32_t at, size_t kind) {
+    const UChar32 c = text.char32At(at);
+    if (enclosures[kind].close != c) return false;
+    return !mayBeApostrophe(c) || !isLetterOrDigit(after(text, at));
+}
+
+// Whether what stands between the marks is only cut phrases, punctuation and fillers, with one cut at least.
+bool holdsOnlyACut(const icu::UnicodeString& text, int32_t start, int32_t end, char16_t gap, IsFiller isFiller) {
+    const icu::UnicodeString inside(text, start, end - start);
+    if (inside.indexOf(gap) < 0) return false;
+    for (const Piece& word : QuickAddUnicode::words(inside)) {
+        Piece core = word;
+        const auto isEdge = [&](UChar32 c) { return c == gap || u_ispunct(c); };
+        while (core.start < core.end && isEdge(inside.char32At(core.start))) core.start = inside.moveIndex32(core.start, 1);
+        while (core.end > core.start && isEdge(inside.char32At(inside.moveIndex32(core.end, -1)))) {
+            core.end = inside.moveIndex32(core.end, -1);
+        }
+        if (core.start < core.end && !isFiller(inside, core)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, IsFiller isFiller) {
+    struct Open {
+        size_t kind;
+        int32_t at; // offset of the opening mark in `out`
+    };
+    icu::UnicodeString out;
+    std::vector<Open> open;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UChar32 c = text.char32At(i);
+        if (!open.empty() && closes(text, i, open.back().kind)) {
+            const Open pair = open.back();
+            open.pop_back();
+            const int32_t inside = out.moveIndex32(pair.at, 1);
+            if (holdsOnlyACut(out, inside, out.length(), gap, isFiller)) {
+                out.truncate(pair.at);
+                if (!out.isEmpty() && !u_isUWhiteSpace(out.char32At(out.length() - 1))) out.append(u' ');
+                out.append(gap);
+                continue;
+            }
+        } else if (const auto kind = opens(text, i, gap)) {
+            open.push_back({*kind, out.length()});
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace bramlo::QuickAddEnclosures
