@@ -123,7 +123,11 @@ QuickAddParser::FirstRepeat QuickAddParser::firstRepeat(When when, RepeatRule ru
     }
     const AnchorReading meant{when.time, calendar.components(date).day};
     if (date <= now) date = Recurrence::firstOccurrence(now, date, rule, meant, calendar).value_or(date);
-    if (readsAs(date, when.time, calendar)) return {date, std::nullopt};
+    // The first one may also have left the day of the month named: the 31st
+    // moved on to a month of 30 days is due on the 30th, and the rest must
+    // still come on the 31st.
+    const bool onDayMeant = rule != RepeatRule::monthly || calendar.components(date).day == meant.dayOfMonth;
+    if (onDayMeant && readsAs(date, when.time, calendar)) return {date, std::nullopt};
     return {date, anchorAtTimeMeant(date, rule, meant, calendar)};
 }
 
