@@ -82,8 +82,8 @@ bool introducesPartOfDay(const Token& token) {
 }
 
 // A part-of-day word right after an ordinary word belongs with it: "quiz
-// night at 8pm" and "movie night 7pm" are a quiz night and a movie night,
-// at the clock time alone.
+// night at 8pm" and "movie night 7pm" are a quiz night and a movie night, at
+// the clock time alone, and "pizza night" says no time at all.
 bool namesAThing(const Tokens& tokens, size_t i) {
     if (i == 0 || !tokens[i].spaceBefore) return false;
     const Token& before = tokens[i - 1];
@@ -92,14 +92,12 @@ bool namesAThing(const Tokens& tokens, size_t i) {
 }
 
 std::optional<Parsed<Phrase>> timeFirst(const Tokens& tokens, size_t i) {
+    if (partOfDayWord(tokens, i) && namesAThing(tokens, i)) return std::nullopt;
     const auto time = parseTime(tokens, i);
     if (!time) return hourBeforePartOfDay(tokens, i);
     // People say "friday evening", not "evening friday": a part-of-day word
     // before a day is a noun ("movie night saturday at 8pm").
     if (isLonePartOfDay(tokens, i, *time)) return Parsed<Phrase>{{std::nullopt, time->value, true}, time->next};
-    if (const auto word = partOfDayWord(tokens, i); word && namesAThing(tokens, i)) {
-        return Parsed<Phrase>{{std::nullopt, word->value, true}, word->next};
-    }
     if (const auto day = joined<DayPhrase>(tokens, time->next, parseDay, isDayJoiner)) {
         // "7:30 tonight" is 19:30, not the 24-hour clock's 7:30; "at 6 tomorrow morning" 6:00.
         const auto part = partOfDayNamedBy(tokens, *day);
