@@ -124,25 +124,16 @@ std::optional<Parsed<ClockTime>> partOfDayAfter(const Tokens& tokens, size_t j) 
     return Parsed<ClockTime>{*named, j + 3};
 }
 
-// "6 in the morning", "10 at night": a number that is no time on its own ("buy
-// 2 apples") is an hour when a part of the day that has it follows.
-std::optional<Parsed<ClockTime>> hourBeforePartOfDayAfter(const Tokens& tokens, size_t i) {
-    const auto clock = readClock(tokens, i);
-    if (!clock) return std::nullopt;
-    const auto part = partOfDayAfter(tokens, clock->next);
+// The clock reading at i, which ends before `end`, read within the part
+// of the day said right after it: "6 in the morning" is 6:00 and "11 at
+// night" 23:00, whatever the clock alone would say; and a number that is no
+// time on its own ("buy 2 apples") is an hour there when that part has it.
+std::optional<Parsed<ClockTime>> withinPartOfDayAfter(const Tokens& tokens, size_t i, size_t end) {
+    const auto part = partOfDayAfter(tokens, end);
     if (!part) return std::nullopt;
     const auto within = parseClockWithin(tokens, i, part->value);
-    if (!within || within->next != clock->next) return std::nullopt;
+    if (!within || within->next != end) return std::nullopt;
     return Parsed<ClockTime>{within->value, part->next};
-}
-
-// "6 in the morning" is 6:00 and "11 at night" 23:00, whatever the clock alone would say.
-Parsed<ClockTime> withPartOfDayAfter(const Tokens& tokens, size_t i, const Parsed<ClockTime>& clock) {
-    const auto part = partOfDayAfter(tokens, clock.next);
-    if (!part) return clock;
-    const auto within = parseClockWithin(tokens, i, part->value);
-    if (!within || within->next != clock.next) return clock;
-    return {within->value, part->next};
 }
 
 } // namespace
@@ -188,8 +179,10 @@ std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i
 }
 
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
-    if (auto clock = parseClock(tokens, i)) return withPartOfDayAfter(tokens, i, *clock);
-    if (auto hour = hourBeforePartOfDayAfter(tokens, i)) return hour;
+    if (auto clock = parseClock(tokens, i)) return withinPartOfDayAfter(tokens, i, clock->next).value_or(*clock);
+    if (const auto end = clockEnd(tokens, i)) {
+        if (auto hour = withinPartOfDayAfter(tokens, i, *end)) return hour;
+    }
     if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::word || !tokens.canEndBefore(i + 1)) return std::nullopt;
     const auto named = namedTime(tokens[i].text);
     if (!named) return std::nullopt;
