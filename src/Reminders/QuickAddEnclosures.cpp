@@ -79,6 +79,13 @@ bool holdsOnlyACut(const icu::UnicodeString& text, int32_t start, int32_t end, c
     return true;
 }
 
+// Everything from `from` on becomes one gap, apart from the words before it.
+void replaceWithGap(icu::UnicodeString& text, int32_t from, char16_t gap) {
+    text.truncate(from);
+    if (!text.isEmpty() && !u_isUWhiteSpace(text.char32At(text.length() - 1))) text.append(u' ');
+    text.append(gap);
+}
+
 } // namespace
 
 icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, IsFiller isFiller) {
@@ -95,15 +102,18 @@ icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, 
             open.pop_back();
             const int32_t inside = out.moveIndex32(pair.at, 1);
             if (holdsOnlyACut(out, inside, out.length(), gap, isFiller)) {
-                out.truncate(pair.at);
-                if (!out.isEmpty() && !u_isUWhiteSpace(out.char32At(out.length() - 1))) out.append(u' ');
-                out.append(gap);
+                replaceWithGap(out, pair.at, gap);
                 continue;
             }
         } else if (const auto kind = opens(text, i, gap)) {
             open.push_back({*kind, out.length()});
         }
         out.append(c);
+    }
+    // One left open to the end of the text ("submit expenses (by friday")
+    // encloses the rest.
+    if (!open.empty() && holdsOnlyACut(out, out.moveIndex32(open.back().at, 1), out.length(), gap, isFiller)) {
+        replaceWithGap(out, open.back().at, gap);
     }
     return out;
 }

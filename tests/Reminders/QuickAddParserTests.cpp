@@ -305,7 +305,9 @@ TEST(QuickAddParser, BracketsThatHeldOnlyTheCutPhraseGoWithIt) {
         {"Call Tom's mum 'at 5pm'", reminder("Call Tom's mum", ny(2026, 3, 5, 17, 0))},
         {"Call Tom\u2019s mum \u2018at 5pm\u2019", reminder("Call Tom\u2019s mum", ny(2026, 3, 5, 17, 0))},
         {"Submit 'Tom's form' tomorrow", reminder("Submit 'Tom's form'", ny(2026, 3, 6, 9, 0))},
-        {"Submit expenses (by Friday", reminder("Submit expenses (by", ny(2026, 3, 6, 9, 0))},
+        // Left open to the end, a bracket holds the rest.
+        {"Submit expenses (by Friday", reminder("Submit expenses", ny(2026, 3, 6, 9, 0))},
+        {"Submit (expenses by Friday", reminder("Submit (expenses", ny(2026, 3, 6, 9, 0))},
     });
 }
 
