@@ -65,8 +65,8 @@ bool closes(const icu::UnicodeString& text, int32_t at, size_t kind) {
 
 // Whether what stands between the marks is only cut phrases, punctuation and fillers, with one cut at least.
 bool holdsOnlyACut(const icu::UnicodeString& text, int32_t start, int32_t end, char16_t gap, IsFiller isFiller) {
+    if (text.indexOf(gap, start, end - start) < 0) return false;
     const icu::UnicodeString inside(text, start, end - start);
-    if (inside.indexOf(gap) < 0) return false;
     for (const Piece& word : QuickAddUnicode::words(inside)) {
         Piece core = word;
         const auto isEdge = [&](UChar32 c) { return c == gap || u_ispunct(c); };
@@ -91,7 +91,8 @@ void replaceWithGap(icu::UnicodeString& text, int32_t from, char16_t gap) {
 icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, IsFiller isFiller) {
     struct Open {
         size_t kind;
-        int32_t at; // offset of the opening mark in `out`
+        int32_t at;         // offset of the opening mark in `out`
+        bool holdsAKeptPair = false; // a pair inside it stays, so it does too
     };
     icu::UnicodeString out;
     std::vector<Open> open;
@@ -101,18 +102,20 @@ icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, 
             const Open pair = open.back();
             open.pop_back();
             const int32_t inside = out.moveIndex32(pair.at, 1);
-            if (holdsOnlyACut(out, inside, out.length(), gap, isFiller)) {
+            // Looking inside only pairs that may go keeps a deep nest linear.
+            if (!pair.holdsAKeptPair && holdsOnlyACut(out, inside, out.length(), gap, isFiller)) {
                 replaceWithGap(out, pair.at, gap);
                 continue;
             }
+            if (!open.empty()) open.back().holdsAKeptPair = true;
         } else if (const auto kind = opens(text, i, gap)) {
-            open.push_back({*kind, out.length()});
+            open.push_back({*kind, out.length(), false});
         }
         out.append(c);
     }
     // One left open to the end of the text ("submit expenses (by friday")
     // encloses the rest.
-    if (!open.empty() && holdsOnlyACut(out, out.moveIndex32(open.back().at, 1), out.length(), gap, isFiller)) {
+    if (!open.empty() && !open.back().holdsAKeptPair && holdsOnlyACut(out, out.moveIndex32(open.back().at, 1), out.length(), gap, isFiller)) {
         replaceWithGap(out, open.back().at, gap);
     }
     return out;

@@ -542,7 +542,8 @@ TEST(QuickAddParser, ALongPasteParsesWithoutTrouble) {
 
     for (const std::string& piece :
          {std::string("!"), std::string("1/"), std::string("5pm "), std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
-          std::string("every "), std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f ")}) {
+          std::string("every "), std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f "),
+          std::string("(at "), std::string("'s "), std::string("5 tonight) ")}) {
         std::string paste;
         while (paste.size() < 10000) paste += piece;
         SCOPED_TRACE(piece);
