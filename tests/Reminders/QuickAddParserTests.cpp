@@ -290,15 +290,15 @@ TEST(QuickAddParser, BracketsThatHeldOnlyTheCutPhraseGoWithIt) {
         for (const auto& [phrase, due] : phrases) {
             const std::string enclosed = open + phrase + close;
             SCOPED_TRACE(enclosed);
-            EXPECT_EQ(parse("Submit expenses " + enclosed), reminder("Submit expenses", due));
-            EXPECT_EQ(parse("Submit expenses " + enclosed + ", then file them"),
+            EXPECT_EQ(parse(std::string("Submit expenses ") + enclosed), reminder("Submit expenses", due));
+            EXPECT_EQ(parse(std::string("Submit expenses ") + enclosed + ", then file them"),
                       reminder("Submit expenses, then file them", due));
             EXPECT_EQ(parse(enclosed + " submit expenses"), reminder("submit expenses", due));
-            EXPECT_EQ(parse("Submit expenses (" + enclosed + ")"), reminder("Submit expenses", due));
+            EXPECT_EQ(parse(std::string("Submit expenses (") + enclosed + ")"), reminder("Submit expenses", due));
         }
         const std::string aside = open + "about cake" + close;
         SCOPED_TRACE(aside);
-        EXPECT_EQ(parse("call mom " + aside + " on friday"), reminder("call mom " + aside, ny(2026, 3, 6, 9, 0)));
+        EXPECT_EQ(parse(std::string("call mom ") + aside + " on friday"), reminder(std::string("call mom ") + aside, ny(2026, 3, 6, 9, 0)));
     }
     expectAll({
         {"Call mom (at 5pm)", reminder("Call mom", ny(2026, 3, 5, 17, 0))},
