@@ -76,7 +76,7 @@ std::optional<Parsed<Phrase>> hourBeforePartOfDay(const Tokens& tokens, size_t i
 // Words after which "morning", "night" is when rather than what: "in the
 // morning at 7", "every evening at 6".
 bool introducesPartOfDay(const Token& token) {
-    static constexpr std::array<std::string_view, 11> words{"the", "at",   "in",   "on",    "by",   "for",
+    static constexpr std::array<std::string_view, 11> words{"the",  "at",    "in",   "on",    "by",  "for",
                                                             "from", "every", "each", "until", "this"};
     return std::find(words.begin(), words.end(), token.text) != words.end();
 }

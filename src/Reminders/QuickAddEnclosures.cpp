@@ -70,7 +70,9 @@ bool holdsOnlyACut(const icu::UnicodeString& text, int32_t start, int32_t end, c
     for (const Piece& word : QuickAddUnicode::words(inside)) {
         Piece core = word;
         const auto isEdge = [&](UChar32 c) { return c == gap || u_ispunct(c); };
-        while (core.start < core.end && isEdge(inside.char32At(core.start))) core.start = inside.moveIndex32(core.start, 1);
+        while (core.start < core.end && isEdge(inside.char32At(core.start))) {
+            core.start = inside.moveIndex32(core.start, 1);
+        }
         while (core.end > core.start && isEdge(inside.char32At(inside.moveIndex32(core.end, -1)))) {
             core.end = inside.moveIndex32(core.end, -1);
         }
@@ -91,7 +93,7 @@ void replaceWithGap(icu::UnicodeString& text, int32_t from, char16_t gap) {
 icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, IsFiller isFiller) {
     struct Open {
         size_t kind;
-        int32_t at;         // offset of the opening mark in `out`
+        int32_t at;                  // offset of the opening mark in `out`
         bool holdsAKeptPair = false; // a pair inside it stays, so it does too
     };
     icu::UnicodeString out;
@@ -115,7 +117,8 @@ icu::UnicodeString withoutEmptied(const icu::UnicodeString& text, char16_t gap, 
     }
     // One left open to the end of the text ("submit expenses (by friday")
     // encloses the rest.
-    if (!open.empty() && !open.back().holdsAKeptPair && holdsOnlyACut(out, out.moveIndex32(open.back().at, 1), out.length(), gap, isFiller)) {
+    if (!open.empty() && !open.back().holdsAKeptPair &&
+        holdsOnlyACut(out, out.moveIndex32(open.back().at, 1), out.length(), gap, isFiller)) {
         replaceWithGap(out, open.back().at, gap);
     }
     return out;

@@ -223,8 +223,8 @@ icu::UnicodeString titleFromWords(const icu::UnicodeString& out, bool& keepsFirs
 }
 
 icu::UnicodeString cleaned(const QuickAddText& text, std::vector<TextRange> ranges, bool& keepsFirstWord) {
-    const icu::UnicodeString out =
-        QuickAddEnclosures::withoutEmptied(withGaps(text, std::move(ranges)), QuickAddParser::gapMarker, isDangling);
+    const icu::UnicodeString out = QuickAddEnclosures::withoutEmptied(withGaps(text, std::move(ranges)),
+                                                                      QuickAddParser::gapMarker, isDangling);
     return QuickAddUnicode::trimmed(titleFromWords(out, keepsFirstWord), isTitleEdge);
 }
 

@@ -271,14 +271,8 @@ TEST(QuickAddParser, PunctuationLeftByACutPhraseLeavesNoRubbish) {
 // anything else stay. An apostrophe inside a word is no quote.
 TEST(QuickAddParser, BracketsThatHeldOnlyTheCutPhraseGoWithIt) {
     const std::vector<std::pair<std::string, std::string>> enclosures{
-        {"(", ")"},
-        {"[", "]"},
-        {"{", "}"},
-        {"\"", "\""},
-        {"'", "'"},
-        {"\u201C", "\u201D"},
-        {"\u2018", "\u2019"},
-        {"\u00AB", "\u00BB"},
+        {"(", ")"}, {"[", "]"},           {"{", "}"},           {"\"", "\""},
+        {"'", "'"}, {"\u201C", "\u201D"}, {"\u2018", "\u2019"}, {"\u00AB", "\u00BB"},
     };
     const std::vector<std::pair<std::string, Date>> phrases{
         {"by Friday", ny(2026, 3, 6, 9, 0)},
@@ -298,7 +292,8 @@ TEST(QuickAddParser, BracketsThatHeldOnlyTheCutPhraseGoWithIt) {
         }
         const std::string aside = open + "about cake" + close;
         SCOPED_TRACE(aside);
-        EXPECT_EQ(parse(std::string("call mom ") + aside + " on friday"), reminder(std::string("call mom ") + aside, ny(2026, 3, 6, 9, 0)));
+        EXPECT_EQ(parse(std::string("call mom ") + aside + " on friday"),
+                  reminder(std::string("call mom ") + aside, ny(2026, 3, 6, 9, 0)));
     }
     expectAll({
         {"Call mom (at 5pm)", reminder("Call mom", ny(2026, 3, 5, 17, 0))},
