@@ -8,7 +8,9 @@ offset from before the jump; on a repeated one, the first). The rows are
 hours typed without a.m. or p.m. on ordinary days and on the days the clocks
 change, in zones with whole, half-hour and half-hour-shift offsets, and hours
 that the spring change skips: a repeating reminder's next occurrences, which
-the tool lists after the first, must be back at the hour typed.
+the tool lists after the first, must be back at the hour typed. Then two
+sweeps whose readings are worked out here: repeats named by their day and
+typed early or late on it, and hours said before every part of the day.
 
 Usage: quickadd_zones_test.py path/to/bramlo-quickadd
 Exits 77 (skipped) when the tool is not built in this build tree.
