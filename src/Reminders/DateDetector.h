@@ -34,9 +34,11 @@ struct DetectedDate {
 // "4 o'clock", and one read within a part of the day, "tonight at 7", "6 in the morning") and the two together in
 // either order. An hour from 1 to 12 without a.m. or p.m. and without a leading zero is read in the waking day:
 // 7 to 11 in the morning, 12 at noon, 1 to 6 in the afternoon ("at 3:15" is 15:15); "07:30" and "17:00" are the
-// 24-hour clock. Ordinary words stay words: any other bare number is no time ("buy 2 apples"), a month name needs a
-// day number, and "sun", "sat" and "wed" name a day only next to a time, a date, or "next"/"this"; a part-of-day word
-// on its own ("morning run at 6am", "night shift tomorrow") gives way to any other date phrase of the text.
+// 24-hour clock. Before a part of the day a bare number is an hour only when that part has it ("9 tonight", not
+// "chapter 3 tonight"). Ordinary words stay words: any other bare number is no time ("buy 2 apples"), a month name
+// needs a day number, and "sun", "sat" and "wed" name a day only next to a time, a date, or "next"/"this"; a
+// part-of-day word on its own ("morning run at 6am", "night shift tomorrow") gives way to any other date phrase of
+// the text, and right after an ordinary word it is part of a name ("quiz night at 8pm", "pizza night").
 //
 // Linear in the length of the text; it never fails, it only finds less.
 namespace DateDetector {

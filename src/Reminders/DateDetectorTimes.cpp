@@ -98,6 +98,18 @@ ClockTime inTheDaytime(const RawClock& clock) {
     return {hour, clock.minute.value_or(0)};
 }
 
+// Whether the hour, said without a.m. or p.m., is one of that part of the
+// day: 1 to 11 in the morning (the small hours too, "2 in the morning"), 12
+// and 1 to 6 in the afternoon, 4 to 11 in the evening, 6 to 12 at night (12
+// being midnight). Any other part of the day, or none, takes 1 to 12.
+bool isHourOf(int hour, const ClockTime& partOfDay) {
+    if (partOfDay == VagueTime::morning) return hour >= 1 && hour <= 11;
+    if (partOfDay == VagueTime::afternoon) return hour == 12 || (hour >= 1 && hour <= 6);
+    if (partOfDay == VagueTime::evening) return hour >= 4 && hour <= 11;
+    if (partOfDay == VagueTime::night) return hour >= 6 && hour <= 12;
+    return hour >= 1 && hour <= 12;
+}
+
 // "in the morning", "in the afternoon", "in the evening", "at night" right after a clock time.
 std::optional<Parsed<ClockTime>> partOfDayAfter(const Tokens& tokens, size_t j) {
     if (tokens.has(j + 1) && tokens[j].isWord("at") && tokens[j + 1].isWord("night") && tokens.canEndBefore(j + 2)) {
@@ -112,16 +124,25 @@ std::optional<Parsed<ClockTime>> partOfDayAfter(const Tokens& tokens, size_t j) 
     return Parsed<ClockTime>{*named, j + 3};
 }
 
-// "6 in the morning" is 6:00 and "11 at night" 23:00, whatever the clock alone would say.
-Parsed<ClockTime> withPartOfDayAfter(const Tokens& tokens, size_t i, const Parsed<ClockTime>& clock) {
-    const auto part = partOfDayAfter(tokens, clock.next);
-    if (!part) return clock;
+// The clock reading at i, which ends before `end`, read within the part
+// of the day said right after it: "6 in the morning" is 6:00 and "11 at
+// night" 23:00, whatever the clock alone would say; and a number that is no
+// time on its own ("buy 2 apples") is an hour there when that part has it.
+std::optional<Parsed<ClockTime>> withinPartOfDayAfter(const Tokens& tokens, size_t i, size_t end) {
+    const auto part = partOfDayAfter(tokens, end);
+    if (!part) return std::nullopt;
     const auto within = parseClockWithin(tokens, i, part->value);
-    if (!within || within->next != clock.next) return clock;
-    return {within->value, part->next};
+    if (!within || within->next != end) return std::nullopt;
+    return Parsed<ClockTime>{within->value, part->next};
 }
 
 } // namespace
+
+std::optional<size_t> clockEnd(const Tokens& tokens, size_t i) {
+    const auto clock = readClock(tokens, i);
+    if (!clock) return std::nullopt;
+    return clock->next;
+}
 
 bool isPartOfDay(const ClockTime& time) {
     return time == VagueTime::morning || time == VagueTime::afternoon || time == VagueTime::evening ||
@@ -146,6 +167,10 @@ std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i
     if (!clock) return std::nullopt;
     if (clock->isPM) return Parsed<ClockTime>{withMeridiem(*clock), clock->next};
     if (clock->hour > 23 || (!clock->minute && (clock->hour < 1 || clock->hour > 12))) return std::nullopt;
+    // A number on its own is a count as often as an hour ("read chapter 3
+    // tonight"): it is an hour only where that part of the day has one.
+    const bool bare = !clock->minute && !clock->oClock && !followsAt(tokens, i);
+    if (bare && !isHourOf(clock->hour, partOfDay)) return std::nullopt;
     int hour = clock->hour;
     if (partOfDay.hour >= 12 && hour < 12) hour += 12;
     // In the evening or at night, 12 is the midnight that ends the day ("tonight at 12").
@@ -154,7 +179,10 @@ std::optional<Parsed<ClockTime>> parseClockWithin(const Tokens& tokens, size_t i
 }
 
 std::optional<Parsed<ClockTime>> parseTime(const Tokens& tokens, size_t i) {
-    if (auto clock = parseClock(tokens, i)) return withPartOfDayAfter(tokens, i, *clock);
+    if (auto clock = parseClock(tokens, i)) return withinPartOfDayAfter(tokens, i, clock->next).value_or(*clock);
+    if (const auto end = clockEnd(tokens, i)) {
+        if (auto hour = withinPartOfDayAfter(tokens, i, *end)) return hour;
+    }
     if (!tokens.canStartAt(i) || tokens[i].kind != TokenKind::word || !tokens.canEndBefore(i + 1)) return std::nullopt;
     const auto named = namedTime(tokens[i].text);
     if (!named) return std::nullopt;

@@ -8,6 +8,7 @@ target_sources(Reminders PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DateDetectorTimes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateDetectorTokens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuickAddDates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuickAddEnclosures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuickAddMentions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuickAddParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuickAddPatterns.cpp

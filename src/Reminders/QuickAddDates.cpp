@@ -79,7 +79,7 @@ std::optional<QuickAddParser::Detected> QuickAddParser::detectDate(const QuickAd
 }
 
 std::optional<QuickAddParser::When> QuickAddParser::dueDate(const Detected& detected, Date now,
-                                                            const ZonedCalendar& calendar) {
+                                                            const ZonedCalendar& calendar, bool repeats) {
     // A day and a time: as said, even in the past.
     if (detected.hasTime && detected.hasDay) return When{detected.date, detected.time};
     // A time alone that has passed today means tomorrow.
@@ -93,7 +93,14 @@ std::optional<QuickAddParser::When> QuickAddParser::dueDate(const Detected& dete
     const Date base = (dayStart ? calendar.settingHour(*dayStart, defaultHour) : std::nullopt).value_or(detected.date);
     if (base <= now && calendar.isSameDay(detected.date, now)) {
         const Date nextHour = calendar.endOfHour(now).value_or(now + 3600.0);
-        return When{nextHour, timeOf(nextHour, calendar)};
+        if (!repeats) return When{nextHour, timeOf(nextHour, calendar)};
+        // A repeat keeps the day it names ("gym every monday" typed late on a
+        // Monday): today's next full hour while one is left, else the rule's
+        // next day; the ones after come at the default hour either way, as
+        // the next full hour is only a nudge for today.
+        const TimeOfDay defaultTime{defaultHour, 0, 0};
+        if (calendar.isSameDay(nextHour, now)) return When{nextHour, defaultTime};
+        return When{base, defaultTime};
     }
     return When{base, timeOf(base, calendar)};
 }
@@ -116,7 +123,11 @@ QuickAddParser::FirstRepeat QuickAddParser::firstRepeat(When when, RepeatRule ru
     }
     const AnchorReading meant{when.time, calendar.components(date).day};
     if (date <= now) date = Recurrence::firstOccurrence(now, date, rule, meant, calendar).value_or(date);
-    if (readsAs(date, when.time, calendar)) return {date, std::nullopt};
+    // The first one may also have left the day of the month named: the 31st
+    // moved on to a month of 30 days is due on the 30th, and the rest must
+    // still come on the 31st.
+    const bool onDayMeant = rule != RepeatRule::monthly || calendar.components(date).day == meant.dayOfMonth;
+    if (onDayMeant && readsAs(date, when.time, calendar)) return {date, std::nullopt};
     return {date, anchorAtTimeMeant(date, rule, meant, calendar)};
 }
 

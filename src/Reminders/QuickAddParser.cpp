@@ -69,12 +69,12 @@ std::optional<QuickAddResult> QuickAddParser::parse(std::string_view input, Date
         ranges.push_back(offset->range);
     } else if (const auto detected = detectDate(text, ranges, now, zoned)) {
         ranges.push_back(detected->range);
-        when = dueDate(*detected, now, zoned);
+        when = dueDate(*detected, now, zoned, repeat.has_value());
     }
     // No time: a to-do named by the whole text, repeat phrase and all.
     if (!when) return QuickAddResult::todo(collapseSpaces(text));
 
-    std::string title = cleanTitle(text, ranges);
+    std::string title = reminderTitle(text, ranges);
     const RepeatRule rule = repeat ? repeat->rule : RepeatRule::none;
     if (repeat && repeat->weekday) when = alignedToWeekday(*when, *repeat->weekday, zoned);
     FirstRepeat first{when->date, std::nullopt};

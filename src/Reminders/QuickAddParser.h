@@ -154,9 +154,12 @@ private:
         std::optional<Date> anchor;
     };
 
+    // The cleaned title, starting with a capital when the text did and its first word was cut
+    // ("Tomorrow's plan: call Mike" is "Plan: call Mike").
+    static std::string reminderTitle(const QuickAddText& text, std::vector<TextRange> ranges);
     static std::optional<Detected> detectDate(const QuickAddText& text, const std::vector<TextRange>& excluding,
                                               Date now, const ZonedCalendar& calendar);
-    static std::optional<When> dueDate(const Detected& detected, Date now, const ZonedCalendar& calendar);
+    static std::optional<When> dueDate(const Detected& detected, Date now, const ZonedCalendar& calendar, bool repeats);
     static When alignedToWeekday(When when, int weekday, const ZonedCalendar& calendar);
     static FirstRepeat firstRepeat(When when, RepeatRule rule, Date now, const ZonedCalendar& calendar);
 

@@ -1,8 +1,10 @@
+#include "Reminders/QuickAddEnclosures.h"
 #include "Reminders/QuickAddParser.h"
 
 #include <algorithm>
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace bramlo {
 namespace {
@@ -21,6 +23,27 @@ bool isGap(const icu::UnicodeString& text, const Piece& word) {
         else if (!u_ispunct(c)) return false;
     }
     return hasMarker;
+}
+
+// A cut phrase's possessive, "<gap>'s" (or "’s"), with nothing but
+// punctuation after it: the phrase was a word of the title's own ("Prepare for
+// tonight's dinner"), so the word before it introduced no phrase, and the "'s"
+// goes with it.
+bool isPossessiveGap(const icu::UnicodeString& text, const Piece& word) {
+    const int32_t at = word.start;
+    if (word.end - at < 3 || text.charAt(at) != QuickAddParser::gapMarker) return false;
+    const char16_t apostrophe = text.charAt(at + 1);
+    const char16_t s = text.charAt(at + 2);
+    if ((apostrophe != u'\'' && apostrophe != u'\u2019') || (s != u's' && s != u'S')) return false;
+    for (int32_t i = at + 3; i < word.end; i = text.moveIndex32(i, 1)) {
+        if (!u_ispunct(text.char32At(i))) return false;
+    }
+    return true;
+}
+
+// Where a gap or a possessive gap leaves no word of the title.
+bool isCut(const icu::UnicodeString& text, const Piece& word) {
+    return isGap(text, word) || isPossessiveGap(text, word);
 }
 
 bool isOpeningMark(UChar32 c) {
@@ -43,11 +66,12 @@ bool isClauseMark(UChar32 c) {
     }
 }
 
-// The marks after the last gap of a gap word when they are all clause marks
-// ("<gap>," gives ","); empty otherwise.
+// The marks after the last gap of a gap word (after the "'s" of a possessive
+// one) when they are all clause marks ("<gap>," gives ","); empty otherwise.
 icu::UnicodeString clauseMarksAfterGap(const icu::UnicodeString& text, const Piece& word) {
     int32_t from = word.end;
     while (from > word.start && text.charAt(from - 1) != QuickAddParser::gapMarker) --from;
+    if (isPossessiveGap(text, word)) from = word.start + 3;
     const icu::UnicodeString marks(text, from, word.end - from);
     for (int32_t at = 0; at < marks.length(); at = marks.moveIndex32(at, 1)) {
         if (!isClauseMark(marks.char32At(at))) return {};
@@ -91,7 +115,7 @@ std::vector<bool> danglingToRemove(const icu::UnicodeString& text, const std::ve
     }
     for (size_t i = count; i > 0; --i) {
         if (dangling[i - 1]) remove[i - 1] = true;
-        else if (!isGap(text, list[i - 1])) break;
+        else if (!isCut(text, list[i - 1])) break;
     }
     return remove;
 }
@@ -124,13 +148,8 @@ std::string joinedWords(const icu::UnicodeString& text) {
     return utf8(joined);
 }
 
-} // namespace
-
-std::string QuickAddParser::cleanTitle(std::string_view text, std::vector<TextRange> ranges) {
-    return cleanTitle(QuickAddText::fromUTF8(text), std::move(ranges));
-}
-
-std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<TextRange> ranges) {
+// The text with a gap marker where each range was.
+icu::UnicodeString withGaps(const QuickAddText& text, std::vector<TextRange> ranges) {
     std::stable_sort(ranges.begin(), ranges.end(),
                      [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
     const int count = text.characterCount();
@@ -149,37 +168,45 @@ std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<Tex
         // recognised as punctuation the cut left on its own.
         const bool opening = !out.isEmpty() && isOpeningMark(out.char32At(out.length() - 1));
         if (!opening) out.append(u' ');
-        out.append(gapMarker);
+        out.append(QuickAddParser::gapMarker);
         cursor = std::clamp(range.end, start, count);
     }
     appendCharacters(cursor, count);
+    return out;
+}
 
+// The words of the text with gaps that are left, without the dangling words
+// and gap markers. Punctuation a cut phrase leaves on its own goes, except
+// that a clause mark between two parts of the title stays with the part
+// before it ("dentist on friday, bring forms" is "dentist, bring forms").
+// `keepsFirstWord` tells whether the title starts with the text's first word.
+icu::UnicodeString titleFromWords(const icu::UnicodeString& out, bool& keepsFirstWord) {
+    constexpr char16_t gapMarker = QuickAddParser::gapMarker;
     const std::vector<Piece> list = words(out);
     const std::vector<bool> remove = danglingToRemove(out, list);
-    // Punctuation a cut phrase leaves on its own goes, except that a clause
-    // mark between two parts of the title stays with the part before it
-    // ("dentist on friday, bring forms" is "dentist, bring forms").
     size_t lastWord = list.size();
     for (size_t i = list.size(); i > 0; --i) {
-        if (!remove[i - 1] && !isGap(out, list[i - 1])) {
+        if (!remove[i - 1] && !isCut(out, list[i - 1])) {
             lastWord = i - 1;
             break;
         }
     }
+    keepsFirstWord = false;
     icu::UnicodeString title;
     for (size_t i = 0; i < list.size(); ++i) {
         if (remove[i]) continue;
         const Piece& word = list[i];
-        if (isGap(out, word)) {
+        if (isCut(out, word)) {
             if (title.isEmpty() || lastWord == list.size() || i > lastWord) continue;
             const icu::UnicodeString marks = clauseMarksAfterGap(out, word);
             if (!marks.isEmpty() && !u_ispunct(title.char32At(title.length() - 1))) title.append(marks);
             continue;
         }
-        // Also a marker stuck to a word ("<gap>'s"), so none ever reaches a title.
+        // Also a marker stuck to a word, so none ever reaches a title.
         const char16_t* units = out.getBuffer();
         const bool hasGap = std::find(units + word.start, units + word.end, gapMarker) != units + word.end;
         if (!hasGap) {
+            if (i == 0) keepsFirstWord = true;
             if (!title.isEmpty()) title.append(u' ');
             title.append(out, word.start, word.end - word.start);
             continue;
@@ -192,7 +219,54 @@ std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<Tex
         if (!title.isEmpty()) title.append(u' ');
         title.append(kept);
     }
-    return utf8(QuickAddUnicode::trimmed(title, isTitleEdge));
+    return title;
+}
+
+icu::UnicodeString cleaned(const QuickAddText& text, std::vector<TextRange> ranges, bool& keepsFirstWord) {
+    const icu::UnicodeString out = QuickAddEnclosures::withoutEmptied(withGaps(text, std::move(ranges)),
+                                                                      QuickAddParser::gapMarker, isDangling);
+    return QuickAddUnicode::trimmed(titleFromWords(out, keepsFirstWord), isTitleEdge);
+}
+
+// Whether the text's first letter is a capital ("Tomorrow's plan"): the title
+// then starts with one too, whatever word now comes first.
+bool startsWithCapital(const icu::UnicodeString& text) {
+    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1)) {
+        const UChar32 c = text.char32At(at);
+        if (u_isalpha(c)) return u_isupper(c);
+    }
+    return false;
+}
+
+// "plan: call Mike" as "Plan: call Mike". A word with a capital of its own
+// ("iPhone") is left as written.
+void capitalizeFirstWord(icu::UnicodeString& title) {
+    if (title.isEmpty() || !u_islower(title.char32At(0))) return;
+    for (int32_t at = 0; at < title.length() && !u_isUWhiteSpace(title.char32At(at)); at = title.moveIndex32(at, 1)) {
+        if (u_isupper(title.char32At(at)) || u_istitle(title.char32At(at))) return;
+    }
+    const UChar32 first = title.char32At(0);
+    icu::UnicodeString upper;
+    upper.append(u_totitle(first));
+    title.replace(0, U16_LENGTH(first), upper);
+}
+
+} // namespace
+
+std::string QuickAddParser::cleanTitle(std::string_view text, std::vector<TextRange> ranges) {
+    return cleanTitle(QuickAddText::fromUTF8(text), std::move(ranges));
+}
+
+std::string QuickAddParser::cleanTitle(const QuickAddText& text, std::vector<TextRange> ranges) {
+    bool keepsFirstWord = false;
+    return utf8(cleaned(text, std::move(ranges), keepsFirstWord));
+}
+
+std::string QuickAddParser::reminderTitle(const QuickAddText& text, std::vector<TextRange> ranges) {
+    bool keepsFirstWord = false;
+    icu::UnicodeString title = cleaned(text, std::move(ranges), keepsFirstWord);
+    if (!keepsFirstWord && startsWithCapital(text.utf16())) capitalizeFirstWord(title);
+    return utf8(title);
 }
 
 std::string QuickAddParser::collapseSpaces(std::string_view text) {

@@ -152,7 +152,7 @@ TEST(QuickAddParser, HearsTheHourTyped) {
         {"meet at 5", reminder("meet", ny(2026, 3, 5, 17, 0))},
         {"at 6", reminder("Reminder", ny(2026, 3, 5, 18, 0))},
         {"lunch at 12", reminder("lunch", ny(2026, 3, 5, 12, 0))},
-        {"At 1 call dad", reminder("call dad", ny(2026, 3, 5, 13, 0))},
+        {"At 1 call dad", reminder("Call dad", ny(2026, 3, 5, 13, 0))},
         {"call at 9:45", reminder("call", ny(2026, 3, 6, 9, 45))},
         {"brunch @ 11 with Sam", reminder("brunch with Sam", ny(2026, 3, 5, 11, 0))},
         {"tea at 4 o'clock", reminder("tea", ny(2026, 3, 5, 16, 0))},
@@ -266,6 +266,105 @@ TEST(QuickAddParser, PunctuationLeftByACutPhraseLeavesNoRubbish) {
 
 // Every written form of every weekday names that day, with the time after it
 // kept, and repeats on it after "every"; typed on Thursday 5 March at 10:00.
+// Brackets or quotes of every kind that held only the cut phrase, and the
+// words that introduced it, go with it, wherever they stand; ones that hold
+// anything else stay. An apostrophe inside a word is no quote.
+TEST(QuickAddParser, BracketsThatHeldOnlyTheCutPhraseGoWithIt) {
+    const std::vector<std::pair<std::string, std::string>> enclosures{
+        {"(", ")"}, {"[", "]"},           {"{", "}"},           {"\"", "\""},
+        {"'", "'"}, {"\u201C", "\u201D"}, {"\u2018", "\u2019"}, {"\u00AB", "\u00BB"},
+    };
+    const std::vector<std::pair<std::string, Date>> phrases{
+        {"by Friday", ny(2026, 3, 6, 9, 0)},
+        {"at 5pm", ny(2026, 3, 5, 17, 0)},
+        {"tomorrow at 5pm", ny(2026, 3, 6, 17, 0)},
+        {"on the 20th", ny(2026, 3, 20, 9, 0)},
+    };
+    for (const auto& [open, close] : enclosures) {
+        for (const auto& [phrase, due] : phrases) {
+            const std::string enclosed = open + phrase + close;
+            SCOPED_TRACE(enclosed);
+            EXPECT_EQ(parse(std::string("Submit expenses ") + enclosed), reminder("Submit expenses", due));
+            EXPECT_EQ(parse(std::string("Submit expenses ") + enclosed + ", then file them"),
+                      reminder("Submit expenses, then file them", due));
+            EXPECT_EQ(parse(enclosed + " submit expenses"), reminder("submit expenses", due));
+            EXPECT_EQ(parse(std::string("Submit expenses (") + enclosed + ")"), reminder("Submit expenses", due));
+        }
+        const std::string aside = open + "about cake" + close;
+        SCOPED_TRACE(aside);
+        EXPECT_EQ(parse(std::string("call mom ") + aside + " on friday"),
+                  reminder(std::string("call mom ") + aside, ny(2026, 3, 6, 9, 0)));
+    }
+    expectAll({
+        {"Call mom (at 5pm)", reminder("Call mom", ny(2026, 3, 5, 17, 0))},
+        {"Call Tom's mum 'at 5pm'", reminder("Call Tom's mum", ny(2026, 3, 5, 17, 0))},
+        {"Call Tom\u2019s mum \u2018at 5pm\u2019", reminder("Call Tom\u2019s mum", ny(2026, 3, 5, 17, 0))},
+        {"Submit 'Tom's form' tomorrow", reminder("Submit 'Tom's form'", ny(2026, 3, 6, 9, 0))},
+        // Left open to the end, a bracket holds the rest.
+        {"Submit expenses (by Friday", reminder("Submit expenses", ny(2026, 3, 6, 9, 0))},
+        {"Submit (expenses by Friday", reminder("Submit (expenses", ny(2026, 3, 6, 9, 0))},
+    });
+}
+
+// A cut phrase's possessive goes with it, and the word before it stays: it
+// introduced the title's next word, not the phrase. A title whose first word
+// was cut starts with a capital when the text did, unless its new first word
+// has one of its own.
+TEST(QuickAddParser, APossessiveGoesWithItsWord) {
+    expectAll({
+        {"Tomorrow's plan: call Mike", reminder("Plan: call Mike", ny(2026, 3, 6, 9, 0))},
+        {"Tomorrow\u2019s plan: call Mike", reminder("Plan: call Mike", ny(2026, 3, 6, 9, 0))},
+        {"tomorrow's plan: call Mike", reminder("plan: call Mike", ny(2026, 3, 6, 9, 0))},
+        {"Prepare for tonight's dinner", reminder("Prepare for dinner", ny(2026, 3, 5, 20, 0))},
+        {"Print Friday's agenda", reminder("Print agenda", ny(2026, 3, 6, 9, 0))},
+        {"Check the Friday evening's menu", reminder("Check the menu", ny(2026, 3, 6, 18, 0))},
+        {"Call Tom's mum tomorrow", reminder("Call Tom's mum", ny(2026, 3, 6, 9, 0))},
+        {"Tomorrow call mom", reminder("Call mom", ny(2026, 3, 6, 9, 0))},
+        {"Tomorrow iPhone repair", reminder("iPhone repair", ny(2026, 3, 6, 9, 0))},
+        {"TOMORROW call mom", reminder("Call mom", ny(2026, 3, 6, 9, 0))},
+    });
+}
+
+// A part-of-day word right after a word of the title is part of its name;
+// after a day, or after "in the", "every" and the like, it says when.
+TEST(QuickAddParser, APartOfDayNounStaysInTheTitle) {
+    expectAll({
+        {"Quiz night at 8pm", reminder("Quiz night", ny(2026, 3, 5, 20, 0))},
+        {"Movie night 7pm", reminder("Movie night", ny(2026, 3, 5, 19, 0))},
+        {"Game night at 7:30pm", reminder("Game night", ny(2026, 3, 5, 19, 30))},
+        {"Book club evening 6:30pm tomorrow", reminder("Book club evening", ny(2026, 3, 6, 18, 30))},
+        {"Quiz night", todo("Quiz night")},
+        {"tomorrow night at 8", reminder("Reminder", ny(2026, 3, 6, 20, 0))},
+        {"Friday morning", reminder("Reminder", ny(2026, 3, 6, 9, 0))},
+        {"quiz Friday night at 8", reminder("quiz", ny(2026, 3, 6, 20, 0))},
+        {"call mom in the morning at 7", reminder("call mom", ny(2026, 3, 6, 7, 0))},
+        {"stretch every evening at 6", reminder("stretch", ny(2026, 3, 5, 18, 0))},
+        {"morning at 7 call mom", reminder("call mom", ny(2026, 3, 6, 7, 0))},
+    });
+}
+
+// The hour said before a part of the day, as the user meets it; every part
+// of the day and way of writing the hour is checked against zoneinfo in the
+// quick-add tool's table.
+TEST(QuickAddParser, ReadsAnHourBeforeAPartOfTheDayThatHasIt) {
+    const Date lateAtNight = ny(2026, 3, 5, 23, 50);
+    expectAll({
+        {"Gym 6 in the morning", reminder("Gym", ny(2026, 3, 6, 6, 0))},
+        {"call dad 9 in the evening", reminder("call dad", ny(2026, 3, 5, 21, 0))},
+        {"Take pills 10 at night", reminder("Take pills", ny(2026, 3, 5, 22, 0))},
+        {"call him 9 tonight", reminder("call him", ny(2026, 3, 5, 21, 0))},
+        {"run 6 tomorrow morning", reminder("run", ny(2026, 3, 6, 6, 0))},
+        {"run at 6 tomorrow morning", reminder("run", ny(2026, 3, 6, 6, 0))},
+        // A number that is no hour of that part of the day counts something.
+        {"Read chapter 3 tonight", reminder("Read chapter 3", ny(2026, 3, 5, 20, 0)), lateAtNight},
+        {"Watch season 4 tonight", reminder("Watch season 4", ny(2026, 3, 5, 20, 0))},
+        {"Read chapter 3 tomorrow night", reminder("Read chapter 3", ny(2026, 3, 6, 20, 0))},
+        {"Watch 12 in the morning", reminder("Watch 12", ny(2026, 3, 6, 9, 0))},
+        {"tonight 3 chapters", reminder("3 chapters", ny(2026, 3, 5, 20, 0))},
+        {"buy 2 apples in the morning", reminder("buy 2 apples", ny(2026, 3, 6, 9, 0))},
+    });
+}
+
 TEST(QuickAddParser, ReadsEveryWrittenFormOfAWeekday) {
     struct Day {
         std::vector<std::string> forms;
@@ -438,7 +537,8 @@ TEST(QuickAddParser, ALongPasteParsesWithoutTrouble) {
 
     for (const std::string& piece :
          {std::string("!"), std::string("1/"), std::string("5pm "), std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
-          std::string("every "), std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f ")}) {
+          std::string("every "), std::string("\xCC\x81"), std::string("in 5 "), std::string("\x1f "),
+          std::string("(at "), std::string("'s "), std::string("5 tonight) ")}) {
         std::string paste;
         while (paste.size() < 10000) paste += piece;
         SCOPED_TRACE(piece);

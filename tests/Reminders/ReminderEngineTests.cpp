@@ -206,6 +206,43 @@ TEST_F(ReminderEngineTest, AddCleansTheDraftAndStampsTheCurrentZone) {
     EXPECT_EQ(engine().reminders().size(), 2u);
 }
 
+// Adds what quick add makes of the text to an engine in the zone, then, as
+// each occurrence comes, fires the alarm and ticks the reminder off: the due
+// dates it takes, `count` of them, each the alarm's date too.
+std::vector<Date> duesOfQuickAdded(const std::string& zoneName, Date typedAt, const std::string& text, size_t count) {
+    const testing::ScopedTimeZone zone(zoneName);
+    Date now = typedAt;
+    auto log = std::make_shared<testing::CallLog>();
+    auto alarm = std::make_shared<testing::FakeAlarm>(log);
+    ReminderEngine engine(std::make_shared<testing::ScriptedRepository>(), alarm,
+                          std::make_shared<testing::RecordingSafetyNet>(log), [&] { return now; });
+    std::vector<Uuid> due;
+    engine.onDue = [&](const std::vector<Reminder>& reminders) {
+        for (const Reminder& r : reminders) due.push_back(r.id);
+    };
+    engine.start();
+    const auto parsed = QuickAddParser(testing::calendarIn(zoneName)).parse(text, now);
+    if (!parsed || !parsed->isReminder()) {
+        ADD_FAILURE() << "no reminder";
+        return {};
+    }
+    const Uuid id = engine.add(*parsed->reminderDraft()).id;
+    std::vector<Date> dues;
+    while (dues.size() < count) {
+        const Date dueDate = engine.reminder(id)->dueDate;
+        dues.push_back(dueDate);
+        EXPECT_EQ(alarm->date(), dueDate);
+        now = dueDate;
+        if (!alarm->fireIfDue(now) || due != std::vector<Uuid>{id}) {
+            ADD_FAILURE() << "the alarm did not bring the reminder at " << dueDate.isoString();
+            break;
+        }
+        due.clear();
+        engine.complete(id);
+    }
+    return dues;
+}
+
 // A repeating reminder typed for an hour that the spring clock change skips,
 // or typed just before the change, is added from quick add and ticked off as
 // each occurrence comes: only an occurrence whose hour doesn't exist on its
@@ -249,29 +286,59 @@ TEST(ReminderEngineClockChange, RepeatsComeBackAtTheHourTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone + " " + c.text);
-        const testing::ScopedTimeZone zone(c.zone);
-        Date now = c.now;
-        auto log = std::make_shared<testing::CallLog>();
-        auto alarm = std::make_shared<testing::FakeAlarm>(log);
-        ReminderEngine engine(std::make_shared<testing::ScriptedRepository>(), alarm,
-                              std::make_shared<testing::RecordingSafetyNet>(log), [&] { return now; });
-        std::vector<Uuid> due;
-        engine.onDue = [&](const std::vector<Reminder>& reminders) {
-            for (const Reminder& r : reminders) due.push_back(r.id);
-        };
-        engine.start();
-        const auto parsed = QuickAddParser(testing::calendarIn(c.zone)).parse(c.text, now);
-        ASSERT_TRUE(parsed && parsed->isReminder());
-        const Uuid id = engine.add(*parsed->reminderDraft()).id;
-        for (const Date expected : c.dues) {
-            EXPECT_EQ(alarm->date(), expected);
-            EXPECT_EQ(engine.reminder(id)->dueDate, expected);
-            now = expected;
-            ASSERT_TRUE(alarm->fireIfDue(now));
-            ASSERT_EQ(due, std::vector<Uuid>{id});
-            due.clear();
-            engine.complete(id);
-        }
+        EXPECT_EQ(duesOfQuickAdded(c.zone, c.now, c.text, c.dues.size()), c.dues);
+    }
+}
+
+// A repeat whose day is named, typed on that day early, with a full hour
+// still to come that day, and with none left, with and without a time: it
+// keeps the day named (today's next full hour at the earliest, else the
+// rule's next day), and the ones after come at the hour typed, or at 9:00
+// where none was, never at the hour the first one took.
+TEST(ReminderEngineQuickAdd, ARepeatNamedByItsDayKeepsItWhenTypedLateOnIt) {
+    const std::string ny = "America/New_York";
+    const auto on = [&](int month, int day, int hour) { return at(ny, 2026, month, day, hour, 0); };
+    struct Typed {
+        int hour;
+        int minute;
+    };
+    const Typed early{7, 30}, evening{22, 0}, late{23, 30};
+    struct Case {
+        std::string text;
+        Typed typed; // on Thursday 5 March 2026
+        std::vector<Date> dues;
+    };
+    const std::vector<Case> cases{
+        {"gym every thursday", early, {on(3, 5, 9), on(3, 12, 9)}},
+        {"gym every thursday", evening, {on(3, 5, 23), on(3, 12, 9)}},
+        {"gym every thursday", late, {on(3, 12, 9), on(3, 19, 9)}},
+        {"gym every thursday at 7pm", early, {on(3, 5, 19), on(3, 12, 19)}},
+        {"gym every thursday at 7pm", evening, {on(3, 12, 19), on(3, 19, 19)}},
+        {"gym every thursday at 7pm", late, {on(3, 12, 19), on(3, 19, 19)}},
+        {"pay rent every month on the 5th", early, {on(3, 5, 9), on(4, 5, 9)}},
+        {"pay rent every month on the 5th", evening, {on(3, 5, 23), on(4, 5, 9)}},
+        {"pay rent every month on the 5th", late, {on(4, 5, 9), on(5, 5, 9)}},
+        {"pay rent every month on the 5th at 7pm", early, {on(3, 5, 19), on(4, 5, 19)}},
+        {"pay rent every month on the 5th at 7pm", evening, {on(4, 5, 19), on(5, 5, 19)}},
+        {"pay rent every month on the 5th at 7pm", late, {on(4, 5, 19), on(5, 5, 19)}},
+        {"journal every day from today", early, {on(3, 5, 9), on(3, 6, 9)}},
+        {"journal every day from today", evening, {on(3, 5, 23), on(3, 6, 9)}},
+        {"journal every day from today", late, {on(3, 6, 9), on(3, 7, 9)}},
+        {"journal every day from today at 7pm", early, {on(3, 5, 19), on(3, 6, 19)}},
+        {"journal every day from today at 7pm", evening, {on(3, 6, 19), on(3, 7, 19)}},
+        {"journal every day from today at 7pm", late, {on(3, 6, 19), on(3, 7, 19)}},
+        // Friday's next is Monday.
+        {"standup every weekday from today", early, {on(3, 5, 9), on(3, 6, 9), on(3, 9, 9)}},
+        {"standup every weekday from today", evening, {on(3, 5, 23), on(3, 6, 9), on(3, 9, 9)}},
+        {"standup every weekday from today", late, {on(3, 6, 9), on(3, 9, 9)}},
+        {"standup every weekday from today at 7pm", early, {on(3, 5, 19), on(3, 6, 19), on(3, 9, 19)}},
+        {"standup every weekday from today at 7pm", evening, {on(3, 6, 19), on(3, 9, 19)}},
+        {"standup every weekday from today at 7pm", late, {on(3, 6, 19), on(3, 9, 19)}},
+    };
+    for (const Case& c : cases) {
+        const Date typedAt = at(ny, 2026, 3, 5, c.typed.hour, c.typed.minute);
+        SCOPED_TRACE(c.text + " typed at " + typedAt.isoString());
+        EXPECT_EQ(duesOfQuickAdded(ny, typedAt, c.text, c.dues.size()), c.dues);
     }
 }
 
