@@ -333,7 +333,15 @@ void AppController::makeCoordinator() {
     auto markPresented = [this](const std::vector<Uuid>& ids) { recordPresented(ids); };
     // While the menu panel is open, reminders wait: a peek would take it away
     // with whatever the user was typing. Its closing lets them out.
-    presenter_ = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
+    // The first-run welcome waits for no time: a reminder due meanwhile takes
+    // its place, and it comes back once the reminders are over.
+    presenter_ = std::make_shared<HoldablePresenter>(
+        peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); },
+        [this] { return peek_->showsUnansweredWelcome(); });
+    presenter_->onGiveWay = [this] {
+        Log::peek().info("The welcome steps aside for a due reminder");
+        heldGreeting_ = VoiceContext::welcome();
+    };
     coordinator_ = std::make_unique<DeliveryCoordinator>(presenter_, notifications_, context, markPresented);
 }
 

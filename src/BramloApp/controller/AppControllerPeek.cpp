@@ -105,9 +105,11 @@ void AppController::wireEngine() {
 }
 
 void AppController::presenterIsFree() {
-    // The greeting was due before anything the queue holds.
-    showHeldGreeting();
+    // The launch summary was due before anything the queue holds; the
+    // first-run welcome, which gives way to reminders, comes after them.
+    if (heldGreeting_ != VoiceContext::welcome()) showHeldGreeting();
     coordinator_->presenterDidFinish();
+    showHeldGreeting();
     waitForUserIfQueued();
 }
 
