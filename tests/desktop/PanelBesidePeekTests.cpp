@@ -34,15 +34,6 @@ const QString peekRole = QStringLiteral("BramloPeekPanel");
 std::string transcript(const ProgramRun& run) { return run.transcript().toStdString(); }
 qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
 
-// The frames of the program's mapped windows with this role.
-std::vector<QRect> framesWithRole(const ProgramRun& program, const QString& role) {
-    std::vector<QRect> frames;
-    for (const ProgramWindow& window : program.windows()) {
-        if (window.role == role) frames.push_back(frameOf(window.id));
-    }
-    return frames;
-}
-
 #ifdef BRAMLO_PEEK_KEYBOARD
 
 unsigned long focusedWindow() {

@@ -373,20 +373,28 @@ void AppController::makeStatusItemAndPanel() {
     QObject::connect(
         &menuPanel_->panel(), &MenuPanelWindow::shown, context_.get(), [this] { makeRoomForPanel(); },
         Qt::QueuedConnection);
-    QObject::connect(
-        qGuiApp, &QGuiApplication::focusWindowChanged, context_.get(), [this] { makeRoomForPanel(); },
-        Qt::QueuedConnection);
 }
 
 void AppController::syncProArt() {
     if (proArt_) proArt_->syncOncePerLaunch();
 }
 
+// A peek that has the keyboard gives it back before the panel opens, to the
+// window that had it before. The panel is a pop-up that holds the keyboard by
+// a grab and closes once the keyboard leaves the program, so the keyboard
+// must not move after it has opened. Under a window manager it would: the
+// manager still counts the peek as focused (focus moved during a grab doesn't
+// tell it otherwise), and as the peek steps aside it hands the keyboard to
+// another window. Given back first, the keyboard is where the manager thinks
+// it is, the panel takes the keys by its grab, and once it closes they go on
+// to that window, as after any pop-up.
 void AppController::openMenuPanel() {
+    if (!menuPanel_) return;
+    peek_->giveKeyboardBack();
     // Not a click on the tray icon: the pointer is no stand-in for where the
     // icon is (it may be on the peek's Open button), so the panel hangs from
     // where the icon was last seen, else by the desktop panel's edge.
-    if (menuPanel_) menuPanel_->open();
+    menuPanel_->open();
 }
 
 } // namespace bramlo

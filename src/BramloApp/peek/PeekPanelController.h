@@ -70,6 +70,9 @@ public:
     // Gives the peek the keyboard: Tab then moves among its buttons and Return
     // presses the first; Escape gives it back and the peek stays.
     void takeKeyboard();
+    // Gives the keyboard back to the window that had it before the peek took
+    // it; the peek stays. Nothing while it hasn't the keyboard.
+    void giveKeyboardBack() { window_.giveKeyboardBack(); }
     // The reminder whose bubble is on screen or on its way, not yet answered
     // nor let go (a reaction or the buddy leaving ends that).
     std::optional<Reminder> unansweredReminder() const;
