@@ -322,6 +322,8 @@ void QtPeekTimer::start(double seconds, std::function<void()> fire) {
     timer_->start(static_cast<int>(std::lround(seconds * 1000)));
 }
 
+bool QtPeekTimer::isActive() const { return timer_->isActive(); }
+
 void QtPeekTimer::cancel() {
     timer_->stop();
     fire_ = nullptr;

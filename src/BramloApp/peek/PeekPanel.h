@@ -86,6 +86,8 @@ public:
     ~QtPeekTimer() override;
     void start(double seconds, std::function<void()> fire) override;
     void cancel() override;
+    // Whether a shot is pending.
+    bool isActive() const;
 
 private:
     std::unique_ptr<class QTimer> timer_;
