@@ -41,10 +41,11 @@ unsigned long focusedWindow() {
 }
 
 // Without a window manager, which would hold Alt+Space: the hot key hands the
-// launch summary the keyboard and Return presses its "Show me". The peek,
-// keyboard and all, steps aside only once the panel has taken the keyboard:
-// handing it back earlier, to the window that had it before, took it from the
-// panel, which closed at once.
+// launch summary the keyboard and Return presses its "Show me". The peek gives
+// the keyboard back before the panel opens; the panel takes it and keeps it
+// as the peek steps aside: a keyboard moved after the panel opened took it
+// from the panel, which closed at once. The same under xfwm4, with another
+// program's window or none: BubbleKeysUnderXfwmTests.
 TEST(PanelBesidePeekKeyboardTest, APeekOpeningThePanelFromTheKeyboardLeavesItTheKeyboard) {
     shell(QStringLiteral("xdotool mousemove 700 300 mousemove 702 302")); // not away
     ProgramRun program(bramlo);
