@@ -90,6 +90,15 @@ bramlo_memcheck_test(PanelBesidePeekTests PROGRAM
 bramlo_memcheck_test(PanelBesidePeekKeyboardTests PROGRAM
   TESTS PanelBesidePeekKeyboardTest.*)
 
+# The launch summary's "Show me" pressed from the keyboard under xfwm4: the
+# peek gives the keyboard back and steps aside as the panel opens. The rows
+# of a reminder falling due race the wall clock and stay out.
+bramlo_memcheck_test(BubbleKeysUnderXfwmTests PROGRAM
+  TESTS
+    BubbleKeysUnderXfwm/BubbleKeysUnderXfwmTest.TheKeysAnswerTheBubbleAndTheKeyboardEndsWhereTheUserExpects/ShowMe_light_Alone
+    BubbleKeysUnderXfwm/BubbleKeysUnderXfwmTest.TheKeysAnswerTheBubbleAndTheKeyboardEndsWhereTheUserExpects/ShowMe_dark_BesideAnotherProgram
+  WITH xfconfd xfwm4 xfce4-panel)
+
 # The data file found gone or replaced under the running program, a quick add
 # typed after it, then Quit from the panel or SIGTERM: the store's checks and
 # rewrites run inside the program's own event handling.

@@ -1,6 +1,7 @@
 // Reminders held back while the menu panel is open: the coordinator sees a
 // busy presenter, keeps them queued and unrecorded, and lets them out one peek
-// at a time once the hold is lifted. Notifications go out regardless.
+// at a time once the hold is lifted. Notifications go out regardless. The
+// first-run welcome on screen holds nothing back: a reminder takes its place.
 #include "AppCore/HoldablePresenter.h"
 
 #include "AppCore/DeliveryCoordinator.h"
@@ -60,12 +61,24 @@ struct World : testing::NamedReminders {
     std::shared_ptr<testing::CallLog> log = std::make_shared<testing::CallLog>();
     std::shared_ptr<testing::ScriptedPresenter> peek = std::make_shared<testing::ScriptedPresenter>(log);
     bool panelOpen = false;
+    // The peek shows the first-run welcome, which gives way to a reminder.
+    bool welcomeShows = false;
     DeliveryContext context;
-    DeliveryCoordinator coordinator{std::make_shared<HoldablePresenter>(peek, [this] { return panelOpen; }),
-                                    std::make_shared<testing::RecordingNotifier>(log), [this] { return context; },
-                                    [this](const std::vector<Uuid>& ids) {
+    std::shared_ptr<HoldablePresenter> presenter = makePresenter();
+    DeliveryCoordinator coordinator{presenter, std::make_shared<testing::RecordingNotifier>(log),
+                                    [this] { return context; }, [this](const std::vector<Uuid>& ids) {
                                         log->push_back(presentedLine(ids, coordinator.queue()));
                                     }};
+
+    std::shared_ptr<HoldablePresenter> makePresenter() {
+        auto made = std::make_shared<HoldablePresenter>(
+            peek, [this] { return panelOpen; }, [this] { return welcomeShows; });
+        made->onGiveWay = [this] {
+            log->push_back("welcome gives way");
+            welcomeShows = false;
+        };
+        return made;
+    }
 };
 
 using Step = std::function<void(World&)>;
@@ -87,6 +100,12 @@ Step peekEnds() {
     return [](World& w) {
         w.peek->busy = false;
         w.coordinator.presenterDidFinish();
+    };
+}
+Step welcomeShows() {
+    return [](World& w) {
+        w.peek->busy = true;
+        w.welcomeShows = true;
     };
 }
 Step userIsBack() {
@@ -139,6 +158,24 @@ std::vector<Scenario> scenarios() {
          {panelOpens(), locked(true), deliver({"H"}), panelCloses()},
          {},
          {"H"}},
+        // The first-run welcome waits for no time: the first reminder due takes
+        // its place, the rest wait behind that reminder as behind any peek.
+        {"ADueReminderTakesThePlaceOfTheWelcome",
+         {welcomeShows(), deliver({"A", "B"})},
+         {"presented A [B]", "welcome gives way", "peek A +1"},
+         {"B"}},
+        {"AReminderThatMustWaitForTheUserWaitsBehindTheWelcome",
+         {welcomeShows(), locked(true), deliver({"H"})},
+         {},
+         {"H"}},
+        {"TheWelcomeGivesWayOnceTheUserIsBack",
+         {welcomeShows(), locked(true), deliver({"H"}), locked(false), userIsBack()},
+         {"presented H []", "welcome gives way", "peek H +0"},
+         {}},
+        {"ThePanelHoldsRemindersBackWhateverTheWelcomeWouldDo",
+         {welcomeShows(), panelOpens(), deliver({"A"})},
+         {},
+         {"A"}},
         {"UnderFocusAnOrdinaryReminderIsNotifiedWhileThePanelIsOpen",
          {panelOpens(), focusModeSendsNotifications(), deliver({"A", "H", "B"})},
          {"presented A []", "notify A loud", "presented B [H]", "notify B loud"},

@@ -34,15 +34,6 @@ const QString peekRole = QStringLiteral("BramloPeekPanel");
 std::string transcript(const ProgramRun& run) { return run.transcript().toStdString(); }
 qsizetype linesWith(const ProgramRun& run, const QString& text) { return run.errorLines().filter(text).size(); }
 
-// The frames of the program's mapped windows with this role.
-std::vector<QRect> framesWithRole(const ProgramRun& program, const QString& role) {
-    std::vector<QRect> frames;
-    for (const ProgramWindow& window : program.windows()) {
-        if (window.role == role) frames.push_back(frameOf(window.id));
-    }
-    return frames;
-}
-
 #ifdef BRAMLO_PEEK_KEYBOARD
 
 unsigned long focusedWindow() {
@@ -50,10 +41,11 @@ unsigned long focusedWindow() {
 }
 
 // Without a window manager, which would hold Alt+Space: the hot key hands the
-// launch summary the keyboard and Return presses its "Show me". The peek,
-// keyboard and all, steps aside only once the panel has taken the keyboard:
-// handing it back earlier, to the window that had it before, took it from the
-// panel, which closed at once.
+// launch summary the keyboard and Return presses its "Show me". The peek gives
+// the keyboard back before the panel opens; the panel takes it and keeps it
+// as the peek steps aside: a keyboard moved after the panel opened took it
+// from the panel, which closed at once. The same under xfwm4, with another
+// program's window or none: BubbleKeysUnderXfwmTests.
 TEST(PanelBesidePeekKeyboardTest, APeekOpeningThePanelFromTheKeyboardLeavesItTheKeyboard) {
     shell(QStringLiteral("xdotool mousemove 700 300 mousemove 702 302")); // not away
     ProgramRun program(bramlo);

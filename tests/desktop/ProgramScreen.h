@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -182,6 +183,15 @@ inline std::optional<QPoint> pillAfter(const QRect& frame, QPoint pill) {
     while (x < image.width() && !grey(image.pixel(x, local.y()))) ++x;
     if (x >= image.width()) return std::nullopt;
     return frame.topLeft() + QPoint(x + 20, local.y());
+}
+
+// The frames of the program's mapped windows with this role.
+inline std::vector<QRect> framesWithRole(const ProgramRun& program, const QString& role) {
+    std::vector<QRect> frames;
+    for (const ProgramWindow& window : program.windows()) {
+        if (window.role == role) frames.push_back(frameOf(window.id));
+    }
+    return frames;
 }
 
 // The whole screen with a red ring where `at` is.

@@ -1,10 +1,13 @@
 // The whole program's launch greeting where something else is on screen or
 // nothing true can be said: a panel the user asked for while the program was
-// starting, a data file it can't read.
+// starting, a reminder coming due while the first-run welcome waits for its
+// answer, a data file it can't read.
 
 #include "DesktopTest.h"
 #include "Persistence/StoreContents.h"
+#include "ProgramScreen.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/TextFiles.h"
 #include "TrayToolTip.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,52 @@ TEST(StartGreetingTests, APanelOpenedByASecondStartStaysOpenAndTheGreetingPeeksO
                   lineIndex(first, QStringLiteral("Peek: summary")));
     }
     EXPECT_TRUE(first.isRunning());
+}
+
+// Whether the data file has the reminder with this title as done.
+bool holdsDoneReminder(const ProgramRun& run, const std::string& title) {
+    try {
+        const StoreContents contents = decodeStoreContents(readText(run.dataHome() / "Bramlo" / "Bramlo.json"));
+        return std::any_of(contents.reminders.begin(), contents.reminders.end(), [&](const Reminder& reminder) {
+            return reminder.title == title && reminder.completedAt;
+        });
+    } catch (const std::exception&) {
+        return false; // not written yet, or caught between two writes
+    }
+}
+
+// The first-run welcome waits for no time, but not for its answer either: a
+// reminder that comes due while it is on screen takes its place, and once
+// that is answered the welcome comes back.
+TEST(StartGreetingTests, AReminderDueWhileTheWelcomeWaitsTakesItsPlaceAndTheWelcomeComesBack) {
+    ProgramRun run(bramlo, {QStringLiteral("-BramloDemoReminderInSeconds"), QStringLiteral("6")});
+    writeText(run.configHome() / "Bramlo" / "settings.json", R"({"focusModeEnabled": false})");
+    run.start();
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: welcome"), 20000)) << transcript(run);
+    ASSERT_TRUE(run.waitForErrorLine(QStringLiteral("Peek: reminder"), 20000))
+        << "the welcome held the reminder back\n"
+        << transcript(run);
+    EXPECT_LT(lineIndex(run, QStringLiteral("The welcome steps aside for a due reminder")),
+              lineIndex(run, QStringLiteral("Peek: reminder")));
+    EXPECT_EQ(linesWith(run, QStringLiteral("Peek: welcome")), 1) << transcript(run);
+
+    // Answered from the keyboard: Alt+Space hands the peek the keyboard, on Done.
+    const auto peek = run.waitForWindowWithRole(QStringLiteral("BramloPeekPanel"));
+    ASSERT_TRUE(peek) << transcript(run);
+    // The reminder shows in the welcome's bubble when that was out already.
+    const auto bubbleOut = [&] {
+        const qsizetype out = lineIndex(run, QStringLiteral("Bubble out"));
+        return bubbleIsOut(run) || (out >= 0 && out < lineIndex(run, QStringLiteral("Peek: reminder")));
+    };
+    ASSERT_TRUE(waitUntil(bubbleOut)) << transcript(run);
+    pressKey("alt+space");
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == peek->id; })) << transcript(run);
+    pressKey("Return");
+    EXPECT_TRUE(waitUntil([&] { return holdsDoneReminder(run, "Stretch your legs"); })) << transcript(run);
+    ASSERT_TRUE(waitUntil([&] { return linesWith(run, QStringLiteral("Peek: welcome")) == 2; }))
+        << "the welcome never came back\n"
+        << transcript(run);
+    EXPECT_TRUE(run.isRunning());
 }
 
 // With a data file it can't read, the program runs on an empty stand-in: a

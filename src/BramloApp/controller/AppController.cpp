@@ -333,7 +333,15 @@ void AppController::makeCoordinator() {
     auto markPresented = [this](const std::vector<Uuid>& ids) { recordPresented(ids); };
     // While the menu panel is open, reminders wait: a peek would take it away
     // with whatever the user was typing. Its closing lets them out.
-    presenter_ = std::make_shared<HoldablePresenter>(peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); });
+    // The first-run welcome waits for no time: a reminder due meanwhile takes
+    // its place, and it comes back once the reminders are over.
+    presenter_ = std::make_shared<HoldablePresenter>(
+        peek_, [this] { return menuPanel_ && menuPanel_->isOpen(); },
+        [this] { return peek_->showsUnansweredWelcome(); });
+    presenter_->onGiveWay = [this] {
+        Log::peek().info("The welcome steps aside for a due reminder");
+        heldGreeting_ = VoiceContext::welcome();
+    };
     coordinator_ = std::make_unique<DeliveryCoordinator>(presenter_, notifications_, context, markPresented);
 }
 
@@ -365,20 +373,28 @@ void AppController::makeStatusItemAndPanel() {
     QObject::connect(
         &menuPanel_->panel(), &MenuPanelWindow::shown, context_.get(), [this] { makeRoomForPanel(); },
         Qt::QueuedConnection);
-    QObject::connect(
-        qGuiApp, &QGuiApplication::focusWindowChanged, context_.get(), [this] { makeRoomForPanel(); },
-        Qt::QueuedConnection);
 }
 
 void AppController::syncProArt() {
     if (proArt_) proArt_->syncOncePerLaunch();
 }
 
+// A peek that has the keyboard gives it back before the panel opens, to the
+// window that had it before. The panel is a pop-up that holds the keyboard by
+// a grab and closes once the keyboard leaves the program, so the keyboard
+// must not move after it has opened. Under a window manager it would: the
+// manager still counts the peek as focused (focus moved during a grab doesn't
+// tell it otherwise), and as the peek steps aside it hands the keyboard to
+// another window. Given back first, the keyboard is where the manager thinks
+// it is, the panel takes the keys by its grab, and once it closes they go on
+// to that window, as after any pop-up.
 void AppController::openMenuPanel() {
+    if (!menuPanel_) return;
+    peek_->giveKeyboardBack();
     // Not a click on the tray icon: the pointer is no stand-in for where the
     // icon is (it may be on the peek's Open button), so the panel hangs from
     // where the icon was last seen, else by the desktop panel's edge.
-    if (menuPanel_) menuPanel_->open();
+    menuPanel_->open();
 }
 
 } // namespace bramlo

@@ -147,6 +147,7 @@ private:
     // open or another peek is on screen, and comes out once both are gone.
     void greetWhenFree(const VoiceContext& greeting);
     void showHeldGreeting();
+    bool greetingMustWait() const;
     void showGreeting(const VoiceContext& greeting);
     void greetDemo();
     // What the welcome may promise: the hot key only while Bramlo holds it.

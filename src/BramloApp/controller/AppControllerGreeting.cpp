@@ -61,13 +61,13 @@ void AppController::greet(const std::vector<Reminder>& waiting) {
 // click on the tray icon) or quick add opened with the hot key holds what
 // they type: a peek now would take it away.
 void AppController::greetWhenFree(const VoiceContext& greeting) {
-    if (!presenter_->isBusy()) return showGreeting(greeting);
+    if (!greetingMustWait()) return showGreeting(greeting);
     Log::peek().info("Greeting waits: %{public}s", menuPanel_->isOpen() ? "the panel is open" : "a peek is on screen");
     heldGreeting_ = greeting;
 }
 
 void AppController::showHeldGreeting() {
-    if (!heldGreeting_ || presenter_->isBusy()) return;
+    if (!heldGreeting_ || greetingMustWait()) return;
     VoiceContext greeting = *heldGreeting_;
     heldGreeting_.reset();
     // Counted again: what the user did while it waited (added, ticked off,
@@ -78,6 +78,10 @@ void AppController::showHeldGreeting() {
     }
     showGreeting(greeting);
 }
+
+// Not the presenter's own answer, which counts a welcome on screen as free
+// for a reminder: a greeting never takes the place of anything.
+bool AppController::greetingMustWait() const { return peek_->isBusy() || presenter_->isBusy(); }
 
 void AppController::showGreeting(const VoiceContext& greeting) {
     // What the welcome may promise is decided as it shows: the hot key may have come or gone meanwhile.

@@ -105,9 +105,11 @@ void AppController::wireEngine() {
 }
 
 void AppController::presenterIsFree() {
-    // The greeting was due before anything the queue holds.
-    showHeldGreeting();
+    // The launch summary was due before anything the queue holds; the
+    // first-run welcome, which gives way to reminders, comes after them.
+    if (heldGreeting_ != VoiceContext::welcome()) showHeldGreeting();
     coordinator_->presenterDidFinish();
+    showHeldGreeting();
     waitForUserIfQueued();
 }
 
@@ -125,12 +127,8 @@ void AppController::menuPanelHidden() {
 // due while it is open does. Called on the turn after the panel showed: from
 // the peek's own Open the peek's views must not go inside their click, and
 // the panel, open by then, keeps what steps aside from coming straight back.
-// A peek that has the keyboard hands it back as it goes, to the window that
-// had it before: it waits until the panel has taken the keyboard (called
-// again as the focus moves), or the keyboard would leave the panel and close it.
 void AppController::makeRoomForPanel() {
     if (!menuPanel_->isOpen() || !peek_->isBusy()) return;
-    if (peek_->hasKeyboard() && QGuiApplication::focusWindow() != menuPanel_->panel().windowHandle()) return;
     Log::peek().info("Peek steps aside: the panel is open");
     if (peek_->showsUnansweredWelcome()) heldGreeting_ = VoiceContext::welcome();
     peek_->stepAside();
@@ -164,7 +162,11 @@ QWidget* AppController::menuContent() {
     return new MenuPanelView(*model_, selectedCharacter(), *settings_.personality(), std::move(callbacks));
 }
 
-void AppController::statusItemClicked() { menuPanel_->toggle(MenuPanelController::qtDesktop().pointer()); }
+// A peek that has the keyboard gives it back before the panel opens, as openMenuPanel() tells.
+void AppController::statusItemClicked() {
+    if (!menuPanel_->isOpen()) peek_->giveKeyboardBack();
+    menuPanel_->toggle(MenuPanelController::qtDesktop().pointer());
+}
 
 void AppController::hotKeyPressed() {
     if (peek_->isShowingQuickAdd()) return dismissPeek();

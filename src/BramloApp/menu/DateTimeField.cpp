@@ -272,6 +272,8 @@ void DateTimeField::followYear() {
         for (int i = 0; i < partCount(); ++i)
             if (part(i) == *was) target = i;
         setCurrentSectionIndex(target);
+        // The new format's text came without it.
+        highlightPart(target);
     }
     // The parts are others now: a reader asks for them again.
     QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
@@ -385,6 +387,8 @@ void DateTimeField::stepBy(int steps) {
     moved.setDate(date);
     setDateTime(moved);
     followYear();
+    // Setting the whole date drops the highlight Qt's own steps keep on the part.
+    highlightPart(currentSectionIndex());
 }
 
 QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const {
@@ -403,20 +407,34 @@ QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const {
     }
 }
 
-QRect DateTimeField::partRect(int index) const {
-    const QRect whole = rect();
-    if (index < 0 || index >= sections_.size() || sections_.size() != sectionCount()) return whole;
-    // The text before the part: the parts before it as shown, and the format's literal text between them.
+QString DateTimeField::shownText(int index) const {
+    const Section& section = sections_.at(index);
+    // The hour's letters alone would read the 24-hour clock.
+    if (section.part == Part::hour && twelveHour())
+        return QString::number(partValue(index)).rightJustified(section.format.size(), u'0');
+    return locale().toString(dateTime(), section.format);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> DateTimeField::partSpan(int index) const {
+    if (index < 0 || index >= sections_.size() || sections_.size() != sectionCount()) return std::nullopt;
+    // The parts before it as shown, and the format's literal text between them.
     QString before;
     qsizetype formatAt = 0;
     for (int i = 0; i <= index; ++i) {
         const Section& section = sections_.at(i);
         before += format_.mid(formatAt, section.start - formatAt).remove(u'\'');
         formatAt = section.start + section.format.size();
-        if (i < index) before += partText(i);
+        if (i < index) before += shownText(i);
     }
-    const QString own = partText(index);
-    if (!text().startsWith(before + own)) return whole;
+    const QString own = shownText(index);
+    if (!text().startsWith(before + own)) return std::nullopt;
+    return std::pair(before.size(), own.size());
+}
+
+QRect DateTimeField::partRect(int index) const {
+    const QRect whole = rect();
+    const auto span = partSpan(index);
+    if (!span) return whole;
     // Where the line edit starts its text, from where it puts its cursor
     // (the middle of the rectangle it gives for it) and the text before the
     // cursor: that follows its margins, its style and any scrolling.
@@ -424,9 +442,14 @@ QRect DateTimeField::partRect(int index) const {
     const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QFontMetrics metrics(edit->font());
     const int origin = cursor.x() + cursor.width() / 2 - metrics.horizontalAdvance(text().left(edit->cursorPosition()));
-    const int left = origin + metrics.horizontalAdvance(before);
-    const QRect inEdit(left, cursor.top(), metrics.horizontalAdvance(own), cursor.height());
+    const int left = origin + metrics.horizontalAdvance(text().left(span->first));
+    const QRect inEdit(left, cursor.top(), metrics.horizontalAdvance(text().mid(span->first, span->second)),
+                       cursor.height());
     return QRect(edit->mapTo(this, inEdit.topLeft()), inEdit.size()).intersected(whole);
+}
+
+void DateTimeField::highlightPart(int index) {
+    if (const auto span = partSpan(index)) lineEdit()->setSelection(int(span->first), int(span->second));
 }
 
 void DateTimeField::stepPart(int index, int steps) {

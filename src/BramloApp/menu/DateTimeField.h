@@ -18,6 +18,8 @@
 #include <QDateTimeEdit>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace bramlo {
 
@@ -70,6 +72,12 @@ protected:
 
 private:
     bool twelveHour() const;
+    // The part's text as the field draws it ("09" where partText says "9").
+    QString shownText(int index) const;
+    // Where the part's text starts in the field's text, and its length; none when it can't tell.
+    std::optional<std::pair<qsizetype, qsizetype>> partSpan(int index) const;
+    // Selects the part's text, as Qt does on its own steps and moves between parts.
+    void highlightPart(int index);
     // Tells assistive technology when the part being edited is another one than it was told.
     void announcePart();
     void valueChanged();

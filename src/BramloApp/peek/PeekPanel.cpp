@@ -214,6 +214,19 @@ void PeekPanel::giveKeyboardBack() {
     x11_->giveFocusBack();
     keyboardGivenBack_ = true;
     setAcceptsFocus(false);
+    reportKeyboard();
+}
+
+void PeekPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) reportKeyboard();
+}
+
+void PeekPanel::reportKeyboard() {
+    const bool has = hasKeyboard();
+    if (has == reportedKeyboard_) return;
+    reportedKeyboard_ = has;
+    if (handlers_.keyboardChanged) handlers_.keyboardChanged(has);
 }
 
 // The window of `popup` when it is not one of the peek's own (its Snooze menu).
@@ -238,6 +251,7 @@ void PeekPanel::orderOut() {
     keyboardGivenBack_ = false;
     setAcceptsFocus(false);
     hide();
+    reportedKeyboard_ = false;
     delete content_;
     content_ = nullptr;
     characterView_ = nullptr;
@@ -307,6 +321,8 @@ void QtPeekTimer::start(double seconds, std::function<void()> fire) {
     fire_ = std::move(fire);
     timer_->start(static_cast<int>(std::lround(seconds * 1000)));
 }
+
+bool QtPeekTimer::isActive() const { return timer_->isActive(); }
 
 void QtPeekTimer::cancel() {
     timer_->stop();

@@ -56,8 +56,10 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void reportKeyboard();
     void setAcceptsFocus(bool accepts);
     QWindow* openedFromElsewhere(QWidget* popup) const;
 
@@ -73,6 +75,8 @@ private:
     // Qt learns that the window lost the keyboard only a moment after the
     // X server moved it; a hot key pressed meanwhile must find it given back.
     bool keyboardGivenBack_ = false;
+    // What the controller was told last.
+    bool reportedKeyboard_ = false;
 };
 
 // The controller's timer on the Qt event loop.
@@ -82,6 +86,8 @@ public:
     ~QtPeekTimer() override;
     void start(double seconds, std::function<void()> fire) override;
     void cancel() override;
+    // Whether a shot is pending.
+    bool isActive() const;
 
 private:
     std::unique_ptr<class QTimer> timer_;

@@ -41,6 +41,7 @@ PeekPanelController::PeekPanelController(SharedBuddyCharacter character, AppSett
         [this] { pointerEntered(); },
         [this] { pointerLeft(); },
         [this](const PeekWindow::Keystroke& key) { keyPressed(key); },
+        [this](bool hasKeyboard) { keyboardChanged(hasKeyboard); },
     });
 }
 
@@ -137,12 +138,26 @@ void PeekPanelController::present(PeekContent content, std::optional<double> tim
     window_.announce("Bramlo: " + spoken);
 
     timer_.cancel();
-    if (timeout) {
-        timer_.start(*timeout, [this] {
-            isShowingQuickAdd_ = false;
-            animator_->send(BuddyEvent::dismiss);
-        });
-    }
+    timeout_ = timeout;
+    if (!window_.hasKeyboard()) startTimeout();
+}
+
+void PeekPanelController::startTimeout() {
+    if (!timeout_) return;
+    timer_.start(*timeout_, [this] {
+        timeout_.reset();
+        isShowingQuickAdd_ = false;
+        animator_->send(BuddyEvent::dismiss);
+    });
+}
+
+// Someone holding the peek by the keyboard is reading or answering it: it
+// never leaves under them, and once they let go it has its whole time again.
+void PeekPanelController::keyboardChanged(bool hasKeyboard) {
+    if (!timeout_ || !window_.hasContent()) return;
+    if (!hasKeyboard) return startTimeout();
+    timer_.cancel();
+    Log::peek().info("Peek stays while it has the keyboard");
 }
 
 void PeekPanelController::layOut(PeekEdge edge) {
@@ -239,12 +254,15 @@ void PeekPanelController::react(const std::string& text, bool happy) {
     isShowingQuickAdd_ = false;
     model_.setContent(PeekContent::message(text));
     timer_.cancel();
+    timeout_.reset();
     updateInputRegion();
     animator_->send(happy ? BuddyEvent::done : BuddyEvent::snooze);
 }
 
 void PeekPanelController::dismiss() {
     isShowingQuickAdd_ = false;
+    timer_.cancel();
+    timeout_.reset();
     updateInputRegion();
     animator_->send(BuddyEvent::dismiss);
 }
@@ -299,6 +317,7 @@ void PeekPanelController::handle(const BuddyTransition& transition) {
 void PeekPanelController::finish() {
     Log::peek().info("Bramlo left; panel ordered out");
     timer_.cancel();
+    timeout_.reset();
     tracking_ = false;
     takesMouseEvents_ = false;
     isShowingQuickAdd_ = false;

@@ -35,7 +35,10 @@ public:
         std::function<std::uint64_t(std::uint64_t bound)> random;
     };
 
-    // Seconds before a peek leaves by itself; none stays until answered.
+    // Seconds before a peek leaves by itself; none stays until answered. The
+    // count stops while the peek has the keyboard (handed over, or quick add's
+    // own), since someone is reading or answering it then, and starts afresh
+    // once it has lost it.
     struct Timeouts {
         static constexpr double reminder = 60;
         static constexpr double quickAdd = 120;
@@ -67,6 +70,9 @@ public:
     // Gives the peek the keyboard: Tab then moves among its buttons and Return
     // presses the first; Escape gives it back and the peek stays.
     void takeKeyboard();
+    // Gives the keyboard back to the window that had it before the peek took
+    // it; the peek stays. Nothing while it hasn't the keyboard.
+    void giveKeyboardBack() { window_.giveKeyboardBack(); }
     // The reminder whose bubble is on screen or on its way, not yet answered
     // nor let go (a reaction or the buddy leaving ends that).
     std::optional<Reminder> unansweredReminder() const;
@@ -112,6 +118,8 @@ private:
     void pointerEntered();
     void pointerLeft();
     void keyPressed(const PeekWindow::Keystroke& key);
+    void keyboardChanged(bool hasKeyboard);
+    void startTimeout();
     void typedAhead(const PeekWindow::Keystroke& key);
     void handle(const BuddyTransition& transition);
     void finish();
@@ -133,6 +141,8 @@ private:
     bool takesMouseEvents_ = false;
     bool isShowingQuickAdd_ = false;
     std::optional<Reminder> currentReminder_;
+    // The time-out of the content on screen until it is answered or leaves.
+    std::optional<double> timeout_;
 };
 
 } // namespace bramlo

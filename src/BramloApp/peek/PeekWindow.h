@@ -34,6 +34,8 @@ public:
         std::function<void()> pointerEntered;
         std::function<void()> pointerLeft;
         std::function<void(const Keystroke&)> keystroke;
+        // The window took the keyboard or lost it (given back, or taken by another window).
+        std::function<void(bool hasKeyboard)> keyboardChanged;
     };
 
     virtual ~PeekWindow() = default;

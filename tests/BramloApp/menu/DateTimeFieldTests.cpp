@@ -274,6 +274,66 @@ TEST(DateTimeField, TheYearShowsAsAPartWhenItIsNotThisYears) {
     EXPECT_EQ(later.text(), QStringLiteral("Fri 5 Mar 2027, 2:30 PM"));
 }
 
+// Up and Down leave the part they stepped highlighted, whatever the step
+// carries over into: the day over a month's and a year's end (the year coming
+// into view or going), the month over a year's end, the year back to this one
+// (the highlight goes to the month), the hour over noon, AM and PM. The time
+// stops at midnight and at the hour's end, as Qt's steps do, and keeps its
+// highlight there too. The part is reached with Tab and Right, as a keyboard
+// user reaches it; the text and highlight expected are written out.
+TEST_F(FieldInAWindow, SteppingAPartKeepsItHighlightedOverEveryRollover) {
+    using Part = DateTimeField::Part;
+    struct Case {
+        const QString& format;
+        QDateTime from;
+        Part part;
+        Qt::Key key;
+        const char* shown;
+        const char* highlighted;
+    };
+    const auto at = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+    const Case cases[] = {
+        {twentyFourHour, at(2026, 4, 30, 9, 0), Part::day, Qt::Key_Up, "Fri 1 May, 09:00", "1"},
+        {twentyFourHour, at(2026, 12, 31, 9, 0), Part::day, Qt::Key_Up, "Fri 1 Jan 2027, 09:00", "1"},
+        {twentyFourHour, at(2027, 1, 1, 9, 0), Part::day, Qt::Key_Down, "Thu 31 Dec, 09:00", "31"},
+        {twelveHour, at(2026, 12, 31, 9, 0), Part::day, Qt::Key_Up, "Fri 1 Jan 2027, 9:00 AM", "1"},
+        {twentyFourHour, at(2026, 12, 31, 9, 0), Part::weekday, Qt::Key_Up, "Fri 1 Jan 2027, 09:00", "Fri"},
+        {twentyFourHour, at(2027, 1, 1, 9, 0), Part::weekday, Qt::Key_Down, "Thu 31 Dec, 09:00", "Thu"},
+        {twentyFourHour, at(2026, 11, 30, 9, 0), Part::month, Qt::Key_Up, "Wed 30 Dec, 09:00", "Dec"},
+        {twentyFourHour, at(2026, 12, 15, 9, 0), Part::month, Qt::Key_Up, "Fri 15 Jan 2027, 09:00", "Jan"},
+        {twentyFourHour, at(2027, 1, 15, 9, 0), Part::month, Qt::Key_Down, "Tue 15 Dec, 09:00", "Dec"},
+        {twentyFourHour, at(2027, 3, 5, 9, 0), Part::year, Qt::Key_Up, "Sun 5 Mar 2028, 09:00", "2028"},
+        {twentyFourHour, at(2027, 3, 5, 9, 0), Part::year, Qt::Key_Down, "Thu 5 Mar, 09:00", "Mar"},
+        {twentyFourHour, at(2026, 12, 31, 23, 30), Part::hour, Qt::Key_Up, "Thu 31 Dec, 23:30", "23"},
+        {twentyFourHour, at(2026, 12, 31, 0, 30), Part::hour, Qt::Key_Down, "Thu 31 Dec, 00:30", "00"},
+        {twentyFourHour, at(2026, 12, 31, 9, 59), Part::minute, Qt::Key_Up, "Thu 31 Dec, 09:59", "59"},
+        {twentyFourHour, at(2026, 12, 31, 10, 0), Part::minute, Qt::Key_Down, "Thu 31 Dec, 10:00", "00"},
+        {twelveHour, at(2026, 12, 31, 11, 30), Part::hour, Qt::Key_Up, "Thu 31 Dec, 12:30 PM", "12"},
+        {twelveHour, at(2026, 12, 31, 23, 30), Part::hour, Qt::Key_Up, "Thu 31 Dec, 11:30 PM", "11"},
+        {twelveHour, at(2026, 12, 31, 11, 30), Part::amPm, Qt::Key_Up, "Thu 31 Dec, 11:30 PM", "PM"},
+        {twelveHour, at(2026, 12, 31, 23, 30), Part::amPm, Qt::Key_Down, "Thu 31 Dec, 11:30 AM", "AM"},
+    };
+    for (const Case& c : cases) {
+        auto* stepped = new DateTimeField(c.from, c.format, &window);
+        stepped->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        stepped->setToday([] { return QDate(2026, 12, 10); });
+        stepped->setGeometry(0, 90, 260, 24);
+        stepped->show();
+        SCOPED_TRACE(stepped->text().toStdString() + ", " + DateTimeField::partName(c.part).toStdString() +
+                     (c.key == Qt::Key_Up ? " up" : " down"));
+        stepped->setFocus(Qt::TabFocusReason);
+        for (int i = indexOf(*stepped, c.part); i > 0; --i) QTest::keyClick(stepped, Qt::Key_Right);
+        QLineEdit* edit = stepped->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->hasSelectedText()) << "the part reached is highlighted";
+        QTest::keyClick(stepped, c.key);
+        QCoreApplication::processEvents(); // the year follows the date once Qt is done with the change
+        EXPECT_EQ(stepped->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.highlighted));
+        delete stepped;
+    }
+}
+
 TEST_F(FieldInAWindow, EachPartReadsAsShownAndStandsWhereItIsDrawn) {
     field->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     field->setDateTime(QDateTime(QDate(2026, 12, 31), QTime(13, 5)));

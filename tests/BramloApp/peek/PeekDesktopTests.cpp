@@ -316,8 +316,9 @@ unsigned long activeWindow() {
 // A keyboard user's way through a reminder peek under a window manager: the
 // peek is handed the keyboard, Tab moves among its buttons, and Escape gives
 // the keyboard back to the window that had it while the reminder stays,
-// unanswered. Handed over again and swapped for quick add, Escape there ends
-// the peek and the keyboard goes back to that window too.
+// unanswered. While it has the keyboard its time-out doesn't run; once the
+// keyboard is back, it does. Handed over again and swapped for quick add,
+// Escape there ends the peek and the keyboard goes back to that window too.
 TEST_F(PeekDesktopTest, EscapeGivesTheKeyboardBackToTheWindowThatHadIt) {
     int answers = 0;
     model().onDone = [&] { ++answers; };
@@ -340,11 +341,13 @@ TEST_F(PeekDesktopTest, EscapeGivesTheKeyboardBackToTheWindowThatHadIt) {
     controller->takeKeyboard();
     QAbstractButton* done = panel.bubbleView()->content()->defaultButton();
     ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow() && done->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return !timer.isActive(); })) << "the peek's time ran while it had the keyboard";
     ASSERT_EQ(run("xdotool key Tab"), 0);
     ASSERT_TRUE(waitUntil([&] { return !done->hasFocus() && panel.focusWidget(); }));
     ASSERT_EQ(run("xdotool key Escape"), 0);
     EXPECT_TRUE(waitUntil(backdropHasTheKeyboard)) << "the keyboard stayed with the peek";
     EXPECT_FALSE(panel.isActiveWindow());
+    EXPECT_TRUE(timer.isActive()) << "the peek's time didn't run again";
     spin(300);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(controller->animator()->state(), BuddyState::idle);

@@ -42,20 +42,20 @@ public:
     void setFrame(const Rect& f) override { frame = f; }
     void orderFront(bool makeKey) override {
         visible = true;
-        key = key || makeKey;
         orderFronts.push_back(makeKey);
+        if (makeKey) setKey(true);
     }
     bool hasKeyboard() const override { return key; }
     void giveKeyboardBack() override {
         if (key) ++keyboardGivenBack;
-        key = false;
+        setKey(false);
     }
     void fadeIn(double from, double seconds) override { fades.emplace_back(from, seconds); }
     void setInputRegion(const std::optional<std::vector<Rect>>& rects) override { inputRegion = rects; }
     void announce(const std::string& text) override { announcements.push_back(text); }
     void orderOut() override {
         visible = false;
-        key = false;
+        setKey(false);
         layout.reset();
         animator.reset();
         ++orderOuts;
@@ -70,6 +70,15 @@ public:
     }
     void pointerLeaves() {
         if (handlers.pointerLeft) handlers.pointerLeft();
+    }
+    // The keyboard goes to another window (a click elsewhere, the window manager).
+    void losesKeyboard() { setKey(false); }
+
+private:
+    void setKey(bool has) {
+        if (has == key) return;
+        key = has;
+        if (handlers.keyboardChanged) handlers.keyboardChanged(has);
     }
 };
 

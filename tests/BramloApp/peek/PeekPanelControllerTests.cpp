@@ -99,6 +99,8 @@ TEST_F(PeekPanelControllerTest, EachShowOperationPicksItsContentTimeoutAndKeyboa
         makeController(false);
         c.show(peek());
         EXPECT_EQ(*peek().model().content(), c.content);
+        // Quick add has the keyboard from the start: its time runs once it is elsewhere.
+        if (c.key) window.losesKeyboard();
         EXPECT_EQ(timer.seconds, c.timeout);
         ASSERT_EQ(window.orderFronts.size(), 1u);
         EXPECT_EQ(window.orderFronts[0], c.key);
@@ -231,19 +233,20 @@ TEST_F(PeekPanelControllerTest, APeekWithButtonsTakesTheKeyboardOnlyWhenHandedIt
 }
 
 // Escape on a peek that was handed the keyboard gives it back and leaves the
-// peek as it was: its content, its buddy, its timeout. Only quick add, which
-// asked for the keyboard itself, takes Escape as cancel.
+// peek as it was: its content, its buddy, its whole time-out again. Only quick
+// add, which asked for the keyboard itself, takes Escape as cancel.
 TEST_F(PeekPanelControllerTest, EscapeGivesTheKeyboardBackAndThePeekStaysUnanswered) {
     const struct {
         const char* name;
         std::function<void(PeekPanelController&)> show;
         bool cancels;
+        std::optional<double> timeoutAfter;
     } cases[] = {
-        {"reminder", [this](PeekPanelController& p) { p.showReminder(testing::reminderAt(now), 0); }, false},
-        {"summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); }, false},
-        {"welcome", [](PeekPanelController& p) { p.showSummary(VoiceContext::welcome()); }, false},
-        {"missed", [](PeekPanelController& p) { p.showMissed(2); }, false},
-        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, true},
+        {"reminder", [this](PeekPanelController& p) { p.showReminder(testing::reminderAt(now), 0); }, false, 60},
+        {"summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); }, false, 20},
+        {"welcome", [](PeekPanelController& p) { p.showSummary(VoiceContext::welcome()); }, false, std::nullopt},
+        {"missed", [](PeekPanelController& p) { p.showMissed(2); }, false, 45},
+        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,16 +259,62 @@ TEST_F(PeekPanelControllerTest, EscapeGivesTheKeyboardBackAndThePeekStaysUnanswe
         peek().takeKeyboard();
         ASSERT_TRUE(window.hasKeyboard());
         const PeekContent shown = *peek().model().content();
-        const std::optional<double> timeout = timer.seconds;
 
         window.handlers.keystroke({PeekWindow::Keystroke::Kind::cancel, {}});
         EXPECT_EQ(cancels, c.cancels ? 1 : 0);
         EXPECT_EQ(window.keyboardGivenBack, c.cancels ? 0 : 1);
         EXPECT_EQ(*peek().model().content(), shown);
         EXPECT_EQ(state(), BuddyState::idle);
-        EXPECT_EQ(timer.seconds, timeout) << "the peek's own time runs on";
+        EXPECT_EQ(timer.seconds, c.timeoutAfter) << "the peek's own time starts again once the keyboard is back";
         EXPECT_EQ(window.orderOuts, 0);
         EXPECT_EQ(peek().offersKeyboard(), !c.cancels) << "the hot key can hand it over again";
+    }
+}
+
+// A bubble that has the keyboard, handed over by the hot key or quick add's
+// own, is being read or answered: it never leaves on its timer under the user,
+// whatever is on it, and a content that comes while it has the keyboard
+// starts no count either. Once the keyboard is elsewhere its whole time runs
+// again, and then it leaves as it would have.
+TEST_F(PeekPanelControllerTest, ABubbleThatHasTheKeyboardNeverLeavesOnItsTimer) {
+    const struct {
+        const char* name;
+        std::function<void(PeekPanelController&)> show;
+        std::optional<double> timeout;
+    } cases[] = {
+        {"reminder", [this](PeekPanelController& p) { p.showReminder(testing::reminderAt(now), 0); }, 60},
+        {"summary", [](PeekPanelController& p) { p.showSummary(VoiceContext::launchSummary(3, 1)); }, 20},
+        {"missed", [](PeekPanelController& p) { p.showMissed(2); }, 45},
+        {"quick add", [](PeekPanelController& p) { p.showQuickAdd(); }, 120},
+        {"welcome", [](PeekPanelController& p) { p.showSummary(VoiceContext::welcome()); }, std::nullopt},
+        {"a reminder over a summary that has the keyboard",
+         [this](PeekPanelController& p) {
+             p.showSummary(VoiceContext::launchSummary(3, 1));
+             ASSERT_TRUE(runUntil(BuddyState::idle));
+             p.takeKeyboard();
+             p.showReminder(testing::reminderAt(now), 0);
+         },
+         60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = {};
+        timer = {};
+        makeController(false);
+        c.show(peek());
+        ASSERT_TRUE(runUntil(BuddyState::idle));
+        peek().takeKeyboard();
+        ASSERT_TRUE(window.hasKeyboard());
+        EXPECT_FALSE(timer.pending) << "no count while it has the keyboard";
+        clock->run(200);
+        EXPECT_NE(state(), BuddyState::peekOut);
+        EXPECT_NE(state(), BuddyState::hidden);
+
+        window.losesKeyboard();
+        EXPECT_EQ(timer.seconds, c.timeout) << "its whole time again";
+        timer.fire();
+        if (c.timeout) EXPECT_EQ(state(), BuddyState::peekOut);
+        else EXPECT_NE(state(), BuddyState::peekOut) << "it has no time-out";
     }
 }
 
