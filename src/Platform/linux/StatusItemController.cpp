@@ -66,7 +66,13 @@ QString StatusItemController::toolTip() const { return QStringLiteral("Bramlo â€
 QIcon StatusItemController::icon() const { return tray_->icon(); }
 
 void StatusItemController::showIcon() {
-    if (overdue_ < 1 && themeLooked_ && QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {
+    // The symbolic icon by name is for panels whose colour we can't know: the
+    // host colours it. Where the desktop tells the panel's colour the drawn
+    // pictures are exact, and they follow the panel turning dark or light:
+    // xfce4-panel colours a named icon once, when its name changes, and keeps
+    // that colour through the switch.
+    if (overdue_ < 1 && themeLooked_ && !panel_->isDark() &&
+        QIcon::hasThemeIcon(QString::fromLatin1(symbolicIconName))) {
         tray_->setIcon(pictures(), QString::fromLatin1(symbolicIconName));
         return;
     }

@@ -2,12 +2,13 @@
 
 // The tray item: our own StatusNotifierItem where a host for one runs on the
 // session bus, else Qt's QSystemTrayIcon, which embeds a window into trays
-// that speak XEmbed. With nothing overdue it shows the
-// installed symbolic icon "bramlo-symbolic", which a host may recolour to suit
-// its panel; where that icon is not installed, and whenever a count is drawn,
-// it shows pictures of the glyph (QIcon's mask flag is honoured only on
-// macOS), filled for the panel's colour where the desktop tells it, else for
-// the desktop's dark or light preference, and rimmed so they read on either.
+// that speak XEmbed. With nothing overdue, on a panel whose colour the desktop
+// doesn't tell, it shows the installed symbolic icon "bramlo-symbolic", which
+// a host may recolour to suit its panel; otherwise (that icon not installed, a
+// count to draw, the panel's colour known) it shows pictures of the glyph
+// (QIcon's mask flag is honoured only on macOS), filled for the panel's colour
+// where the desktop tells it, else for the desktop's dark or light
+// preference, and rimmed so they read on either.
 //
 // Where the item sits on screen is known only under XEmbed. A
 // StatusNotifierItem host passes only a point with Activate(x, y), the
@@ -16,7 +17,6 @@
 #include "Support/ChangeObservers.h"
 #include "Platform/linux/DarkPreference.h"
 #include "Platform/linux/StatusItemShowing.h"
-
 #include "Platform/linux/TrayEntry.h"
 
 #include <QIcon>

@@ -7,11 +7,8 @@
 // "Bramlo" tool tip up over the menu panel as the panel opens. Here the title
 // goes with the tool tip, so emptying the tool tip leaves the host nothing to show.
 //
-// The icon goes out both by name (the installed symbolic icon, which the host
-// recolours to suit its panel) and as pictures drawn for the panel's colour.
-// xfce4-panel looks an icon up again only when something it was sent changes:
-// pictures redrawn for the new colour are that change when the panel turns
-// between dark and light, so it redraws the named icon in its new colour too.
+// An icon with a name goes out by name, which the host looks up in its icon
+// theme and colours, and as pictures beside it for hosts that take only pictures.
 
 #include "Platform/linux/StatusNotifierTypes.h"
 #include "Platform/linux/TrayEntry.h"
