@@ -178,10 +178,22 @@ std::optional<QColor> inkOf(const PanelShot& shot) {
 // light on the dark panel and dark on the light one, by 3:1 or more.
 bool inkSuitsThePanel(const PanelShot& shot, bool dark) {
     const std::optional<QColor> ink = inkOf(shot);
-    // The icon alone differs from the panel: while the tray's own background
-    // is still in the other colour, it counts as drawn too.
-    if (!ink || shot.icon.width() < 8 || shot.icon.width() > 32) return false;
+    // The icon alone differs from the panel, with panel above and below it:
+    // while the tray's own background is still in the other colour, the
+    // whole height of the tray differs.
+    if (!ink || shot.icon.width() < 8 || shot.icon.width() > 32 || shot.icon.top() < 1 ||
+        shot.icon.bottom() > shot.strip.height() - 2)
+        return false;
     return (luminance(*ink) > luminance(shot.background)) == dark && contrast(*ink, shot.background) >= 3.0;
+}
+
+bool hasBadge(const PanelShot& shot) {
+    for (int y = shot.icon.top(); y <= shot.icon.bottom(); ++y)
+        for (int x = shot.icon.left(); x <= shot.icon.right(); ++x) {
+            const QColor c = shot.strip.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
 }
 
 // The panel turning dark or light while the item shows, nothing overdue, as
@@ -215,24 +227,34 @@ TEST(TrayXfceTest, TheIconFollowsThePanelTurningDarkOrLight) {
         auto* sni = dynamic_cast<StatusNotifierItem*>(&item->entry());
         ASSERT_NE(sni, nullptr) << "the panel's tray is a StatusNotifierItem host";
         ASSERT_TRUE(processEventsUntil([&] { return item->drawsForDarkPanel() == turn.fromDark; }));
-        item->update(0, 2);
+        // A count first, then none: once the panel shows the badge gone, it
+        // has read the item as it stands, whatever it does with what it read.
+        item->update(3, 5);
         PanelShot shot;
+        ASSERT_TRUE(processEventsUntil([&] { return hasBadge(shot = shootPanel()); }));
+        item->update(0, 2);
         ASSERT_TRUE(processEventsUntil([&] {
             shot = shootPanel();
-            return inkSuitsThePanel(shot, turn.fromDark);
+            return !hasBadge(shot) && inkSuitsThePanel(shot, turn.fromDark);
         })) << "before the switch: ink " << inkOf(shot).value_or(QColor()).name().toStdString() << " on "
             << shot.background.name().toStdString();
 
-        setPanelDark(turn.toDark);
-        const bool followed = processEventsUntil([&] {
-            shot = shootPanel();
-            return (luminance(shot.background) < 0.2) == turn.toDark && inkSuitsThePanel(shot, turn.toDark);
-        });
-        const QString kept = QStringLiteral(BRAMLO_PLATFORM_OUTPUT_DIR "/tray-xfce-switch-%1-%2.png")
-                                 .arg(turn.toDark ? "to-dark" : "to-light", installed ? "installed" : "build-tree");
-        closeUp(shot).save(kept);
-        EXPECT_TRUE(followed) << "the panel drew the icon in " << inkOf(shot).value_or(QColor()).name().toStdString()
-                              << " on " << shot.background.name().toStdString() << " (" << kept.toStdString() << ")";
+        // xfce4-panel sometimes redraws a named icon of its own accord as it
+        // turns, sometimes not: the switch goes to and fro three times.
+        for (const bool dark : {turn.toDark, turn.fromDark, turn.toDark}) {
+            setPanelDark(dark);
+            const bool followed = processEventsUntil([&] {
+                shot = shootPanel();
+                return (luminance(shot.background) < 0.2) == dark && inkSuitsThePanel(shot, dark);
+            });
+            const QString kept = QStringLiteral(BRAMLO_PLATFORM_OUTPUT_DIR "/tray-xfce-switch-%1-%2.png")
+                                     .arg(dark ? "to-dark" : "to-light", installed ? "installed" : "build-tree");
+            closeUp(shot).save(kept);
+            EXPECT_TRUE(followed) << "turned " << (dark ? "dark" : "light") << ", the panel drew the icon in "
+                                  << inkOf(shot).value_or(QColor()).name().toStdString() << " on "
+                                  << shot.background.name().toStdString() << " (" << kept.toStdString() << ")";
+            if (!followed) break;
+        }
     }
 }
 
