@@ -330,3 +330,64 @@ TEST(SymbolicIconTest, TheSvgIsTheGlyph) {
 
 } // namespace
 } // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// A tray entry that keeps what it was given.
+struct RecordingTrayEntry final : TrayEntry {
+    QString shownToolTip;
+    QIcon pictures;
+    QString themeName;
+    int icons = 0;
+
+    void show() override {}
+    void setToolTip(const QString& toolTip) override { shownToolTip = toolTip; }
+    QString toolTip() const override { return shownToolTip; }
+    void setIcon(const QIcon& drawn, const QString& name) override {
+        pictures = drawn;
+        themeName = name;
+        ++icons;
+    }
+    QIcon icon() const override { return pictures; }
+    QRect geometry() const override { return {}; }
+};
+
+// The installed symbolic icon goes by name only where nothing tells the
+// panel's colour (the host colours it then); where the desktop tells it, and
+// with a count, the drawn pictures go alone, and follow the panel.
+TEST(StatusItemTest, TheSymbolicIconGoesByNameOnlyWhereThePanelsColourIsUnknown) {
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    // The build's icon folder beside the system's, whose hicolor index lists the symbolic folder.
+    QIcon::setThemeSearchPaths({QStringLiteral(BRAMLO_BUILD_RESOURCES_DIR "/icons"), QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QByteArray desktopBefore = qgetenv("XDG_CURRENT_DESKTOP");
+    ASSERT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(StatusItemController::symbolicIconName)));
+
+    struct Case {
+        const char* desktop;
+        int overdue;
+        const char* name;
+    };
+    for (const Case& c : {Case{"", 0, "bramlo-symbolic"}, Case{"KDE", 0, "bramlo-symbolic"}, Case{"GNOME", 0, ""},
+                          Case{"", 2, ""}}) {
+        SCOPED_TRACE(std::string(c.desktop) + " " + std::to_string(c.overdue));
+        qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+        DarkPreference preference([] { return false; });
+        auto entry = std::make_unique<RecordingTrayEntry>();
+        RecordingTrayEntry& shown = *entry;
+        StatusItemController item(preference, std::move(entry));
+        item.update(c.overdue, 3);
+        testing::processEventsFor(0); // the theme is looked at on the next turn of the event loop
+        EXPECT_EQ(shown.themeName, QString::fromLatin1(c.name));
+        EXPECT_FALSE(shown.pictures.isNull()) << "pictures go always, for hosts that take only pictures";
+        EXPECT_EQ(shown.shownToolTip, item.toolTip());
+    }
+    qputenv("XDG_CURRENT_DESKTOP", desktopBefore);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+}
+
+} // namespace
+} // namespace bramlo
