@@ -360,7 +360,8 @@ TEST(StatusItemTest, TheSymbolicIconGoesByNameOnlyWhereThePanelsColourIsUnknown)
     const QStringList searchPaths = QIcon::themeSearchPaths();
     const QString themeName = QIcon::themeName();
     // The build's icon folder beside the system's, whose hicolor index lists the symbolic folder.
-    QIcon::setThemeSearchPaths({QStringLiteral(BRAMLO_BUILD_RESOURCES_DIR "/icons"), QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeSearchPaths(
+        {QStringLiteral(BRAMLO_BUILD_RESOURCES_DIR "/icons"), QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("hicolor"));
     const QByteArray desktopBefore = qgetenv("XDG_CURRENT_DESKTOP");
     ASSERT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(StatusItemController::symbolicIconName)));
@@ -370,8 +371,8 @@ TEST(StatusItemTest, TheSymbolicIconGoesByNameOnlyWhereThePanelsColourIsUnknown)
         int overdue;
         const char* name;
     };
-    for (const Case& c : {Case{"", 0, "bramlo-symbolic"}, Case{"KDE", 0, "bramlo-symbolic"}, Case{"GNOME", 0, ""},
-                          Case{"", 2, ""}}) {
+    for (const Case& c :
+         {Case{"", 0, "bramlo-symbolic"}, Case{"KDE", 0, "bramlo-symbolic"}, Case{"GNOME", 0, ""}, Case{"", 2, ""}}) {
         SCOPED_TRACE(std::string(c.desktop) + " " + std::to_string(c.overdue));
         qputenv("XDG_CURRENT_DESKTOP", c.desktop);
         DarkPreference preference([] { return false; });

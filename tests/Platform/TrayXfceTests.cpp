@@ -213,7 +213,8 @@ TEST(TrayXfceTest, TheIconFollowsThePanelTurningDarkOrLight) {
         bool toDark;
     };
     for (const Switch turn : {Switch{true, false}, Switch{false, true}}) {
-        const std::string name = std::string(turn.fromDark ? "dark" : "light") + " to " + (turn.toDark ? "dark" : "light");
+        const std::string name = std::string(turn.fromDark ? "dark" : "light") + " to " +
+                                 (turn.toDark ? "dark" : "light");
         SCOPED_TRACE(name);
         setPanelDark(turn.fromDark);
         DarkPreference preference([] { return false; });
@@ -236,8 +237,8 @@ TEST(TrayXfceTest, TheIconFollowsThePanelTurningDarkOrLight) {
         ASSERT_TRUE(processEventsUntil([&] {
             shot = shootPanel();
             return !hasBadge(shot) && inkSuitsThePanel(shot, turn.fromDark);
-        })) << "before the switch: ink " << inkOf(shot).value_or(QColor()).name().toStdString() << " on "
-            << shot.background.name().toStdString();
+        })) << "before the switch: ink "
+            << inkOf(shot).value_or(QColor()).name().toStdString() << " on " << shot.background.name().toStdString();
 
         // xfce4-panel sometimes redraws a named icon of its own accord as it
         // turns, sometimes not: the switch goes to and fro three times.

@@ -63,7 +63,8 @@ TEST(XfceTrayTest, ClicksOpenThePanelAndLeaveNoToolTipOverIt) {
     writeText(program.configHome() / "Bramlo" / "settings.json",
               R"({"hasCompletedWelcome": true, "focusModeEnabled": false})");
     writeText(program.dataHome() / "Bramlo" / "Bramlo.json",
-              encodeStoreContents(StoreContents{1, {overdueReminder("Call the bank"), overdueReminder("Pay rent")}, {}}));
+              encodeStoreContents(
+                  StoreContents{1, {overdueReminder("Call the bank"), overdueReminder("Pay rent")}, {}}));
     program.start();
     ASSERT_TRUE(program.waitForErrorLine(QStringLiteral("Launched: "), 20000)) << transcript(program);
 
@@ -79,7 +80,7 @@ TEST(XfceTrayTest, ClicksOpenThePanelAndLeaveNoToolTipOverIt) {
     ASSERT_TRUE(counted) << "no icon with a count on the panel below " << workArea.bottom() << ": "
                          << (icon ? std::to_string(icon->x()) + "," + std::to_string(icon->y()) : "none") << " "
                          << (icon ? badgePixelsAround(*icon) : -1) << "\n"
-        << transcript(program);
+                         << transcript(program);
 
     // Every click, not only the first.
     for (const int round : {1, 2}) {

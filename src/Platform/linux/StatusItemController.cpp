@@ -82,7 +82,8 @@ void StatusItemController::showIcon() {
 QIcon StatusItemController::pictures() const {
     // Ten pictures with path arithmetic took longer than the rest of the tray:
     // they are drawn when the tray host first asks, after the item is registered.
-    return deferredIcon([dark = drawsForDarkPanel(), overdue = overdue_] { return StatusItemBadge::icon(dark, overdue); });
+    return deferredIcon(
+        [dark = drawsForDarkPanel(), overdue = overdue_] { return StatusItemBadge::icon(dark, overdue); });
 }
 
 bool StatusItemController::drawsForDarkPanel() const { return panel_->isDark().value_or(preference_.prefersDark()); }

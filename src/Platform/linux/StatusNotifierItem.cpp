@@ -54,7 +54,8 @@ void StatusNotifierItem::show() {
     if (!bus_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAdaptors) ||
         !bus_.registerService(serviceName_)) {
         PlatformLog::logOnce(Log::app(), "tray-item",
-                             "the tray icon couldn't go on the session bus: " + bus_.lastError().message().toStdString());
+                             "the tray icon couldn't go on the session bus: " +
+                                 bus_.lastError().message().toStdString());
         return;
     }
     exported_ = true;
