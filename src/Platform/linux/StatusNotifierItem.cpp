@@ -51,11 +51,12 @@ StatusNotifierItem::~StatusNotifierItem() {
 
 void StatusNotifierItem::show() {
     if (exported_) return;
-    if (!bus_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAdaptors) ||
-        !bus_.registerService(serviceName_)) {
-        PlatformLog::logOnce(Log::app(), "tray-item",
-                             "the tray icon couldn't go on the session bus: " +
-                                 bus_.lastError().message().toStdString());
+    const QString path = QString::fromLatin1(objectPath);
+    if (!bus_.registerObject(path, this, QDBusConnection::ExportAdaptors) || !bus_.registerService(serviceName_)) {
+        bus_.unregisterObject(path);
+        std::string message = "the tray icon couldn't go on the session bus, so it shows nowhere: ";
+        message += bus_.lastError().message().toStdString();
+        PlatformLog::logOnce(Log::app(), "tray-item", message);
         return;
     }
     exported_ = true;
@@ -72,9 +73,11 @@ void StatusNotifierItem::registerWithWatcher() {
     call << serviceName_;
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* answered) {
-        if (answered->isError())
-            PlatformLog::logOnce(Log::app(), "tray-watcher",
-                                 "the tray didn't take Bramlo's icon: " + answered->error().message().toStdString());
+        if (answered->isError()) {
+            std::string message = "the tray didn't take Bramlo's icon: ";
+            message += answered->error().message().toStdString();
+            PlatformLog::logOnce(Log::app(), "tray-watcher", message);
+        }
         answered->deleteLater();
     });
 }
