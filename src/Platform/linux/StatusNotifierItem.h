@@ -1,11 +1,12 @@
 #pragma once
 
 // The tray entry as our own StatusNotifierItem on the session bus, for hosts
-// such as xfce4-panel, KDE's and GNOME's extensions. Qt's tray speaks the same
-// protocol but always sends the program's name as the item's title, and hosts
-// show the title when the tool tip is empty: xfce4-panel then pops its own
-// "Bramlo" tool tip up over the menu panel as the panel opens. Here the title
-// goes with the tool tip, so emptying the tool tip leaves the host nothing to show.
+// such as xfce4-panel, KDE Plasma and GNOME Shell's AppIndicator extension.
+// Qt's tray speaks the same protocol but always sends the program's name as
+// the item's title, and hosts show the title when the tool tip is empty:
+// xfce4-panel then pops its own "Bramlo" tool tip up over the menu panel as
+// the panel opens. Here the title goes with the tool tip, so emptying the
+// tool tip leaves the host nothing to show.
 //
 // An icon with a name goes out by name, which the host looks up in its icon
 // theme and colours, and as pictures beside it for hosts that take only pictures.
