@@ -50,12 +50,16 @@ function(bramlo_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
-# bramlo_desktop_launcher(VAR [WITH programs...] [ONLY fakes...]): the command
-# line of scripts/with-desktop that runs a command in its own headless desktop.
+# bramlo_desktop_launcher(VAR [WITH programs...] [ONLY fakes...] [ENV NAME=value...]): the
+# command line of scripts/with-desktop that runs a command in its own headless
+# desktop, with ENV in the environment of everything it starts.
 function(bramlo_desktop_launcher var)
-  cmake_parse_arguments(D "" "" "WITH;ONLY" ${ARGN})
+  cmake_parse_arguments(D "" "" "WITH;ONLY;ENV" ${ARGN})
   set(fakes ${CMAKE_BINARY_DIR}/tests/desktop/fakes/bramlo-fake-desktop)
   set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-desktop --fakes ${fakes})
+  if(D_ENV)
+    set(launcher ${CMAKE_COMMAND} -E env ${D_ENV} ${launcher})
+  endif()
   if(D_WITH)
     string(JOIN " " with ${D_WITH})
     list(APPEND launcher --with ${with})
@@ -67,15 +71,15 @@ function(bramlo_desktop_launcher var)
   set(${var} ${launcher} PARENT_SCOPE)
 endfunction()
 
-# bramlo_desktop_test(Name SOURCES ... LIBS ... [RESOURCE_LOCK name] [WITH programs...] [ONLY fakes...])
+# bramlo_desktop_test(Name SOURCES ... LIBS ... [RESOURCE_LOCK name] [WITH programs...] [ONLY fakes...] [ENV NAME=value...])
 # A test program that needs a display and the buses: every test runs inside its own
 # scripts/with-desktop (Xvfb, private session and system buses, the fake services).
 # WITH starts real programs too (openbox xcompmgr dunst trayer at-spi, and
 # Debian's xfconfd xfwm4 xfce4-panel xfce4-notifyd, dconf); ONLY limits
 # the fakes. Tests that move the pointer or press keys take RESOURCE_LOCK desktop-input.
 function(bramlo_desktop_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;WITH;ONLY" ${ARGN})
-  bramlo_desktop_launcher(launcher WITH ${T_WITH} ONLY ${T_ONLY})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;WITH;ONLY;ENV" ${ARGN})
+  bramlo_desktop_launcher(launcher WITH ${T_WITH} ONLY ${T_ONLY} ENV ${T_ENV})
   set(lock)
   if(T_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})

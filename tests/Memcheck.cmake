@@ -87,6 +87,11 @@ bramlo_memcheck_test(PanelBesidePeekTests PROGRAM
     PanelBesidePeekTests/PanelBesidePeekTest.ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTray/LaunchGreeting_TrayClick
     PanelBesidePeekTests/PanelBesidePeekTest.ThePanelNeverSharesTheScreenWithAPeekAndOpensByTheTray/LaunchGreeting_PeeksOpen
   WITH xfconfd xfwm4 xfce4-panel)
+# The tray icon clicked in the real xfce4-panel, whose calls our own
+# StatusNotifierItem answers from the session bus.
+bramlo_memcheck_test(XfceTrayTests PROGRAM
+  TESTS XfceTrayTest.*
+  WITH xfconfd xfwm4 xfce4-panel)
 bramlo_memcheck_test(PanelBesidePeekKeyboardTests PROGRAM
   TESTS PanelBesidePeekKeyboardTest.*)
 

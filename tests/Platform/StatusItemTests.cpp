@@ -1,6 +1,7 @@
 #include "Platform/linux/StatusItemBadge.h"
 #include "Platform/linux/StatusItemController.h"
 #include "Platform/linux/PanelShade.h"
+#include "Platform/linux/QtTrayEntry.h"
 
 #include "BuddyRender/MenuBarGlyph.h"
 #include "characters/BramloCharacter/BramloCharacter.h"
@@ -64,12 +65,12 @@ TEST(StatusItemTextsTest, TheToolTipSaysWhenRemindersCouldntBeReadOrChangesSaved
     DarkPreference preference([] { return false; });
     StatusItemController item(preference);
     item.update(0, 0, StorageState::unavailable);
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — couldn't read your reminders");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — couldn't read your reminders");
     EXPECT_EQ(item.accessibleValue(), "couldn't read your reminders");
     item.update(0, 3, StorageState::unsaved);
-    EXPECT_EQ(item.trayIcon().toolTip(), QString::fromUtf8("Bramlo — 3 waiting \u00B7 couldn't save changes"));
+    EXPECT_EQ(item.entry().toolTip(), QString::fromUtf8("Bramlo — 3 waiting \u00B7 couldn't save changes"));
     item.update(0, 3, StorageState::kept);
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 3 waiting");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — 3 waiting");
 }
 
 // While the panel is open the tray shows no tooltip (it would cover the panel's
@@ -78,30 +79,30 @@ TEST(StatusItemTest, TheTooltipStaysAwayWhileThePanelIsOpen) {
     DarkPreference preference([] { return false; });
     StatusItemController item(preference);
     item.setToolTipShown(false);
-    EXPECT_EQ(item.trayIcon().toolTip(), "");
+    EXPECT_EQ(item.entry().toolTip(), "");
     item.update(2, 5);
-    EXPECT_EQ(item.trayIcon().toolTip(), "");
+    EXPECT_EQ(item.entry().toolTip(), "");
     EXPECT_EQ(item.accessibleValue(), "2 overdue");
     item.setToolTipShown(true);
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 2 overdue");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — 2 overdue");
 }
 
 TEST(StatusItemTest, TheItemCarriesItsTextsAndAskedCountsOnItsIcon) {
     bool dark = false;
     DarkPreference preference([&] { return dark; });
     StatusItemController item(preference);
-    EXPECT_EQ(item.trayIcon().objectName(), "BramloStatusItem");
+    EXPECT_EQ(dynamic_cast<QtTrayEntry&>(item.entry()).trayIcon().objectName(), "BramloStatusItem");
     EXPECT_EQ(item.toolTip(), "Bramlo — all clear");
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — all clear");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — all clear");
     EXPECT_EQ(item.accessibleValue(), "all clear");
     EXPECT_FALSE(item.icon().isNull());
 
     item.update(0, 4);
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 4 waiting");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — 4 waiting");
     EXPECT_EQ(item.accessibleValue(), "4 waiting");
 
     item.update(12, 15);
-    EXPECT_EQ(item.trayIcon().toolTip(), "Bramlo — 12 overdue");
+    EXPECT_EQ(item.entry().toolTip(), "Bramlo — 12 overdue");
     EXPECT_EQ(item.accessibleValue(), "12 overdue");
     const QImage shown = item.icon().pixmap(24, 24).toImage();
     EXPECT_FALSE(item.drawsForDarkPanel());
@@ -137,7 +138,7 @@ TEST(StatusItemTest, ClicksCallOnClickAndAnItemNoTrayShowsHasNoFrame) {
     item.setOnClick([&] { ++clicks; });
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
                         QSystemTrayIcon::MiddleClick}) {
-        emit item.trayIcon().activated(reason);
+        emit dynamic_cast<QtTrayEntry&>(item.entry()).trayIcon().activated(reason);
     }
     EXPECT_EQ(clicks, 2) << "left and right click only";
     // Offscreen there is no tray, so no rectangle.
@@ -325,6 +326,68 @@ TEST(SymbolicIconTest, TheSvgIsTheGlyph) {
     }
     EXPECT_GT(covered, 40);
     EXPECT_LE(differing, 4);
+}
+
+} // namespace
+} // namespace bramlo
+
+namespace bramlo {
+namespace {
+
+// A tray entry that keeps what it was given.
+struct RecordingTrayEntry final : TrayEntry {
+    QString shownToolTip;
+    QIcon pictures;
+    QString themeName;
+    int icons = 0;
+
+    void show() override {}
+    void setToolTip(const QString& toolTip) override { shownToolTip = toolTip; }
+    QString toolTip() const override { return shownToolTip; }
+    void setIcon(const QIcon& drawn, const QString& name) override {
+        pictures = drawn;
+        themeName = name;
+        ++icons;
+    }
+    QIcon icon() const override { return pictures; }
+    QRect geometry() const override { return {}; }
+};
+
+// The installed symbolic icon goes by name only where nothing tells the
+// panel's colour (the host colours it then); where the desktop tells it, and
+// with a count, the drawn pictures go alone, and follow the panel.
+TEST(StatusItemTest, TheSymbolicIconGoesByNameOnlyWhereThePanelsColourIsUnknown) {
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    // The build's icon folder beside the system's, whose hicolor index lists the symbolic folder.
+    QIcon::setThemeSearchPaths(
+        {QStringLiteral(BRAMLO_BUILD_RESOURCES_DIR "/icons"), QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QByteArray desktopBefore = qgetenv("XDG_CURRENT_DESKTOP");
+    ASSERT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(StatusItemController::symbolicIconName)));
+
+    struct Case {
+        const char* desktop;
+        int overdue;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"", 0, "bramlo-symbolic"}, Case{"KDE", 0, "bramlo-symbolic"}, Case{"GNOME", 0, ""}, Case{"", 2, ""}}) {
+        SCOPED_TRACE(std::string(c.desktop) + " " + std::to_string(c.overdue));
+        qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+        DarkPreference preference([] { return false; });
+        auto entry = std::make_unique<RecordingTrayEntry>();
+        RecordingTrayEntry& shown = *entry;
+        StatusItemController item(preference, std::move(entry));
+        item.update(c.overdue, 3);
+        testing::processEventsFor(0); // the theme is looked at on the next turn of the event loop
+        EXPECT_EQ(shown.themeName, QString::fromLatin1(c.name));
+        EXPECT_FALSE(shown.pictures.isNull()) << "pictures go always, for hosts that take only pictures";
+        EXPECT_EQ(shown.shownToolTip, item.toolTip());
+    }
+    qputenv("XDG_CURRENT_DESKTOP", desktopBefore);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 } // namespace

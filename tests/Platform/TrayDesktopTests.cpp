@@ -96,6 +96,30 @@ TEST_F(TrayTest, APanelsActivateAndContextMenuCallsOpenThePanelAndTheToolTipReac
     EXPECT_NE(testing::readFile(toolTip).find("Bramlo — 3 overdue"), std::string::npos) << testing::readFile(toolTip);
 }
 
+// How often items have registered with the fake watcher.
+int registrations() {
+    QDBusInterface control(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/org/bramlo/Control"),
+                           QStringLiteral("org.bramlo.FakeWatcher"));
+    const QDBusMessage reply = control.call(QStringLiteral("Registrations"));
+    return reply.arguments().value(0).toInt();
+}
+
+// The panel restarting: its watcher comes back knowing nothing, and the item
+// registers with it again.
+TEST_F(TrayTest, TheItemRegistersAgainWithAWatcherThatRestarts) {
+    std::string service;
+    ASSERT_TRUE(processEventsUntil([&] { return !(service = itemService()).empty(); }));
+    const int before = registrations();
+    testing::TemporaryFolder folder;
+    run("gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /org/bramlo/Control "
+        "--method org.bramlo.FakeWatcher.Restart > '" +
+        (folder / "restart").string() + "' 2>&1 &");
+    EXPECT_TRUE(processEventsUntil([&] { return registrations() == before + 1 && itemService() == service; }))
+        << "the item never registered again";
+    processEventsFor(300);
+    EXPECT_EQ(registrations(), before + 1) << "once is enough";
+}
+
 #endif
 
 } // namespace

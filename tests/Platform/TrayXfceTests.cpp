@@ -4,6 +4,7 @@
 // panel and on a light one, with and without a count. The program's own
 // preference is light throughout, as it is where no portal tells otherwise.
 #include "Platform/linux/StatusItemController.h"
+#include "Platform/linux/StatusNotifierItem.h"
 
 #include "ContrastRatio.h"
 #include "PlatformTestApp.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -156,6 +158,104 @@ TEST(TrayXfceTest, TheIconStandsOutOnTheDarkAndTheLightPanel) {
         const QString name = QStringLiteral("tray-xfce-%1.png").arg(dark ? "dark" : "light");
         EXPECT_TRUE(picture.save(QStringLiteral(BRAMLO_PLATFORM_OUTPUT_DIR "/") + name));
         if (update) picture.save(QStringLiteral(BRAMLO_PLATFORM_SCREENSHOT_DIR "/") + name);
+    }
+}
+
+// The colour the icon is drawn in: the one most of its pixels have, leaving
+// the panel's own out (edges blend into it; the fill is one colour).
+std::optional<QColor> inkOf(const PanelShot& shot) {
+    std::map<QRgb, int> counts;
+    for (int y = shot.icon.top(); y <= shot.icon.bottom(); ++y)
+        for (int x = shot.icon.left(); x <= shot.icon.right(); ++x)
+            if (shot.strip.pixelColor(x, y) != shot.background) ++counts[shot.strip.pixel(x, y)];
+    if (counts.empty()) return std::nullopt;
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return QColor::fromRgb(most->first);
+}
+
+// The icon as the panel draws it reads on the panel's colour: its ink is
+// light on the dark panel and dark on the light one, by 3:1 or more.
+bool inkSuitsThePanel(const PanelShot& shot, bool dark) {
+    const std::optional<QColor> ink = inkOf(shot);
+    // The icon alone differs from the panel, with panel above and below it:
+    // while the tray's own background is still in the other colour, the
+    // whole height of the tray differs.
+    if (!ink || shot.icon.width() < 8 || shot.icon.width() > 32 || shot.icon.top() < 1 ||
+        shot.icon.bottom() > shot.strip.height() - 2)
+        return false;
+    return (luminance(*ink) > luminance(shot.background)) == dark && contrast(*ink, shot.background) >= 3.0;
+}
+
+bool hasBadge(const PanelShot& shot) {
+    for (int y = shot.icon.top(); y <= shot.icon.bottom(); ++y)
+        for (int x = shot.icon.left(); x <= shot.icon.right(); ++x) {
+            const QColor c = shot.strip.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
+}
+
+// The panel turning dark or light while the item shows, nothing overdue, as
+// the panel draws it: in the build tree, and installed (the build's icon
+// folder among the data folders of panel and program alike), where the
+// symbolic icon could be sent by name.
+TEST(TrayXfceTest, TheIconFollowsThePanelTurningDarkOrLight) {
+    ASSERT_EQ(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), "XFCE");
+    const bool installed = QIcon::hasThemeIcon(QString::fromLatin1(StatusItemController::symbolicIconName));
+#ifdef BRAMLO_TRAY_INSTALLED_ICON
+    ASSERT_TRUE(installed) << "the symbolic icon isn't among the data folders";
+#else
+    ASSERT_FALSE(installed);
+#endif
+    struct Switch {
+        bool fromDark;
+        bool toDark;
+    };
+    for (const Switch turn : {Switch{true, false}, Switch{false, true}}) {
+        const std::string name = std::string(turn.fromDark ? "dark" : "light") + " to " +
+                                 (turn.toDark ? "dark" : "light");
+        SCOPED_TRACE(name);
+        setPanelDark(turn.fromDark);
+        DarkPreference preference([] { return false; });
+        std::optional<StatusItemController> item;
+        {
+#ifdef __SANITIZE_ADDRESS__
+            __lsan::ScopedDisabler qtKeepsThis; // see above
+#endif
+            item.emplace(preference);
+        }
+        auto* sni = dynamic_cast<StatusNotifierItem*>(&item->entry());
+        ASSERT_NE(sni, nullptr) << "the panel's tray is a StatusNotifierItem host";
+        ASSERT_TRUE(processEventsUntil([&] { return item->drawsForDarkPanel() == turn.fromDark; }));
+        // A count first, then none: once the panel shows the badge gone, it
+        // has read the item as it stands, whatever it does with what it read.
+        item->update(3, 5);
+        PanelShot shot;
+        ASSERT_TRUE(processEventsUntil([&] { return hasBadge(shot = shootPanel()); }));
+        item->update(0, 2);
+        ASSERT_TRUE(processEventsUntil([&] {
+            shot = shootPanel();
+            return !hasBadge(shot) && inkSuitsThePanel(shot, turn.fromDark);
+        })) << "before the switch: ink "
+            << inkOf(shot).value_or(QColor()).name().toStdString() << " on " << shot.background.name().toStdString();
+
+        // xfce4-panel sometimes redraws a named icon of its own accord as it
+        // turns, sometimes not: the switch goes to and fro three times.
+        for (const bool dark : {turn.toDark, turn.fromDark, turn.toDark}) {
+            setPanelDark(dark);
+            const bool followed = processEventsUntil([&] {
+                shot = shootPanel();
+                return (luminance(shot.background) < 0.2) == dark && inkSuitsThePanel(shot, dark);
+            });
+            const QString kept = QStringLiteral(BRAMLO_PLATFORM_OUTPUT_DIR "/tray-xfce-switch-%1-%2.png")
+                                     .arg(dark ? "to-dark" : "to-light", installed ? "installed" : "build-tree");
+            closeUp(shot).save(kept);
+            EXPECT_TRUE(followed) << "turned " << (dark ? "dark" : "light") << ", the panel drew the icon in "
+                                  << inkOf(shot).value_or(QColor()).name().toStdString() << " on "
+                                  << shot.background.name().toStdString() << " (" << kept.toStdString() << ")";
+            if (!followed) break;
+        }
     }
 }
 

@@ -79,27 +79,6 @@ TEST(PanelBesidePeekKeyboardTest, APeekOpeningThePanelFromTheKeyboardLeavesItThe
 
 #else
 
-QImage wholeScreen() {
-    return screenshot(QGuiApplication::primaryScreen()->geometry()).convertToFormat(QImage::Format_RGB32);
-}
-
-// The centre of what is drawn on the desktop panel along the bottom: the
-// tray's one icon. The panel's far right end is bare; its rows differ (a rim
-// along its top), so each row is compared with its own bare end.
-std::optional<QPoint> trayIconCentre(const QRect& workArea) {
-    const QImage screen = wholeScreen();
-    if (screen.isNull() || workArea.bottom() + 1 >= screen.height()) return std::nullopt;
-    QRect drawn;
-    for (int y = workArea.bottom() + 1; y < screen.height(); ++y) {
-        const QRgb bare = screen.pixel(screen.width() - 3, y);
-        for (int x = 0; x < screen.width(); ++x) {
-            if (screen.pixel(x, y) != bare) drawn |= QRect(x, y, 1, 1);
-        }
-    }
-    if (drawn.width() < 8 || drawn.width() > 64) return std::nullopt;
-    return drawn.center();
-}
-
 Reminder reminderDueIn(double seconds, std::string title, bool highPriority) {
     return Reminder(Uuid::random(), std::move(title), std::nullopt, Date::now() + seconds, TimeZone::utc(),
                     RepeatRule::none, highPriority, Date::now());

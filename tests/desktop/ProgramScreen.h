@@ -213,4 +213,25 @@ inline void click(QPoint at) {
     shell(QStringLiteral("xdotool mousemove 1 1 sleep 0.2 mousemove %1 %2 sleep 0.3 click 1").arg(at.x()).arg(at.y()));
 }
 
+inline QImage wholeScreen() {
+    return screenshot(QGuiApplication::primaryScreen()->geometry()).convertToFormat(QImage::Format_RGB32);
+}
+
+// The centre of what is drawn on the desktop panel along the bottom: the
+// tray's one icon. The panel's far right end is bare; its rows differ (a rim
+// along its top), so each row is compared with its own bare end.
+inline std::optional<QPoint> trayIconCentre(const QRect& workArea) {
+    const QImage screen = wholeScreen();
+    if (screen.isNull() || workArea.bottom() + 1 >= screen.height()) return std::nullopt;
+    QRect drawn;
+    for (int y = workArea.bottom() + 1; y < screen.height(); ++y) {
+        const QRgb bare = screen.pixel(screen.width() - 3, y);
+        for (int x = 0; x < screen.width(); ++x) {
+            if (screen.pixel(x, y) != bare) drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    if (drawn.width() < 8 || drawn.width() > 64) return std::nullopt;
+    return drawn.center();
+}
+
 } // namespace bramlo::testing

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace bramlo::testing {
 
 // A program's standard output, once it has ended (ten seconds at most).
@@ -35,6 +37,19 @@ inline QRect frameOf(unsigned long window) {
         if (line.startsWith("HEIGHT=")) frame.setHeight(value.toInt());
     }
     return frame;
+}
+
+// The frames of the mapped top-level windows of one _NET_WM_WINDOW_TYPE, such
+// as _NET_WM_WINDOW_TYPE_TOOLTIP: a tool tip any program shows.
+inline std::vector<QRect> mappedWindowsOfType(const QString& type) {
+    std::vector<QRect> frames;
+    const QString windows = output(QStringLiteral("xdotool"),
+                                   {"search", "--onlyvisible", "--maxdepth", "1", "--class", ".*"});
+    for (const QString& window : windows.split('\n', Qt::SkipEmptyParts)) {
+        const QString types = output(QStringLiteral("xprop"), {"-id", window, "_NET_WM_WINDOW_TYPE"});
+        if (types.contains(type)) frames.push_back(frameOf(window.toULong()));
+    }
+    return frames;
 }
 
 } // namespace bramlo::testing

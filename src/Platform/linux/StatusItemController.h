@@ -1,30 +1,28 @@
 #pragma once
 
-// The tray item: QSystemTrayIcon, which speaks StatusNotifierItem over D-Bus
-// where a watcher runs and XEmbed otherwise. With nothing overdue it shows the
-// installed symbolic icon "bramlo-symbolic", which a host may recolour to suit
-// its panel; where that icon is not installed, and whenever a count is drawn,
-// it shows pictures of the glyph (QIcon's mask flag is honoured only on
-// macOS), filled for the panel's colour where the desktop tells it, else for
-// the desktop's dark or light preference, and rimmed so they read on either.
+// The tray item: our own StatusNotifierItem where a host for one runs on the
+// session bus, else Qt's QSystemTrayIcon, which embeds a window into trays
+// that speak XEmbed. With nothing overdue, on a panel whose colour the desktop
+// doesn't tell, it shows the installed symbolic icon "bramlo-symbolic", which
+// a host may recolour to suit its panel; otherwise (that icon not installed, a
+// count to draw, the panel's colour known) it shows pictures of the glyph
+// (QIcon's mask flag is honoured only on macOS), filled for the panel's colour
+// where the desktop tells it, else for the desktop's dark or light
+// preference, and rimmed so they read on either.
 //
 // Where the item sits on screen is known only under XEmbed. A
-// StatusNotifierItem host passes the point to open at with Activate(x, y)
-// (also when the tray is worked from the keyboard), but Qt 6.4's tray drops
-// it: its adaptor emits activated(Trigger) and only logs the point, and
-// geometry() stays empty. Reaching the point would take exporting our own
-// StatusNotifierItem in place of Qt's, so the panel falls back on the pointer.
+// StatusNotifierItem host passes only a point with Activate(x, y), the
+// pointer's, so the panel falls back on the pointer there.
 
 #include "Support/ChangeObservers.h"
 #include "Platform/linux/DarkPreference.h"
 #include "Platform/linux/StatusItemShowing.h"
+#include "Platform/linux/TrayEntry.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <memory>
-
-class QSystemTrayIcon;
 
 namespace bramlo {
 
@@ -37,6 +35,8 @@ public:
     // Shows the item at once, with nothing counted. `preference` stands in
     // for the panel's colour where the desktop doesn't tell it.
     explicit StatusItemController(DarkPreference& preference);
+    // The same in `entry`.
+    StatusItemController(DarkPreference& preference, std::unique_ptr<TrayEntry> entry);
     ~StatusItemController() override;
     StatusItemController(const StatusItemController&) = delete;
     StatusItemController& operator=(const StatusItemController&) = delete;
@@ -52,7 +52,7 @@ public:
     QString accessibleValue() const { return accessibleValue_; }
     // The icon shown now.
     QIcon icon() const;
-    QSystemTrayIcon& trayIcon() { return *tray_; }
+    TrayEntry& entry() { return *tray_; }
     // The pictures are drawn for a dark panel.
     bool drawsForDarkPanel() const;
 
@@ -60,9 +60,11 @@ public:
 
 private:
     void showIcon();
+    // The glyph drawn for the panel, with the count.
+    QIcon pictures() const;
 
     DarkPreference& preference_;
-    std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<TrayEntry> tray_;
     std::unique_ptr<PanelShade> panel_;
     std::function<void()> onClick_;
     int overdue_ = 0;

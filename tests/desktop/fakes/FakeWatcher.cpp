@@ -23,6 +23,8 @@ const char* watcherXml = R"XML(<interface name="org.kde.StatusNotifierWatcher">
 
 const char* controlXml = R"XML(<interface name="org.bramlo.FakeWatcher">
   <method name="Items"><arg type="as" direction="out"/></method>
+  <method name="Registrations"><arg type="i" direction="out"/></method>
+  <method name="Restart"/>
 </interface>
 )XML";
 
@@ -40,6 +42,7 @@ public:
             // An item may name only its object path; the sender is then the service.
             if (item.startsWith('/')) item = call.service() + item;
             items_.append(item);
+            ++registrations_;
             watcher_->setProperty(watcherInterface, "RegisteredStatusNotifierItems", items_);
             watcher_->reply(call);
             watcher_->emitSignal(watcherInterface, "StatusNotifierItemRegistered", {item});
@@ -48,6 +51,17 @@ public:
                      [this](const QDBusMessage& call) { watcher_->reply(call); });
         control_->on("org.bramlo.FakeWatcher", "Items",
                      [this](const QDBusMessage& call) { control_->reply(call, {items_}); });
+        control_->on("org.bramlo.FakeWatcher", "Registrations",
+                     [this](const QDBusMessage& call) { control_->reply(call, {registrations_}); });
+        // As a panel restarting: the watcher's name goes and comes back, and
+        // it knows no items until they register again.
+        control_->on("org.bramlo.FakeWatcher", "Restart", [this](const QDBusMessage& call) {
+            items_.clear();
+            watcher_->setProperty(watcherInterface, "RegisteredStatusNotifierItems", items_);
+            connection_.unregisterService(watcherInterface);
+            connection_.registerService(watcherInterface);
+            control_->reply(call);
+        });
         publish(connection_, watcher_);
         publish(connection_, control_);
     }
@@ -57,6 +71,7 @@ private:
     FakeObject* watcher_;
     FakeObject* control_;
     QStringList items_;
+    int registrations_ = 0;
 };
 
 } // namespace
