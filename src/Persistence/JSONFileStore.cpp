@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace bramlo {
 namespace {
@@ -23,20 +24,84 @@ Record* firstWithId(std::vector<Record>& records, const Uuid& id) {
     return it == records.end() ? nullptr : &*it;
 }
 
+// What a change to a list of records replaced, appended or removed, so that a
+// change the file can't take leaves the list as it was.
+template <typename Record>
+struct RecordsUndo {
+    std::size_t size = 0;
+    // Positions in ascending order, as they were before the change.
+    std::vector<std::pair<std::size_t, Record>> replaced;
+    std::vector<std::pair<std::size_t, Record>> removed;
+
+    void restore(std::vector<Record>& records) {
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(size - removed.size()), records.end());
+        for (auto& [at, record] : replaced) records[at] = std::move(record);
+        for (auto& [at, record] : removed) records.insert(records.begin() + static_cast<std::ptrdiff_t>(at),
+                                                          std::move(record));
+    }
+};
+
 // For each record in list order: replaces the first stored one with its id,
 // else appends it. One pass over the stored records, however long the list.
 template <typename Record>
-void upsertEach(std::vector<Record>& stored, const std::vector<Record>& records) {
+RecordsUndo<Record> upsertEach(std::vector<Record>& stored, const std::vector<Record>& records) {
+    RecordsUndo<Record> undo{stored.size(), {}, {}};
     std::unordered_map<Uuid, std::size_t> position = FirstPositions::of(records, stored);
+    std::unordered_set<std::size_t> saved;
     for (const Record& record : records) {
         std::size_t& at = position[record.id];
         if (at == FirstPositions::absent) {
             at = stored.size();
             stored.push_back(record);
         } else {
+            // Only the first replacement holds what was there before the change.
+            if (at < undo.size && saved.insert(at).second) undo.replaced.emplace_back(at, stored[at]);
             stored[at] = record;
         }
     }
+    std::sort(undo.replaced.begin(), undo.replaced.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return undo;
+}
+
+// Removes every record with the id.
+template <typename Record>
+RecordsUndo<Record> removeAll(std::vector<Record>& records, const Uuid& id) {
+    RecordsUndo<Record> undo{records.size(), {}, {}};
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].id == id) {
+            undo.removed.emplace_back(i, std::move(records[i]));
+        } else {
+            if (kept != i) records[kept] = std::move(records[i]);
+            ++kept;
+        }
+    }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
+    return undo;
+}
+
+// A change that would make the file longer than the program reads back.
+class TooLarge : public std::runtime_error {
+public:
+    TooLarge(const std::filesystem::path& url, std::size_t largest)
+        : std::runtime_error("The data file \"" + url.string() + "\" would grow past the " + sizeText(largest) +
+                             " Bramlo can read back; delete reminders or to-dos you no longer need first") {}
+
+private:
+    static std::string sizeText(std::size_t bytes) {
+        constexpr std::size_t mebibyte = std::size_t(1) << 20;
+        if (bytes >= mebibyte) return std::to_string(bytes / mebibyte) + " MiB";
+        return std::to_string(bytes) + " bytes";
+    }
+};
+
+// A large file is encoded on several threads: on one, encoding a hundred
+// thousand reminders took longer than writing them to disk.
+std::size_t encodingThreads(const StoreContents& contents) {
+    constexpr std::size_t remindersPerThread = 12500;
+    return std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 8, contents.reminders.size() / remindersPerThread + 1});
 }
 
 // Gives every record whose id an earlier one already has a new random id;
@@ -90,12 +155,12 @@ std::uint64_t digestOf(std::span<const std::string> pieces) {
     return digest;
 }
 
-std::uint64_t digestOf(const std::string& text) { return digestOf(std::span<const std::string>(&text, 1)); }
 
 } // namespace
 
-JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock)
-    : url_(std::move(url)), fileSystem_(std::move(fileSystem)), clock_(std::move(clock)) {
+JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock,
+                             std::size_t largestFile)
+    : url_(std::move(url)), fileSystem_(std::move(fileSystem)), clock_(std::move(clock)), largestFile_(largestFile) {
     open();
 }
 
@@ -114,8 +179,9 @@ void JSONFileStore::open() {
     std::string text;
     Json::Value document;
     try {
-        text = fileSystem_->readFile(url_, largestDataFile);
-        rememberDisk(digestOf(text));
+        text = fileSystem_->readFile(url_, largestFile_);
+        // Its records' digest is taken from the records when first needed.
+        diskState_ = fileSystem_->examine(url_);
         document = parseStoreDocument(text);
     } catch (const CodingError& error) {
         if (isLink) throw damagedBehindLink(error);
@@ -137,7 +203,10 @@ void JSONFileStore::open() {
         keepCorruptFileAside();
         return;
     }
-    if (giveDuplicatesFreshIds()) write();
+    if (giveDuplicatesFreshIds()) {
+        memoryMatchesDisk_ = false;
+        writeOwn();
+    }
 }
 
 // Setting a link aside would leave the file it leads to where it is, and the
@@ -154,7 +223,7 @@ bool JSONFileStore::openRepaired(std::string text) {
     // takes up to three bytes where one was, and the repair must stay within
     // the limit the file itself has.
     const std::size_t damaged = JsonRepair::invalidSequences(text);
-    if (damaged == 0 || text.size() + 2 * damaged > largestDataFile) return false;
+    if (damaged == 0 || text.size() + 2 * damaged > largestFile_) return false;
     JsonRepair::Repaired repaired = JsonRepair::replacingInvalidUtf8(text);
     text = std::string();
     Contents contents;
@@ -169,7 +238,8 @@ bool JSONFileStore::openRepaired(std::string text) {
     contents_ = std::move(contents);
     hadDamagedCharacters_ = true;
     giveDuplicatesFreshIds();
-    write();
+    memoryMatchesDisk_ = false;
+    writeOwn();
     return true;
 }
 
@@ -194,26 +264,36 @@ void JSONFileStore::keepCorruptFileAside() {
     contents_ = Contents{};
     diskState_.reset();
     diskDigest_.reset();
+    memoryMatchesDisk_ = true;
 }
 
 std::vector<Reminder> JSONFileStore::allReminders() { return contents_.reminders; }
 
 void JSONFileStore::upsert(const Reminder& reminder) {
     checkEncodable(reminder);
-    if (Reminder* stored = firstWithId(contents_.reminders, reminder.id)) *stored = reminder;
-    else contents_.reminders.push_back(reminder);
-    write();
+    diskDigest();
+    Reminder* stored = firstWithId(contents_.reminders, reminder.id);
+    if (!stored) {
+        contents_.reminders.push_back(reminder);
+        commit([this] { contents_.reminders.pop_back(); });
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(stored - contents_.reminders.data());
+    Reminder previous = std::exchange(*stored, reminder);
+    commit([this, at, &previous] { contents_.reminders[at] = std::move(previous); });
 }
 
 void JSONFileStore::upsert(const std::vector<Reminder>& reminders) {
     for (const Reminder& reminder : reminders) checkEncodable(reminder);
-    upsertEach(contents_.reminders, reminders);
-    write();
+    diskDigest();
+    RecordsUndo<Reminder> undo = upsertEach(contents_.reminders, reminders);
+    commit([this, &undo] { undo.restore(contents_.reminders); });
 }
 
 void JSONFileStore::deleteReminder(const Uuid& id) {
-    std::erase_if(contents_.reminders, [&](const Reminder& r) { return r.id == id; });
-    write();
+    diskDigest();
+    RecordsUndo<Reminder> undo = removeAll(contents_.reminders, id);
+    commit([this, &undo] { undo.restore(contents_.reminders); });
 }
 
 std::vector<Todo> JSONFileStore::allTodos() {
@@ -225,89 +305,155 @@ std::vector<Todo> JSONFileStore::allTodos() {
 
 void JSONFileStore::upsert(const std::vector<Todo>& todos) {
     for (const Todo& todo : todos) checkEncodable(todo);
-    upsertEach(contents_.todos, todos);
-    write();
+    diskDigest();
+    RecordsUndo<Todo> undo = upsertEach(contents_.todos, todos);
+    commit([this, &undo] { undo.restore(contents_.todos); });
 }
 
 void JSONFileStore::deleteTodo(const Uuid& id) {
-    std::erase_if(contents_.todos, [&](const Todo& t) { return t.id == id; });
-    write();
+    diskDigest();
+    RecordsUndo<Todo> undo = removeAll(contents_.todos, id);
+    commit([this, &undo] { undo.restore(contents_.todos); });
+}
+
+void JSONFileStore::commit(const std::function<void()>& undo) {
+    const bool matched = memoryMatchesDisk_;
+    memoryMatchesDisk_ = false;
+    const Attempt attempt = write();
+    if (attempt.outcome != Written::refused) return;
+    undo();
+    memoryMatchesDisk_ = matched;
+    throw std::runtime_error(attempt.reason);
 }
 
 bool JSONFileStore::saveUnsavedChanges() {
-    if (unsavedReason_->has_value()) write();
+    if (unsavedReason_->has_value()) writeOwn();
     return !unsavedReason_->has_value();
 }
 
-JSONFileStore::InStep JSONFileStore::keepInStep() {
-    // Changes already waiting are retried by whoever retries them, at its
-    // own pace: every failed try stirs the folder, and answering that stir
-    // with another try would spin for as long as the disk is full.
-    if (unsavedReason_->has_value()) return InStep::notWritten;
-    if (!write(WriteWhen::diskDiffers)) return InStep::already;
-    return unsavedReason_->has_value() ? InStep::notWritten : InStep::written;
+void JSONFileStore::writeOwn() {
+    const Attempt attempt = write();
+    if (attempt.outcome == Written::refused) unsavedReason_.set(attempt.reason);
 }
 
-bool JSONFileStore::write(WriteWhen when) {
-    std::optional<std::string> refusal = stopped_;
-    if (!refusal && writeGuard_) refusal = writeGuard_();
-    if (!refusal) {
-        std::string reason;
-        switch (compareWithDisk(reason)) {
-        case Disk::same:
-            if (when == WriteWhen::diskDiffers) return false;
-            break;
-        case Disk::lost: break;
-        case Disk::foreign:
-            // Written over, it would be gone unseen; read, it would mix two
-            // lists. What this copy holds stays on screen with the reason.
-            stopped_ = reason;
-            refusal = reason;
-            break;
-        case Disk::unknown: refusal = reason; break;
+std::optional<FileState> JSONFileStore::examineQuietly() {
+    try {
+        return fileSystem_->examine(url_);
+    } catch (const std::system_error&) {
+        // Said by the write that follows.
+        return std::nullopt;
+    }
+}
+
+std::optional<double> JSONFileStore::followDisk() {
+    const std::optional<FileState> now = examineQuietly();
+    if (unsavedReason_->has_value() && followedWhileWaiting_ == now) return std::nullopt;
+    if (now && now->kind == FileState::Kind::file && (!diskState_ || *now != *diskState_)) {
+        const std::optional<bool> beingWritten = fileSystem_->isOpenForWriting(url_);
+        if (beingWritten.value_or(false)) return std::nullopt;
+        if (!beingWritten) {
+            const double changedAt = static_cast<double>(now->modifiedSeconds) + now->modifiedNanoseconds * 1e-9;
+            const double rested = clock_().unixSeconds() - changedAt;
+            if (rested >= 0 && rested < restSeconds) return restSeconds - rested;
         }
     }
-    if (refusal) {
-        unsavedReason_.set(std::move(refusal));
-        return true;
+    const Attempt attempt = write(WriteWhen::differing);
+    if (attempt.outcome == Written::refused) unsavedReason_.set(attempt.reason);
+    followedWhileWaiting_.reset();
+    if (unsavedReason_->has_value()) followedWhileWaiting_ = examineQuietly();
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> JSONFileStore::keepUnsavedBeside() {
+    if (memoryMatchesDisk_) return std::nullopt;
+    const std::filesystem::path beside = stampedPath(url_, "unsaved", clock_());
+    try {
+        writeAtomically(*fileSystem_, beside, encodeStoreContentsInParts(contents_, 1));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return beside;
+}
+
+JSONFileStore::Attempt JSONFileStore::write(WriteWhen when) {
+    DiskChange change;
+    Attempt attempt = writeNoticing(when, change);
+    if (attempt.outcome == Written::written) {
+        unsavedReason_.set(std::nullopt);
+        if (when == WriteWhen::differing) change.written = true;
+    } else if (attempt.outcome == Written::kept) {
+        unsavedReason_.set(attempt.reason);
+    } else if (attempt.outcome == Written::unchanged && memoryMatchesDisk_) {
+        unsavedReason_.set(std::nullopt);
+    }
+    report(change);
+    return attempt;
+}
+
+JSONFileStore::Attempt JSONFileStore::writeNoticing(WriteWhen when, DiskChange& change) {
+    if (writeGuard_) {
+        if (std::optional<std::string> refusal = writeGuard_()) return {Written::refused, std::move(*refusal)};
+    }
+    // Judged while another program still writes it, a half-written file
+    // would pass for damaged; replaced, the writer's rest would go into a
+    // file no name leads to: the change waits for the writer to be done.
+    if (fileSystem_->isOpenForWriting(url_).value_or(false)) {
+        return {Written::kept, "Another program is writing the data file \"" + url_.string() +
+                                   "\"; changes are saved once it is done"};
+    }
+    std::string reason;
+    Found found;
+    switch (judgeDisk(change, reason, found)) {
+    case Disk::same:
+        if (when == WriteWhen::differing && memoryMatchesDisk_) return {};
+        break;
+    case Disk::lost: break;
+    case Disk::foreign:
+        // Nothing here that the file lacks: it is taken as a new start would.
+        // Otherwise the write below swaps it out, looks at it, and keeps both.
+        if (memoryMatchesDisk_) {
+            adopt(std::move(found), change);
+            return {};
+        }
+        break;
+    case Disk::refused: return {Written::refused, std::move(reason)};
     }
     try {
-        writeFile();
+        writeFile(change);
+    } catch (const TooLarge& error) {
+        return {Written::refused, error.what()};
     } catch (const std::system_error& error) {
         // The change stays in memory: a reminder the user typed still shows
         // and fires, and reaches the disk with the next write that succeeds.
         // Said by the data file and the reason alone: the step's own text
         // names a temporary file, new at every try.
-        unsavedReason_.set(reasonFirst(
-            std::system_error(error.code(), "The data file \"" + url_.string() + "\" couldn't be written")));
-        return true;
+        return {Written::kept, reasonFirst(std::system_error(error.code(), "The data file \"" + url_.string() +
+                                                                             "\" couldn't be written"))};
     } catch (const std::exception& error) {
-        unsavedReason_.set(std::string(error.what()));
-        return true;
+        return {Written::kept, error.what()};
     }
-    unsavedReason_.set(std::nullopt);
-    return true;
+    return {Written::written, {}};
 }
 
-JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
+JSONFileStore::Disk JSONFileStore::judgeDisk(DiskChange& change, std::string& reason, Found& found) {
     const std::string file = "The data file \"" + url_.string() + "\"";
     FileState now;
     try {
         now = fileSystem_->examine(url_);
     } catch (const std::system_error& error) {
         reason = reasonFirst(std::system_error(error.code(), file + " can't be examined"));
-        return Disk::unknown;
+        return Disk::refused;
     }
     switch (now.kind) {
     case FileState::Kind::missing:
         // A store that never had a file and holds nothing makes none: the
         // file appears with the first change.
-        return !diskDigest_ && contents_.reminders.empty() && contents_.todos.empty() ? Disk::same : Disk::lost;
-    case FileState::Kind::folder: return setAsideInTheWay("A folder stands where the data file goes", reason);
+        return !diskState_ && contents_.reminders.empty() && contents_.todos.empty() ? Disk::same : Disk::lost;
+    case FileState::Kind::folder: return setAsideInTheWay("A folder stands where the data file goes", change, reason);
     case FileState::Kind::other:
-        reason = file + " was replaced by something that is not a file; it is left as it is, and changes are no "
-                        "longer saved";
-        return Disk::foreign;
+        reason = file + " was replaced by something that is not a file; it is left as it is, and changes can't be "
+                        "saved";
+        return Disk::refused;
     case FileState::Kind::file: break;
     }
     if (diskState_ && now == *diskState_) return Disk::same;
@@ -315,34 +461,33 @@ JSONFileStore::Disk JSONFileStore::compareWithDisk(std::string& reason) {
     if (now.size == 0) return Disk::lost;
     std::string text;
     try {
-        text = fileSystem_->readFile(url_, largestDataFile);
+        text = fileSystem_->readFile(url_, largestFile_);
     } catch (const std::system_error& error) {
         reason = reasonFirst(std::system_error(error.code(), file + " was changed by another program and can't "
-                                                                    "be read; it is left as it is"));
-        return Disk::unknown;
-    }
-    if (diskDigest_ && digestOf(text) == *diskDigest_) {
-        diskState_ = now;
-        return Disk::same;
+                                                                    "be read; it is left as it is, and changes "
+                                                                    "can't be saved"));
+        return Disk::refused;
     }
     try {
-        // The records last written, laid out anew (a sync tool, an editor):
-        // the writer is deterministic, so written again they are the same bytes.
-        if (diskDigest_ && digestOf(encodeStoreContents(decodeStoreContents(text))) == *diskDigest_) {
-            diskState_ = now;
-            return Disk::same;
-        }
+        found.contents = decodeStoreContents(text);
     } catch (const CodingError&) {
         // Cut short, or damaged otherwise: kept aside as at opening, and
         // what is held here takes its place.
-        return setAsideInTheWay("The data file was found damaged", reason);
+        return setAsideInTheWay("The data file was found damaged", change, reason);
     }
-    reason = file + " was replaced by one this copy of Bramlo hasn't read; it is left as it is, and changes are "
-                    "no longer saved. Quit Bramlo and start it again to see it.";
+    text = std::string();
+    found.state = now;
+    found.digest = canonicalDigest(found.contents);
+    // The records last read or written, in another layout (a sync tool, an editor).
+    if (found.digest == diskDigest()) {
+        diskState_ = now;
+        return Disk::same;
+    }
     return Disk::foreign;
 }
 
-JSONFileStore::Disk JSONFileStore::setAsideInTheWay(const std::string& what, std::string& reason) {
+JSONFileStore::Disk JSONFileStore::setAsideInTheWay(const std::string& what, DiskChange& change,
+                                                    std::string& reason) {
     const std::string where = what + " (\"" + url_.string() + "\")";
     bool isLink = true;
     try {
@@ -351,41 +496,123 @@ JSONFileStore::Disk JSONFileStore::setAsideInTheWay(const std::string& what, std
     if (isLink) {
         // A link is never moved: what it leads to is the user's to mend.
         reason = where + " through a link, which is left as it is";
-        return Disk::unknown;
+        return Disk::refused;
     }
     const std::filesystem::path aside = setAsidePath(url_, clock_());
     try {
         fileSystem_->moveWithoutReplacing(url_, aside);
     } catch (const std::system_error& error) {
         reason = reasonFirst(std::system_error(error.code(), where + ", and it couldn't be moved aside"));
-        return Disk::unknown;
+        return Disk::refused;
     }
+    change.setAside = aside;
     return Disk::lost;
+}
+
+void JSONFileStore::adopt(Found found, DiskChange& change) {
+    contents_ = std::move(found.contents);
+    diskState_ = found.state;
+    diskDigest_ = found.digest;
+    memoryMatchesDisk_ = true;
+    change.adopted = true;
+    // As a new start would: two records with one id can't be told apart.
+    if (giveDuplicatesFreshIds()) {
+        memoryMatchesDisk_ = false;
+        if (writeNoticing(WriteWhen::always, change).outcome != Written::written) return;
+    }
+}
+
+void JSONFileStore::judgeDisplaced(const std::filesystem::path& kept, std::optional<std::uint64_t> previous,
+                                   DiskChange& change) {
+    std::string text;
+    try {
+        text = fileSystem_->readFile(kept, largestFile_);
+    } catch (const std::system_error&) {
+        change.othersKeptAt = kept;
+        return;
+    }
+    if (text.empty()) {
+        fileSystem_->removeQuietly(kept);
+        return;
+    }
+    Found found;
+    try {
+        found.contents = decodeStoreContents(text);
+    } catch (const CodingError&) {
+        const std::filesystem::path aside = setAsidePath(url_, clock_());
+        try {
+            fileSystem_->moveWithoutReplacing(kept, aside);
+            change.setAside = aside;
+        } catch (const std::system_error&) {
+            change.setAside = kept;
+        }
+        return;
+    }
+    text = std::string();
+    found.digest = canonicalDigest(found.contents);
+    if (previous && found.digest == *previous) {
+        fileSystem_->removeQuietly(kept);
+        return;
+    }
+    // Another program's file arrived while this copy wrote: it takes its
+    // name back, and what this copy wrote stays beside it.
+    try {
+        exchangeNames(*fileSystem_, kept, fileSystem_->writeTarget(url_), stampedPath(url_, "swapping", clock_()));
+        found.state = fileSystem_->examine(url_);
+    } catch (const std::system_error&) {
+        change.othersKeptAt = kept;
+        return;
+    }
+    change.keptBeside = kept;
+    adopt(std::move(found), change);
+}
+
+void JSONFileStore::report(const DiskChange& change) {
+    if (change.any() && onDiskChange) onDiskChange(change);
+}
+
+std::uint64_t JSONFileStore::canonicalDigest(const StoreContents& contents) const {
+    try {
+        return digestOf(encodeStoreContentsInParts(contents, encodingThreads(contents)));
+    } catch (const CodingError&) {
+        // Read, but not as this program writes it: like no other file.
+        return 0;
+    }
+}
+
+std::optional<std::uint64_t> JSONFileStore::diskDigest() {
+    if (!diskDigest_ && diskState_ && memoryMatchesDisk_) diskDigest_ = canonicalDigest(contents_);
+    return diskDigest_;
 }
 
 void JSONFileStore::rememberDisk(std::uint64_t digest) {
     diskDigest_ = digest;
+    memoryMatchesDisk_ = true;
     try {
         diskState_ = fileSystem_->examine(url_);
     } catch (const std::system_error&) {
-        // Compared by its bytes next time.
+        // Compared by its records next time.
         diskState_.reset();
     }
 }
 
-void JSONFileStore::writeFile() {
-    // A large file is encoded on several threads: on one, encoding a hundred
-    // thousand reminders took longer than writing them to disk.
-    constexpr std::size_t remindersPerThread = 12500;
-    const std::size_t threads = std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), 8, contents_.reminders.size() / remindersPerThread + 1});
+void JSONFileStore::writeFile(DiskChange& change) {
     // The folder may have been removed while the program ran (a clean-up tool,
     // a user tidying up): made again as at the first start, the write puts
     // everything back rather than failing until someone makes it by hand.
     fileSystem_->createFolders(url_.parent_path());
-    const std::vector<std::string> pieces = encodeStoreContentsInParts(contents_, threads);
-    writeAtomically(*fileSystem_, url_, pieces);
+    const std::vector<std::string> pieces = encodeStoreContentsInParts(contents_, encodingThreads(contents_));
+    std::size_t size = 0;
+    for (const std::string& piece : pieces) size += piece.size();
+    // The next start would take a longer file for damaged.
+    if (size > largestFile_) throw TooLarge(url_, largestFile_);
+    const std::optional<std::uint64_t> previous = diskDigest_;
+    const std::optional<FileState> expected = diskState_;
+    const std::optional<std::filesystem::path> kept = writeAtomicallyKeepingDisplaced(
+        *fileSystem_, url_, pieces, stampedPath(url_, "unsaved", clock_()),
+        [&expected](const FileState& state) { return expected && state == *expected; });
     rememberDisk(digestOf(pieces));
+    if (kept) judgeDisplaced(*kept, previous, change);
 }
 
 } // namespace bramlo

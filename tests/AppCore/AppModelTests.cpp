@@ -104,12 +104,11 @@ TEST_F(AppModelTest, QuickAddThatCannotBeSavedGivesNothingAndTheReason) {
     EXPECT_EQ(model.lastError().value(), diskFull);
     EXPECT_THAT(engine->reminders(), IsEmpty());
 
-    // A to-do that can't be saved still comes back and stays in the list.
+    // A to-do the store refuses is refused alike: never listed, then gone at the next start.
     store->failReminderWrites = false;
     store->failTodoWrites = true;
-    const auto outcome = model.quickAdd("buy oat milk");
-    ASSERT_TRUE(outcome && outcome->todo());
-    EXPECT_THAT(titles(*model.todos()), ElementsAre("buy oat milk"));
+    EXPECT_EQ(model.quickAdd("buy oat milk"), std::nullopt);
+    EXPECT_THAT(*model.todos(), IsEmpty());
     EXPECT_EQ(model.lastError().value(), diskFull);
 }
 
