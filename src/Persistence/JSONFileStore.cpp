@@ -155,7 +155,6 @@ std::uint64_t digestOf(std::span<const std::string> pieces) {
     return digest;
 }
 
-
 } // namespace
 
 JSONFileStore::JSONFileStore(std::filesystem::path url, std::shared_ptr<FileSystem> fileSystem, Clock clock,
@@ -179,9 +178,10 @@ void JSONFileStore::open() {
     std::string text;
     Json::Value document;
     try {
-        text = fileSystem_->readFile(url_, largestFile_);
+        // Before reading: a file changed in between then differs from it.
         // Its records' digest is taken from the records when first needed.
         diskState_ = fileSystem_->examine(url_);
+        text = fileSystem_->readFile(url_, largestFile_);
         document = parseStoreDocument(text);
     } catch (const CodingError& error) {
         if (isLink) throw damagedBehindLink(error);

@@ -207,21 +207,26 @@ std::vector<Uuid> ReminderEngine::reload() {
     }
     // Reminders already on screen or handed on stay as they are; the rest
     // are due, fire or wait as the file says.
-    alarmFired();
+    const std::vector<Reminder> fresh = handOffNewlyDue();
+    if (!fresh.empty() && onDue) onDue(fresh);
     notifyChange();
     return gone;
 }
 
 void ReminderEngine::alarmFired() {
+    const std::vector<Reminder> fresh = handOffNewlyDue();
+    if (fresh.empty()) return;
+    if (onDue) onDue(fresh);
+    notifyChange();
+}
+
+std::vector<Reminder> ReminderEngine::handOffNewlyDue() {
     collapseMissedRepeats();
     std::vector<Reminder> fresh;
     for (Reminder& r : ReminderSchedule::needingPresentation(reminders_, now_())) {
         if (!handedOff_.contains(r.id)) fresh.push_back(std::move(r));
     }
-    handOff(fresh);
-    if (fresh.empty()) return;
-    if (onDue) onDue(fresh);
-    notifyChange();
+    return handOff(std::move(fresh));
 }
 
 void ReminderEngine::willSleep() {

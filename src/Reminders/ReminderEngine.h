@@ -78,6 +78,8 @@ public:
 
 private:
     void alarmFired();
+    // Catches up, then hands off what needs presenting and wasn't handed off before; returns those.
+    std::vector<Reminder> handOffNewlyDue();
     void save(const Reminder& reminder);
     // All of the list in one write; on an error none of it is applied.
     void saveAll(const std::vector<Reminder>& list);

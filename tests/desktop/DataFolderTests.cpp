@@ -479,12 +479,17 @@ void PrintTo(const DataTruthCase& c, std::ostream* out) {
          << (c.ending == Ending::sigterm ? ", SIGTERM" : ", Quit");
 }
 
-std::string caseName(const ::testing::TestParamInfo<DataTruthCase>& info) {
-    std::string name = std::string(info.param.fault.name) + (info.param.changeAfter ? " then a change" : "") +
-                       (info.param.ending == Ending::sigterm ? " then SIGTERM" : " then Quit");
-    for (char& c : name)
+// A test name from a case's words: letters and digits, "_" for the rest.
+std::string testName(std::string words, Ending ending) {
+    words += ending == Ending::sigterm ? " then SIGTERM" : " then Quit";
+    for (char& c : words)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return words;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DataTruthCase>& info) {
+    return testName(std::string(info.param.fault.name) + (info.param.changeAfter ? " then a change" : ""),
+                    info.param.ending);
 }
 
 class DataTruth : public ::testing::TestWithParam<DataTruthCase> {};
@@ -591,9 +596,15 @@ struct OtherWriter {
 
 const std::vector<std::string> ours{"Call the bank", "Water plants"};
 
+// Compact, as another program wrote it: the program has never written the
+// file it starts with, so the same records laid out anew are only known as
+// the same by their records.
 std::string startingDocument() {
-    return encodeStoreContents(
-        StoreContents{1, {reminderDueIn(7200, "Water plants"), reminderDueIn(9000, "Call the bank")}, {todoTitled("milk")}});
+    return Json::Value::parse(encodeStoreContents(StoreContents{
+                                  1,
+                                  {reminderDueIn(7200, "Water plants"), reminderDueIn(9000, "Call the bank")},
+                                  {todoTitled("milk")}}))
+        .dump();
 }
 
 // The data file as it is, plus a reminder: a laptop's copy synced over.
@@ -647,7 +658,8 @@ std::vector<WriterCase> writerCases() {
     std::vector<WriterCase> cases;
     for (const OtherWriter& writer : otherWriters()) {
         for (const bool holding : {false, true}) {
-            for (const Ending ending : {Ending::quitInThePanel, Ending::sigterm}) cases.push_back({writer, holding, ending});
+            for (const Ending ending : {Ending::quitInThePanel, Ending::sigterm})
+                cases.push_back({writer, holding, ending});
         }
     }
     return cases;
@@ -659,11 +671,8 @@ void PrintTo(const WriterCase& c, std::ostream* out) {
 }
 
 std::string writerCaseName(const ::testing::TestParamInfo<WriterCase>& info) {
-    std::string name = std::string(info.param.writer.name) + (info.param.holding ? " holding a change" : " idle") +
-                       (info.param.ending == Ending::sigterm ? " then SIGTERM" : " then Quit");
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return testName(std::string(info.param.writer.name) + (info.param.holding ? " holding a change" : " idle"),
+                    info.param.ending);
 }
 
 // The reminders and to-dos in a data file; none while it can't be read.
