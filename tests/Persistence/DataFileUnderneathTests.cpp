@@ -285,6 +285,50 @@ TEST(DataFileUnderneath, AnotherProgramsWriteIsJudgedOnceItIsDoneAndNothingOfEit
     }
 }
 
+// Where the file system can't tell whether a writer still has the file open
+// (no leases there, another user's file), a file is judged only once it has
+// rested; and changes that still can't go into the data file when the
+// program ends are kept beside it.
+TEST(DataFileUnderneath, WithoutWordOfTheWriterAChangedFileRestsFirst) {
+    const testing::TemporaryFolder folder;
+    const fs::path url = folder / "Bramlo.json";
+    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
+    Date now = Date::now();
+    JSONFileStore store(url, fileSystem, [&] { return now; });
+    store.upsert(reminderNamed("kept"));
+    fileSystem->openForWriting = std::optional<bool>(std::nullopt);
+
+    writeFile(url, othersDocument());
+    const FileState written = fileSystem->examine(url);
+    now = Date::fromUnixSeconds(double(written.modifiedSeconds) + written.modifiedNanoseconds * 1e-9 + 0.5);
+    const std::optional<double> wait = store.followDisk();
+    ASSERT_TRUE(wait);
+    EXPECT_NEAR(*wait, JSONFileStore::restSeconds - 0.5, 1e-3);
+    EXPECT_EQ(titles(store.allReminders()), std::vector<std::string>{"kept"});
+
+    now = now + JSONFileStore::restSeconds;
+    EXPECT_EQ(store.followDisk(), std::nullopt);
+    EXPECT_EQ(titles(store.allReminders()), std::vector<std::string>{"from the other machine"});
+}
+
+TEST(DataFileUnderneath, ChangesStillWaitingAtTheEndAreKeptBeside) {
+    const testing::TemporaryFolder folder;
+    const fs::path url = folder / "Bramlo.json";
+    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
+    JSONFileStore store(url, fileSystem);
+    store.upsert(reminderNamed("kept"));
+    EXPECT_EQ(store.keepUnsavedBeside(), std::nullopt);
+
+    fileSystem->openForWriting = std::optional<bool>(true);
+    store.upsert(reminderNamed("held"));
+    EXPECT_FALSE(store.saveUnsavedChanges());
+    const std::optional<fs::path> beside = store.keepUnsavedBeside();
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->parent_path(), folder.path());
+    EXPECT_EQ(titles(JSONFileStore(*beside).allReminders()), (std::vector<std::string>{"kept", "held"}));
+    EXPECT_EQ(titles(JSONFileStore(url).allReminders()), std::vector<std::string>{"kept"});
+}
+
 // The store never writes a file it couldn't read back: the change that
 // would pass the limit is refused with the reason before anything changes,
 // and one that shrinks the file is taken.
