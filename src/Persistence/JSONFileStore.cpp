@@ -347,16 +347,17 @@ std::optional<FileState> JSONFileStore::examineQuietly() {
 
 std::optional<double> JSONFileStore::followDisk() {
     const std::optional<FileState> now = examineQuietly();
-    if (unsavedReason_->has_value() && followedWhileWaiting_ == now) return std::nullopt;
-    if (now && now->kind == FileState::Kind::file && (!diskState_ || *now != *diskState_)) {
+    if (now && now->kind == FileState::Kind::file) {
         const std::optional<bool> beingWritten = fileSystem_->isOpenForWriting(url_);
+        // Its writer's close stirs the folder again.
         if (beingWritten.value_or(false)) return std::nullopt;
-        if (!beingWritten) {
+        if (!beingWritten && (!diskState_ || *now != *diskState_)) {
             const double changedAt = static_cast<double>(now->modifiedSeconds) + now->modifiedNanoseconds * 1e-9;
             const double rested = clock_().unixSeconds() - changedAt;
             if (rested >= 0 && rested < restSeconds) return restSeconds - rested;
         }
     }
+    if (unsavedReason_->has_value() && followedWhileWaiting_ == now) return std::nullopt;
     const Attempt attempt = write(WriteWhen::differing);
     if (attempt.outcome == Written::refused) unsavedReason_.set(attempt.reason);
     followedWhileWaiting_.reset();
@@ -608,8 +609,10 @@ void JSONFileStore::writeFile(DiskChange& change) {
     if (size > largestFile_) throw TooLarge(url_, largestFile_);
     const std::optional<std::uint64_t> previous = diskDigest_;
     const std::optional<FileState> expected = diskState_;
+    // Beside the file a link leads to, in the folder the swap happens in.
+    const std::filesystem::path keepAs = stampedPath(fileSystem_->writeTarget(url_), "unsaved", clock_());
     const std::optional<std::filesystem::path> kept = writeAtomicallyKeepingDisplaced(
-        *fileSystem_, url_, pieces, stampedPath(url_, "unsaved", clock_()),
+        *fileSystem_, url_, pieces, keepAs,
         [&expected](const FileState& state) { return expected && state == *expected; });
     rememberDisk(digestOf(pieces));
     if (kept) judgeDisplaced(*kept, previous, change);
