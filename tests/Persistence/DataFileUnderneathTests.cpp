@@ -126,6 +126,16 @@ std::vector<std::string> titles(const std::vector<Reminder>& reminders) {
     return titles;
 }
 
+// A store on the file system double, with one reminder on disk.
+struct KeptOnADouble {
+    const testing::TemporaryFolder folder;
+    const fs::path url = folder / "Bramlo.json";
+    const std::shared_ptr<testing::FailingFileSystem> fileSystem = std::make_shared<testing::FailingFileSystem>();
+    Date now = Date::now();
+    JSONFileStore store{url, fileSystem, [this] { return now; }};
+    KeptOnADouble() { store.upsert(reminderNamed("kept")); }
+};
+
 // Each fault, then either nothing more (the store follows the disk, as on a
 // change in its folder or at Quit) or one more change.
 TEST(DataFileUnderneath, EachFaultEndsWithBothSidesOnDiskAndTheStoreHoldingTheDataFile) {
@@ -290,12 +300,8 @@ TEST(DataFileUnderneath, AnotherProgramsWriteIsJudgedOnceItIsDoneAndNothingOfEit
 // rested; and changes that still can't go into the data file when the
 // program ends are kept beside it.
 TEST(DataFileUnderneath, WithoutWordOfTheWriterAChangedFileRestsFirst) {
-    const testing::TemporaryFolder folder;
-    const fs::path url = folder / "Bramlo.json";
-    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
-    Date now = Date::now();
-    JSONFileStore store(url, fileSystem, [&] { return now; });
-    store.upsert(reminderNamed("kept"));
+    KeptOnADouble kept;
+    auto& [folder, url, fileSystem, now, store] = kept;
     fileSystem->openForWriting = std::optional<bool>(std::nullopt);
 
     writeFile(url, othersDocument());
@@ -312,11 +318,8 @@ TEST(DataFileUnderneath, WithoutWordOfTheWriterAChangedFileRestsFirst) {
 }
 
 TEST(DataFileUnderneath, ChangesStillWaitingAtTheEndAreKeptBeside) {
-    const testing::TemporaryFolder folder;
-    const fs::path url = folder / "Bramlo.json";
-    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
-    JSONFileStore store(url, fileSystem);
-    store.upsert(reminderNamed("kept"));
+    KeptOnADouble kept;
+    auto& [folder, url, fileSystem, now, store] = kept;
     EXPECT_EQ(store.keepUnsavedBeside(), std::nullopt);
 
     fileSystem->openForWriting = std::optional<bool>(true);
@@ -373,11 +376,8 @@ TEST(DataFileUnderneath, LookingMakesNoFileForAStoreThatNeverHadOne) {
 // written over it, a change is refused rather than shown and lost, and once
 // it can be read it is taken.
 TEST(DataFileUnderneath, AReplacedFileThatCantBeReadIsNeitherWrittenOverNorTakenForOurs) {
-    const testing::TemporaryFolder folder;
-    const fs::path url = folder / "Bramlo.json";
-    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
-    JSONFileStore store(url, fileSystem);
-    store.upsert(reminderNamed("kept"));
+    KeptOnADouble kept;
+    auto& [folder, url, fileSystem, now, store] = kept;
     writeFile(url, othersDocument());
 
     fileSystem->failing = testing::FailingFileSystem::Step::readFile;
@@ -398,11 +398,8 @@ TEST(DataFileUnderneath, AReplacedFileThatCantBeReadIsNeitherWrittenOverNorTaken
 // leaves the retrying to its own pace. Every failed try stirs the folder, and
 // trying on every stir would spin for as long as the disk stays full.
 TEST(DataFileUnderneath, AFailedRewriteIsNotTriedAgainEachTimeTheStoreLooks) {
-    const testing::TemporaryFolder folder;
-    const fs::path url = folder / "Bramlo.json";
-    auto fileSystem = std::make_shared<testing::FailingFileSystem>();
-    JSONFileStore store(url, fileSystem);
-    store.upsert(reminderNamed("kept"));
+    KeptOnADouble kept;
+    auto& [folder, url, fileSystem, now, store] = kept;
     fs::remove(url);
 
     fileSystem->failing = testing::FailingFileSystem::Step::write;
