@@ -421,7 +421,8 @@ TEST(DataFileUnderneath, WhileTheGuardRefusesAChangeIsRefusedWithItsReason) {
     const testing::TemporaryFolder folder;
     const fs::path url = folder / "Bramlo.json";
     JSONFileStore store(url);
-    store.upsert(reminderNamed("kept"));
+    store.upsert(std::vector<Reminder>{reminderNamed("kept"), reminderNamed("second")});
+    store.upsert(std::vector<Todo>{todoNamed("milk", 0)});
     const std::string before = readFile(url);
     std::optional<std::string> refusal = "another copy holds the folder";
     store.setWriteGuard([&] { return refusal; });
@@ -432,13 +433,24 @@ TEST(DataFileUnderneath, WhileTheGuardRefusesAChangeIsRefusedWithItsReason) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(), *refusal);
     }
-    EXPECT_THROW(store.deleteReminder(store.allReminders().at(0).id), std::runtime_error);
-    EXPECT_EQ(titles(store.allReminders()), std::vector<std::string>{"kept"});
+    // Every kind of change is undone: one record replaced, added or removed,
+    // and a batch that does both.
+    const std::vector<Reminder> held = store.allReminders();
+    const std::vector<Todo> todos = store.allTodos();
+    Reminder renamed = held.at(0);
+    renamed.title = "renamed";
+    EXPECT_THROW(store.upsert(renamed), std::runtime_error);
+    EXPECT_THROW(store.upsert(std::vector<Reminder>{reminderNamed("new"), renamed, held.at(1)}), std::runtime_error);
+    EXPECT_THROW(store.deleteReminder(held.at(0).id), std::runtime_error);
+    EXPECT_THROW(store.deleteTodo(todos.at(0).id), std::runtime_error);
+    EXPECT_THROW(store.upsert(std::vector<Todo>{todoNamed("new", 1), todos.at(0)}), std::runtime_error);
+    EXPECT_EQ(store.allReminders(), held);
+    EXPECT_EQ(store.allTodos(), todos);
     EXPECT_EQ(readFile(url), before);
 
     refusal.reset();
     store.upsert(reminderNamed("later"));
-    EXPECT_EQ(titles(JSONFileStore(url).allReminders()), (std::vector<std::string>{"kept", "later"}));
+    EXPECT_EQ(titles(JSONFileStore(url).allReminders()), (std::vector<std::string>{"kept", "second", "later"}));
 }
 
 } // namespace
