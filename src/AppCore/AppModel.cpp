@@ -125,30 +125,33 @@ std::optional<Todo> AppModel::addTodo(std::string_view title, std::optional<Date
                     if (todo) todoRepository_->upsert(std::vector<Todo>{*todo});
                 });
     refresh();
+    // Refused: it isn't in the list either.
     if (todo && !todoList_.index(todo->id)) return std::nullopt;
     return todo;
 }
 
 void AppModel::toggleTodo(const Uuid& id) {
-    if (refusesChanges()) return;
-    changeTodos([&] { todoList_.toggle(id, now_()); }, [&] { saveTodo(id); });
-    refresh();
+    editTodo(id, [&] { todoList_.toggle(id, now_()); });
 }
 
 void AppModel::renameTodo(const Uuid& id, std::string_view title) {
-    if (refusesChanges()) return;
-    changeTodos([&] { todoList_.rename(id, title); }, [&] { saveTodo(id); });
-    refresh();
+    editTodo(id, [&] { todoList_.rename(id, title); });
 }
 
 void AppModel::setTodoDueDate(const Uuid& id, std::optional<Date> dueDate) {
-    if (refusesChanges()) return;
-    changeTodos([&] { todoList_.setDueDate(id, dueDate, ZonedCalendar::current()); }, [&] { saveTodo(id); });
-    refresh();
+    editTodo(id, [&] { todoList_.setDueDate(id, dueDate, ZonedCalendar::current()); });
 }
 
-void AppModel::saveTodo(const Uuid& id) {
-    if (const auto index = todoList_.index(id)) todoRepository_->upsert(std::vector<Todo>{todoList_.items()[*index]});
+void AppModel::editTodo(const Uuid& id, const std::function<void()>& change) {
+    if (refusesChanges()) return;
+    // Gone from the list (deleted while a menu was open): nothing to store.
+    if (todoList_.index(id)) {
+        changeTodos(change, [&] {
+            if (const auto index = todoList_.index(id))
+                todoRepository_->upsert(std::vector<Todo>{todoList_.items()[*index]});
+        });
+    }
+    refresh();
 }
 
 void AppModel::deleteTodo(const Uuid& id) {
@@ -171,9 +174,18 @@ void AppModel::moveTodos(const std::set<std::size_t>& fromOffsets, std::ptrdiff_
 void AppModel::changeTodos(const std::function<void()>& change, const std::function<void()>& store) {
     TodoList before = todoList_;
     change();
-    if (!recordOutcome(store)) todoList_ = std::move(before);
+    try {
+        store();
+    } catch (const ChangeRefused& error) {
+        todoList_ = std::move(before);
+        failed(error);
+        return;
+    } catch (const std::exception& error) {
+        failed(error);
+        return;
+    }
+    setLastError(std::nullopt);
 }
-
 // With no store to keep them, to-do edits are refused before the list
 // changes, as the engine refuses reminders: the list never shows a change
 // that is gone at the next start.

@@ -116,8 +116,8 @@ public:
     void complete(const Uuid& id);
     void snooze(const Uuid& id, SnoozeOption option);
 
-    // The new to-do, also when it waits unsaved (it stays in the list); nothing
-    // for a blank title or when the store refused it.
+    // The new to-do, also when saving it failed (it stays in the list); nothing
+    // for a blank title or when the store refused it (ChangeRefused).
     std::optional<Todo> addTodo(std::string_view title, std::optional<Date> dueDate);
     void toggleTodo(const Uuid& id);
     void renameTodo(const Uuid& id, std::string_view title);
@@ -128,14 +128,15 @@ public:
 private:
     // Runs a reminder command: the engine's operation, the error text, the handled callback, the refresh.
     void handleReminder(const Uuid& id, const std::function<void()>& operation);
-    // Stores one changed to-do alone, when it is still in the list.
-    void saveTodo(const Uuid& id);
+    // Changes one to-do and stores it alone; only refreshes when it is gone from the list.
+    void editTodo(const Uuid& id, const std::function<void()>& change);
     // Whether storage is unavailable; then says so as the command's error.
     bool refusesChanges();
     // Runs a storage step and sets or clears lastError by its outcome.
     bool recordOutcome(const std::function<void()>& step);
-    // Changes the to-do list and stores it; a change the store refuses
-    // leaves the list as it was, so it never shows what won't be kept.
+    // Changes the to-do list and stores it. A change the store refuses
+    // (ChangeRefused) leaves the list as it was, so it never shows what won't
+    // be kept; another failure leaves it as the user made it, with the reason.
     void changeTodos(const std::function<void()>& change, const std::function<void()>& store);
     void failed(const std::exception& error);
     // lastError from what is wrong now: the command's error first, then

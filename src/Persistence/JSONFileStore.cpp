@@ -227,7 +227,7 @@ void JSONFileStore::commit(const std::function<void()>& undo) {
     if (attempt.outcome != Written::refused) return;
     undo();
     memoryMatchesDisk_ = matched;
-    throw std::runtime_error(attempt.reason);
+    throw ChangeRefused(attempt.reason);
 }
 
 bool JSONFileStore::saveUnsavedChanges() {

@@ -95,8 +95,8 @@ public:
 
     // Every changing operation keeps its change in memory when the file can't
     // be written for a while, and says so in unsavedReason; it throws
-    // std::runtime_error with the reason, and nothing changes, when the file
-    // can't take it at all. A record that can't be written at all (a date
+    // ChangeRefused with the reason, and nothing changes, when the file can't
+    // take it at all. A record that can't be written at all (a date
     // that is not finite, a text that is not UTF-8) is refused with
     // CodingError before anything changes, so it can't block every later save.
 
@@ -104,8 +104,13 @@ public:
     bool saveUnsavedChanges() override;
 
     // Asked before every write: why this copy may not write now (the data
-    // folder is another copy's), none when it may. A refusal refuses the change.
-    using WriteGuard = std::function<std::optional<std::string>()>;
+    // folder is gone or another copy's), none when it may. A refusal for good
+    // refuses the change; another keeps it waiting in unsavedReason.
+    struct WriteRefusal {
+        std::string reason;
+        bool forGood = false;
+    };
+    using WriteGuard = std::function<std::optional<WriteRefusal>()>;
     void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
 
     // What following the disk did, for the program to show and to act on.

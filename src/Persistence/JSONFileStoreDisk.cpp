@@ -112,7 +112,8 @@ JSONFileStore::Attempt JSONFileStore::write(WriteWhen when) {
 
 JSONFileStore::Attempt JSONFileStore::writeNoticing(WriteWhen when, DiskChange& change) {
     if (writeGuard_) {
-        if (std::optional<std::string> refusal = writeGuard_()) return {Written::refused, std::move(*refusal)};
+        if (std::optional<WriteRefusal> refusal = writeGuard_())
+            return {refusal->forGood ? Written::refused : Written::kept, std::move(refusal->reason)};
     }
     // Judged while another program still writes it, a half-written file
     // would pass for damaged; replaced, the writer's rest would go into a

@@ -414,24 +414,32 @@ TEST(DataFileUnderneath, AFailedRewriteIsNotTriedAgainEachTimeTheStoreLooks) {
     EXPECT_EQ(JSONFileStore(url).allReminders(), store.allReminders());
 }
 
-// The guard speaks for another copy that holds the folder: a restart
-// wouldn't change that, so a change is refused with its reason and nothing
-// is written; once it allows, changes are written again.
-TEST(DataFileUnderneath, WhileTheGuardRefusesAChangeIsRefusedWithItsReason) {
+// The guard speaks for the data folder: while it is gone and can't be made
+// again, a change waits in memory with the reason and is written once the
+// guard allows; once another copy holds it, a restart wouldn't change that,
+// so a change is refused with its reason and nothing is written.
+TEST(DataFileUnderneath, WhileTheGuardRefusesAChangeWaitsOrIsRefusedForGood) {
     const testing::TemporaryFolder folder;
     const fs::path url = folder / "Bramlo.json";
     JSONFileStore store(url);
     store.upsert(std::vector<Reminder>{reminderNamed("kept"), reminderNamed("second")});
     store.upsert(std::vector<Todo>{todoNamed("milk", 0)});
-    const std::string before = readFile(url);
-    std::optional<std::string> refusal = "another copy holds the folder";
+    std::optional<JSONFileStore::WriteRefusal> refusal = JSONFileStore::WriteRefusal{"the folder is gone", false};
     store.setWriteGuard([&] { return refusal; });
+    store.upsert(reminderNamed("waiting"));
+    EXPECT_EQ(store.unsavedReason().value(), "the folder is gone");
+    refusal.reset();
+    EXPECT_TRUE(store.saveUnsavedChanges());
+    EXPECT_EQ(titles(JSONFileStore(url).allReminders()), (std::vector<std::string>{"kept", "second", "waiting"}));
+    store.deleteReminder(store.allReminders().at(2).id);
 
+    const std::string before = readFile(url);
+    refusal = JSONFileStore::WriteRefusal{"another copy holds the folder", true};
     try {
         store.upsert(reminderNamed("refused"));
         ADD_FAILURE() << "not refused";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), *refusal);
+    } catch (const ChangeRefused& error) {
+        EXPECT_EQ(error.what(), refusal->reason);
     }
     // Every kind of change is undone: one record replaced, added or removed,
     // and a batch that does both.

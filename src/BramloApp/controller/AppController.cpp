@@ -269,7 +269,11 @@ void AppController::keepDataFile(const std::shared_ptr<JSONFileStore>& file) {
     dataFile_ = file;
     DataFolderHolding* folder = environment_.dataFolder;
     if (!folder) return;
-    file->setWriteGuard([folder] { return folder->confirmHeld(); });
+    file->setWriteGuard([folder]() -> std::optional<JSONFileStore::WriteRefusal> {
+        std::optional<std::string> refusal = folder->confirmHeld();
+        if (!refusal) return std::nullopt;
+        return JSONFileStore::WriteRefusal{std::move(*refusal), folder->isLostForGood()};
+    });
     // Told in the middle of the store's operation (a change of the user's
     // may meet another program's file): acted on once it is over.
     file->onDiskChange = [this](const JSONFileStore::DiskChange& change) {
