@@ -56,6 +56,15 @@ void AppModel::loadTodos() {
     refresh();
 }
 
+void AppModel::reload() {
+    const std::vector<Uuid> gone = engine_->reload();
+    todoList_ = TodoList(todoRepository_->allTodos());
+    if (onReminderHandled) {
+        for (const Uuid& id : gone) onReminderHandled(id);
+    }
+    refresh();
+}
+
 WaitingSummary AppModel::summary() const {
     const Date now = now_();
     const auto overdueTodos = todoList_.overdueCount(now, ZonedCalendar::current());
@@ -110,57 +119,73 @@ void AppModel::handleReminder(const Uuid& id, const std::function<void()>& opera
 
 std::optional<Todo> AppModel::addTodo(std::string_view title, std::optional<Date> dueDate) {
     if (refusesChanges()) return std::nullopt;
-    auto todo = todoList_.add(title, dueDate, now_(), ZonedCalendar::current());
-    if (!todo) return std::nullopt;
-    recordOutcome([&] { todoRepository_->upsert(std::vector<Todo>{*todo}); });
+    std::optional<Todo> todo;
+    changeTodos([&] { todo = todoList_.add(title, dueDate, now_(), ZonedCalendar::current()); },
+                [&] {
+                    if (todo) todoRepository_->upsert(std::vector<Todo>{*todo});
+                });
     refresh();
+    // Refused: it isn't in the list either.
+    if (todo && !todoList_.index(todo->id)) return std::nullopt;
     return todo;
 }
 
 void AppModel::toggleTodo(const Uuid& id) {
-    if (refusesChanges()) return;
-    todoList_.toggle(id, now_());
-    saveTodo(id);
+    editTodo(id, [&] { todoList_.toggle(id, now_()); });
 }
 
 void AppModel::renameTodo(const Uuid& id, std::string_view title) {
-    if (refusesChanges()) return;
-    todoList_.rename(id, title);
-    saveTodo(id);
+    editTodo(id, [&] { todoList_.rename(id, title); });
 }
 
 void AppModel::setTodoDueDate(const Uuid& id, std::optional<Date> dueDate) {
-    if (refusesChanges()) return;
-    todoList_.setDueDate(id, dueDate, ZonedCalendar::current());
-    saveTodo(id);
+    editTodo(id, [&] { todoList_.setDueDate(id, dueDate, ZonedCalendar::current()); });
 }
 
-void AppModel::saveTodo(const Uuid& id) {
-    if (const auto index = todoList_.index(id)) {
-        const Todo todo = todoList_.items()[*index];
-        recordOutcome([&] { todoRepository_->upsert(std::vector<Todo>{todo}); });
+void AppModel::editTodo(const Uuid& id, const std::function<void()>& change) {
+    if (refusesChanges()) return;
+    // Gone from the list (deleted while a menu was open): nothing to store.
+    if (todoList_.index(id)) {
+        changeTodos(change, [&] {
+            if (const auto index = todoList_.index(id))
+                todoRepository_->upsert(std::vector<Todo>{todoList_.items()[*index]});
+        });
     }
     refresh();
 }
 
 void AppModel::deleteTodo(const Uuid& id) {
     if (refusesChanges()) return;
-    todoList_.deleteTodo(id);
-    recordOutcome([&] {
-        todoRepository_->deleteTodo(id);
-        // The remaining to-dos were renumbered; the store keeps the same order.
-        todoRepository_->upsert(todoList_.items());
-    });
+    changeTodos([&] { todoList_.deleteTodo(id); },
+                [&] {
+                    todoRepository_->deleteTodo(id);
+                    // The remaining to-dos were renumbered; the store keeps the same order.
+                    todoRepository_->upsert(todoList_.items());
+                });
     refresh();
 }
 
 void AppModel::moveTodos(const std::set<std::size_t>& fromOffsets, std::ptrdiff_t toOffset) {
     if (refusesChanges()) return;
-    todoList_.move(fromOffsets, toOffset);
-    recordOutcome([&] { todoRepository_->upsert(todoList_.items()); });
+    changeTodos([&] { todoList_.move(fromOffsets, toOffset); }, [&] { todoRepository_->upsert(todoList_.items()); });
     refresh();
 }
 
+void AppModel::changeTodos(const std::function<void()>& change, const std::function<void()>& store) {
+    TodoList before = todoList_;
+    change();
+    try {
+        store();
+    } catch (const ChangeRefused& error) {
+        todoList_ = std::move(before);
+        failed(error);
+        return;
+    } catch (const std::exception& error) {
+        failed(error);
+        return;
+    }
+    setLastError(std::nullopt);
+}
 // With no store to keep them, to-do edits are refused before the list
 // changes, as the engine refuses reminders: the list never shows a change
 // that is gone at the next start.

@@ -97,6 +97,10 @@ public:
     // Reads the to-dos from the store once at start-up; a failure keeps the
     // working list and sets lastError.
     void loadTodos();
+    // After the store took a file another program wrote: the reminders and
+    // the to-dos are read again, as a new start would read them, and
+    // reminders gone with it leave the delivery queue (onReminderHandled).
+    void reload();
 
     // What waits for the user now.
     WaitingSummary summary() const;
@@ -112,7 +116,8 @@ public:
     void complete(const Uuid& id);
     void snooze(const Uuid& id, SnoozeOption option);
 
-    // The new to-do, also when saving it failed (it stays in the list); nothing for a blank title.
+    // The new to-do, also when saving it failed (it stays in the list); nothing
+    // for a blank title or when the store refused it (ChangeRefused).
     std::optional<Todo> addTodo(std::string_view title, std::optional<Date> dueDate);
     void toggleTodo(const Uuid& id);
     void renameTodo(const Uuid& id, std::string_view title);
@@ -123,12 +128,16 @@ public:
 private:
     // Runs a reminder command: the engine's operation, the error text, the handled callback, the refresh.
     void handleReminder(const Uuid& id, const std::function<void()>& operation);
-    // Stores one changed to-do alone; only refreshes when it is gone from the list.
-    void saveTodo(const Uuid& id);
+    // Changes one to-do and stores it alone; only refreshes when it is gone from the list.
+    void editTodo(const Uuid& id, const std::function<void()>& change);
     // Whether storage is unavailable; then says so as the command's error.
     bool refusesChanges();
     // Runs a storage step and sets or clears lastError by its outcome.
     bool recordOutcome(const std::function<void()>& step);
+    // Changes the to-do list and stores it. A change the store refuses
+    // (ChangeRefused) leaves the list as it was, so it never shows what won't
+    // be kept; another failure leaves it as the user made it, with the reason.
+    void changeTodos(const std::function<void()>& change, const std::function<void()>& store);
     void failed(const std::exception& error);
     // lastError from what is wrong now: the command's error first, then
     // changes not on disk, then a store that keeps nothing.

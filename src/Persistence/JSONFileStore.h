@@ -19,18 +19,24 @@
 namespace bramlo {
 
 // The program's normal store: every reminder and to-do in one JSON data file.
-// The file is read once, when the store opens; from then on the contents in
-// memory are the truth and every change rewrites the whole file atomically.
-// A change whose write fails is kept, not thrown: it is in memory, so the
-// engine, the lists and the alarm go on with it, and unsavedReason says it
-// isn't on disk until a later write (the next change, or a retry) succeeds.
+// The store owns what is on disk: it reads the file when it opens, and from
+// then on follows it. Every change rewrites the whole file atomically, and a
+// file another program wrote (a sync tool, an editor, a restore) is taken as
+// it is, as a new start would take it, once its writer is done with it.
+// Nothing of either side is lost: the file on disk is never replaced unseen
+// (the new file swaps names with it and what came out is looked at), and
+// when another program's file arrives while this copy holds changes the
+// file doesn't have, the other file stays the data file and this copy's
+// document is kept beside it, under a name the program reports.
+// A change whose write fails for a while (a full disk, another program still
+// writing the file) is kept, not thrown: it is in memory, so the engine, the
+// lists and the alarm go on with it, and unsavedReason says it isn't on disk
+// until a later write succeeds. A change that can't be saved for a reason
+// that won't pass by itself (the file is another user's, not a file, or
+// would grow past what can be read back; another copy holds the folder) is
+// refused with the reason before anything changes, rather than shown and lost.
 // A write makes the data folder again, owner-only, when it was removed while
 // the program ran, so the whole document is back on disk.
-// The store remembers the file as it last read or wrote it. A file found gone,
-// emptied or cut short is written again; a folder standing in its place is
-// moved aside first. A file it never read (another copy's, another machine's
-// through a swapped folder) is never written over: the store stops writing and
-// says why in unsavedReason, for as long as it runs.
 // One object serves as both repositories. Confined to the main thread.
 class JSONFileStore : public ReminderRepository, public TodoRepository, public UnsavedChanges {
 public:
@@ -55,9 +61,12 @@ public:
     // or replaced: its target may be a folder not mounted yet), or when the
     // damaged file can't be moved aside (it then stays where it was). A link
     // to a readable data file is read, and writes replace the file it leads to.
-    // The clock stamps the moved-aside name.
+    // The clock stamps the moved-aside name. No file longer than
+    // `largestFile` is read, nor written: a change that would make it longer
+    // is refused.
     explicit JSONFileStore(std::filesystem::path url,
-                           std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(), Clock clock = Date::now);
+                           std::shared_ptr<FileSystem> fileSystem = PosixFileSystem::shared(), Clock clock = Date::now,
+                           std::size_t largestFile = largestDataFile);
 
     const std::filesystem::path& url() const { return url_; }
     // Where an unreadable data file was moved when the store opened; none when it was read.
@@ -85,29 +94,61 @@ public:
     void deleteTodo(const Uuid& id) override;
 
     // Every changing operation keeps its change in memory when the file can't
-    // be written, and says so in unsavedReason. A record that can't be
-    // written at all (a date that is not finite, a text that is not UTF-8) is
-    // refused with CodingError before anything changes, so it can't block
-    // every later save.
+    // be written for a while, and says so in unsavedReason; it throws
+    // ChangeRefused with the reason, and nothing changes, when the file can't
+    // take it at all. A record that can't be written at all (a date
+    // that is not finite, a text that is not UTF-8) is refused with
+    // CodingError before anything changes, so it can't block every later save.
 
     const ObservedValue<std::optional<std::string>>& unsavedReason() const override { return unsavedReason_; }
     bool saveUnsavedChanges() override;
 
     // Asked before every write: why this copy may not write now (the data
-    // folder is another copy's), none when it may. A refusal is said in
-    // unsavedReason and the change waits in memory.
-    using WriteGuard = std::function<std::optional<std::string>()>;
-    void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
-    // Looks at the file on disk and, when it no longer holds what the store
-    // holds (gone, emptied, cut short, a folder in its place), writes it at
-    // once. While changes wait (unsavedReason), it does nothing: they are
-    // written by saveUnsavedChanges.
-    enum class InStep {
-        already,    // the file held what the store holds
-        written,    // it didn't, and now does
-        notWritten, // it doesn't: unsavedReason says why
+    // folder is gone or another copy's), none when it may. A refusal for good
+    // refuses the change; another keeps it waiting in unsavedReason.
+    struct WriteRefusal {
+        std::string reason;
+        bool forGood = false;
     };
-    InStep keepInStep();
+    using WriteGuard = std::function<std::optional<WriteRefusal>()>;
+    void setWriteGuard(WriteGuard guard) { writeGuard_ = std::move(guard); }
+
+    // What following the disk did, for the program to show and to act on.
+    struct DiskChange {
+        // The store took another program's file: its lists are what the
+        // store holds now (re-read them).
+        bool adopted = false;
+        // The file didn't hold what the store holds (removed, emptied, cut
+        // short, damaged) and was written again.
+        bool written = false;
+        // A damaged file found at the path was moved here.
+        std::optional<std::filesystem::path> setAside;
+        // What this copy held, kept beside the other program's file.
+        std::optional<std::filesystem::path> keptBeside;
+        // Another program's file that couldn't be put back in its place.
+        std::optional<std::filesystem::path> othersKeptAt;
+
+        bool any() const { return adopted || written || setAside || keptBeside || othersKeptAt; }
+    };
+    // Called at the end of every operation that changed what the store holds
+    // or where the disk's files are beyond the operation's own change: after
+    // a change of the user's too (another program's file met in its write).
+    // Runs inside that operation: act on it later, not by calling back in.
+    std::function<void(const DiskChange&)> onDiskChange;
+
+    // Looks at the file on disk and follows it: another program's file is
+    // taken (or, while changes wait, kept with this copy's beside it), a
+    // damaged one set aside, a removed or emptied one written again, and
+    // changes that waited for the file written. Nothing while another
+    // program has the file open for writing: its close comes later. Where
+    // that can't be told, a file changed less than `restSeconds` ago waits
+    // too, and the answer is how long to wait before asking again.
+    static constexpr double restSeconds = 2.0;
+    std::optional<double> followDisk();
+    // What this copy holds and the data file doesn't, kept beside it as a
+    // file of its own ("Bramlo.unsaved-<UTC time>.json") when they couldn't
+    // be saved at the end; none when nothing waits or it can't be written.
+    std::optional<std::filesystem::path> keepUnsavedBeside();
 
 private:
     void open();
@@ -115,35 +156,69 @@ private:
     void keepCorruptFileAside();
     std::runtime_error damagedBehindLink(const CodingError& error) const;
     bool giveDuplicatesFreshIds();
-    enum class Disk { same, lost, foreign, unknown };
-    enum class WriteWhen { always, diskDiffers };
-    // Writes the whole document; a failure or a refusal is kept in
-    // unsavedReason. Returns whether it tried (diskDiffers: not when the file
-    // already holds everything).
-    bool write(WriteWhen when = WriteWhen::always);
-    void writeFile();
+
+    enum class Written { unchanged, written, kept, refused };
+    enum class WriteWhen { always, differing };
+    struct Attempt {
+        Written outcome = Written::unchanged;
+        std::string reason;
+    };
+    // Writes the whole document and reports what it noticed on disk. kept:
+    // the change waits in memory (unsavedReason); refused: the reason is
+    // the caller's to say. differing: only when the file doesn't hold what
+    // is held here.
+    Attempt write(WriteWhen when = WriteWhen::always);
+    Attempt writeNoticing(WriteWhen when, DiskChange& change);
+    // A write of the store's own (a repair at opening): a refusal waits in unsavedReason.
+    void writeOwn();
+    // Makes a change the user asked for: applied, then written; undone and
+    // thrown when the file can't take it.
+    void commit(const std::function<void()>& undo);
+    void writeFile(DiskChange& change);
+
+    enum class Disk { same, lost, foreign, refused };
+    struct Found {
+        StoreContents contents;
+        FileState state;
+        std::uint64_t digest = 0;
+    };
     // How the file at the path compares with the one last read or written;
-    // `reason` says why for foreign and unknown.
-    Disk compareWithDisk(std::string& reason);
+    // `reason` says why for refused, `found` holds a valid file of another's.
+    Disk judgeDisk(DiskChange& change, std::string& reason, Found& found);
     // A folder or a damaged file where the file goes is moved aside, as at
     // opening (never a link), so the file can be written again.
-    Disk setAsideInTheWay(const std::string& what, std::string& reason);
+    Disk setAsideInTheWay(const std::string& what, DiskChange& change, std::string& reason);
+    // What a write of ours displaced, found at `kept`: gone when it was ours
+    // or empty, set aside when damaged, else the data file again, with what
+    // this copy wrote kept beside it.
+    void judgeDisplaced(const std::filesystem::path& kept, std::optional<std::uint64_t> previous,
+                        DiskChange& change);
+    void adopt(Found found, DiskChange& change);
+    std::uint64_t canonicalDigest(const StoreContents& contents) const;
+    std::optional<std::uint64_t> diskDigest();
     void rememberDisk(std::uint64_t digest);
+    void report(const DiskChange& change);
+    std::optional<FileState> examineQuietly();
 
     std::filesystem::path url_;
     Contents contents_;
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
+    std::size_t largestFile_;
     std::optional<std::filesystem::path> setAside_;
     bool hadDamagedCharacters_ = false;
     ObservedValue<std::optional<std::string>> unsavedReason_;
     WriteGuard writeGuard_;
-    // The file as last read or written: its state, and a digest of its bytes
-    // for a copy that is the same document (a sync tool's) under a new inode.
+    // The file as last read or written: its state, and a digest of its
+    // records as this program writes them, so that the same records in
+    // another layout (a sync tool's, an editor's) count as the same file.
     std::optional<FileState> diskState_;
     std::optional<std::uint64_t> diskDigest_;
-    // Why writing stopped for good: a file this store never read is in the way.
-    std::optional<std::string> stopped_;
+    // Whether what is held is what the file last read or written holds.
+    bool memoryMatchesDisk_ = true;
+    // The file as the last follow left it while changes waited: a write that
+    // failed stirs the folder but not the file, and is not tried again for that.
+    std::optional<FileState> followedWhileWaiting_;
 };
 
 } // namespace bramlo

@@ -3,6 +3,7 @@
 #include "Support/ObservedValue.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace bramlo {
@@ -20,6 +21,14 @@ public:
     // Writes what waits; returns whether everything is on disk now. Never
     // throws: a failure shows in unsavedReason.
     virtual bool saveUnsavedChanges() = 0;
+};
+
+// Thrown by a store for a change it can't keep for a reason that won't pass by
+// itself (the data file is another's, or would grow past what can be read
+// back): nothing changed, and whoever shows the change must not show it.
+class ChangeRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace bramlo

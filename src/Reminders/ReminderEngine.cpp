@@ -181,16 +181,52 @@ std::vector<Reminder> ReminderEngine::start() {
     return handOff(ReminderSchedule::needingPresentation(reminders_, now_()));
 }
 
+std::vector<Uuid> ReminderEngine::reload() {
+    std::vector<Reminder> loaded = repository_->allReminders();
+    std::unordered_map<Uuid, const Reminder*> before;
+    before.reserve(reminders_.size());
+    for (const Reminder& r : reminders_) before.try_emplace(r.id, &r);
+    for (const Reminder& r : loaded) {
+        const auto it = before.find(r.id);
+        if (it == before.end()) continue;
+        // Moved or answered elsewhere: it is due again, or not at all, by the file's word.
+        if (it->second->fireDate() != r.fireDate() || r.isCompleted()) handedOff_.erase(r.id);
+        before.erase(it);
+    }
+    std::vector<Uuid> gone;
+    for (const auto& [id, reminder] : before) gone.push_back(id);
+    reminders_ = std::move(loaded);
+    for (const Uuid& id : gone) {
+        handedOff_.erase(id);
+        notCaughtUp_.erase(id);
+    }
+    if (!gone.empty()) {
+        const std::vector<std::string> names = identifiers(gone);
+        safetyNet_->removePending(names);
+        safetyNet_->removeDelivered(names);
+    }
+    // Reminders already on screen or handed on stay as they are; the rest
+    // are due, fire or wait as the file says.
+    const std::vector<Reminder> fresh = handOffNewlyDue();
+    if (!fresh.empty() && onDue) onDue(fresh);
+    notifyChange();
+    return gone;
+}
+
 void ReminderEngine::alarmFired() {
+    const std::vector<Reminder> fresh = handOffNewlyDue();
+    if (fresh.empty()) return;
+    if (onDue) onDue(fresh);
+    notifyChange();
+}
+
+std::vector<Reminder> ReminderEngine::handOffNewlyDue() {
     collapseMissedRepeats();
     std::vector<Reminder> fresh;
     for (Reminder& r : ReminderSchedule::needingPresentation(reminders_, now_())) {
         if (!handedOff_.contains(r.id)) fresh.push_back(std::move(r));
     }
-    handOff(fresh);
-    if (fresh.empty()) return;
-    if (onDue) onDue(fresh);
-    notifyChange();
+    return handOff(std::move(fresh));
 }
 
 void ReminderEngine::willSleep() {

@@ -45,6 +45,12 @@ public:
 
     // Loads the list, catches up on missed repeats; returns the reminders waiting for the user.
     std::vector<Reminder> start();
+    // Loads the list again after the repository took another program's file,
+    // as a start would, but reminders already handed off and still there
+    // aren't handed off twice: those that became due with it go to onDue,
+    // and those gone with it leave the safety net and the notifications.
+    // Returns the ids that are gone.
+    std::vector<Uuid> reload();
     std::optional<Reminder> reminder(const Uuid& id) const;
     std::vector<Reminder> overdue() const;
     std::vector<Reminder> upcoming() const;
@@ -72,6 +78,8 @@ public:
 
 private:
     void alarmFired();
+    // Catches up, then hands off what needs presenting and wasn't handed off before; returns those.
+    std::vector<Reminder> handOffNewlyDue();
     void save(const Reminder& reminder);
     // All of the list in one write; on an error none of it is applied.
     void saveAll(const std::vector<Reminder>& list);

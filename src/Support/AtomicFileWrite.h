@@ -3,6 +3,8 @@
 #include "Support/FileSystem.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,30 @@ namespace bramlo {
 void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::string_view bytes);
 // The same for a document given as consecutive pieces, written in order.
 void writeAtomically(FileSystem& fileSystem, const std::filesystem::path& path, std::span<const std::string> pieces);
+
+// Whether the file found at a path is the one a writer expects there (the one
+// it last read or wrote).
+using ExpectedFile = std::function<bool(const FileState&)>;
+
+// The same, but a file at `path` that `isExpected` doesn't know is never lost
+// unseen, however late it arrived: the new file swaps names with whatever is
+// there in one step (FileSystem::exchange), and what came out is removed when
+// it is the expected file, else moved to `keepAs` and that path returned (the
+// temporary name, should that move fail). Where the file system can't swap
+// names, the file there is moved to `keepAs` first and the new one moved in
+// without replacing anything, so the name is missing for that moment
+// instead; a file that arrives in it stays, and the write fails with EEXIST.
+std::optional<std::filesystem::path> writeAtomicallyKeepingDisplaced(FileSystem& fileSystem,
+                                                                     const std::filesystem::path& path,
+                                                                     std::span<const std::string> pieces,
+                                                                     const std::filesystem::path& keepAs,
+                                                                     const ExpectedFile& isExpected);
+
+// Swaps the names of two files in one step; where the file system can't, in
+// three moves through `interim` (a name nothing else uses), none of which
+// replaces a file. Throws the step's error; a failed move is undone.
+void exchangeNames(FileSystem& fileSystem, const std::filesystem::path& first, const std::filesystem::path& second,
+                   const std::filesystem::path& interim);
 
 // Removes the temporary files that writes to `path` left in its folder when
 // the process was killed during a write: each is a full copy of some earlier

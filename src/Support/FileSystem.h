@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace bramlo {
 
@@ -70,6 +72,14 @@ public:
     virtual void close(const OpenFile& file) = 0;
     // Renames `from` to `to` in one step, replacing whatever `to` was.
     virtual void replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Swaps the two names in one step (renameat2 with RENAME_EXCHANGE): each
+    // then names what the other did, and nothing is ever at neither. Fails
+    // with ENOENT when either is missing, and with EINVAL, ENOSYS or
+    // EOPNOTSUPP on a file system that can't swap names (see cannotExchange).
+    virtual void exchange(const std::filesystem::path& first, const std::filesystem::path& second) = 0;
+    // Whether any process has the file open for writing right now; none when
+    // that can't be told (a file system without leases, another user's file).
+    virtual std::optional<bool> isOpenForWriting(const std::filesystem::path& path) = 0;
     // Waits until the folder's entries (a rename in it) are on the disk.
     virtual void flushFolder(const std::filesystem::path& folder) = 0;
     // Renames `from` to `to`, failing with EEXIST when `to` exists already.
@@ -77,5 +87,12 @@ public:
     // Removes a file; used for clean-up, so it never throws.
     virtual void removeQuietly(const std::filesystem::path& path) noexcept = 0;
 };
+
+// Whether a failed exchange means the file system has no such step, rather
+// than that something about the files is wrong.
+inline bool cannotExchange(const std::error_code& code) {
+    return code == std::errc::invalid_argument || code == std::errc::function_not_supported ||
+           code == std::errc::operation_not_supported;
+}
 
 } // namespace bramlo

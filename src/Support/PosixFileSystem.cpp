@@ -1,6 +1,7 @@
 #include "Support/PosixFileSystem.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -229,6 +230,32 @@ void PosixFileSystem::replace(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         fail(errno, "The file " + quoted(from) + " couldn't be renamed to " + quoted(to));
     }
+}
+
+void PosixFileSystem::exchange(const fs::path& first, const fs::path& second) {
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) {
+        fail(errno, "The files " + quoted(first) + " and " + quoted(second) + " couldn't swap their names");
+    }
+}
+
+// A read lease is granted only while no process has the file open for
+// writing; it is given back at once. Should a writer open the file in
+// between, the kernel tells the lease's holder with a signal: SIGURG, whose
+// default is to be ignored, rather than SIGIO, which would end the program.
+std::optional<bool> PosixFileSystem::isOpenForWriting(const fs::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return errno == ENOENT ? std::optional(false) : std::nullopt;
+    std::optional<bool> open;
+    if (::fcntl(descriptor, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(descriptor, F_SETLEASE, F_UNLCK);
+            open = false;
+        } else if (errno == EAGAIN) {
+            open = true;
+        }
+    }
+    ::close(descriptor);
+    return open;
 }
 
 void PosixFileSystem::flushFolder(const fs::path& folder) {

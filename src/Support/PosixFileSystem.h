@@ -23,6 +23,8 @@ public:
     void flush(const OpenFile& file) override;
     void close(const OpenFile& file) override;
     void replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void exchange(const std::filesystem::path& first, const std::filesystem::path& second) override;
+    std::optional<bool> isOpenForWriting(const std::filesystem::path& path) override;
     void flushFolder(const std::filesystem::path& folder) override;
     void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void removeQuietly(const std::filesystem::path& path) noexcept override;

@@ -19,9 +19,18 @@ std::string fileNameStamp(Date moment) {
 
 } // namespace
 
+std::filesystem::path stampedPath(const std::filesystem::path& file, std::string_view word, Date moment) {
+    std::string name = file.stem().string();
+    name += '.';
+    name += word;
+    name += '-';
+    name += fileNameStamp(moment);
+    name += file.extension().string();
+    return file.parent_path() / name;
+}
+
 std::filesystem::path setAsidePath(const std::filesystem::path& file, Date moment) {
-    return file.parent_path() /
-           (file.stem().string() + ".corrupt-" + fileNameStamp(moment) + file.extension().string());
+    return stampedPath(file, "corrupt", moment);
 }
 
 } // namespace bramlo

@@ -3,6 +3,7 @@
 #include "Support/Date.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace bramlo {
 
@@ -11,5 +12,8 @@ namespace bramlo {
 // folder, stamped with the moment in UTC (whole seconds, "-" for ":" so the
 // name is valid everywhere).
 std::filesystem::path setAsidePath(const std::filesystem::path& file, Date moment);
+
+// The same with another word for why it is kept: "Bramlo.unsaved-2026-12-05T19-45-11Z.json".
+std::filesystem::path stampedPath(const std::filesystem::path& file, std::string_view word, Date moment);
 
 } // namespace bramlo

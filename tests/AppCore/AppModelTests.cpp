@@ -289,6 +289,32 @@ TEST_F(AppModelTest, ADeleteThatCannotBeSavedKeepsTheListAsTheUserLeftIt) {
     EXPECT_THAT(titles(store->allTodos()), ElementsAre("one", "two"));
 }
 
+// A store that refuses for good: each kind of to-do edit leaves the list as
+// it was, so nothing shows that the next start won't.
+TEST_F(AppModelTest, ToDoEditsTheStoreRefusesLeaveTheListAsItWas) {
+    for (const char* title : {"one", "two"}) addTodo(title);
+    const std::vector<Todo> before = model.todos().value();
+    store->failTodoWrites = true;
+    store->refuses = true;
+    const Uuid first = before.at(0).id;
+    const std::vector<std::function<void()>> edits{
+        [&] { EXPECT_EQ(model.addTodo("three", std::nullopt), std::nullopt); },
+        [&] { EXPECT_EQ(model.quickAdd("three"), std::nullopt); },
+        [&] { model.toggleTodo(first); },
+        [&] { model.renameTodo(first, "renamed"); },
+        [&] { model.setTodoDueDate(first, now + 86400); },
+        [&] { model.deleteTodo(first); },
+        [&] { model.moveTodos({0}, 2); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        model.setLastError(std::nullopt);
+        edits[i]();
+        EXPECT_EQ(model.todos().value(), before) << i;
+        EXPECT_EQ(model.lastError().value(), "Couldn't save: The data file is another's.") << i;
+    }
+    EXPECT_EQ(store->allTodos(), before);
+}
+
 TEST_F(AppModelTest, LoadingTheTodosOrdersThemAndReportsAFailure) {
     store->upsert(std::vector<Todo>{Todo(Uuid::random(), "second", false, {}, {}, 7, now),
                                     Todo(Uuid::random(), "first", false, {}, {}, 3, now)});

@@ -31,6 +31,10 @@ protected:
             ++writes;
             PosixFileSystem::replace(from, to);
         }
+        void exchange(const std::filesystem::path& first, const std::filesystem::path& second) override {
+            ++writes;
+            PosixFileSystem::exchange(first, second);
+        }
         int writes = 0;
     };
 

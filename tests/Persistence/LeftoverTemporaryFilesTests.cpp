@@ -112,6 +112,10 @@ public:
         dieAt(Step::replace);
         PosixFileSystem::replace(from, to);
     }
+    void exchange(const std::filesystem::path& first, const std::filesystem::path& second) override {
+        dieAt(Step::replace);
+        PosixFileSystem::exchange(first, second);
+    }
 
 private:
     void dieAt(Step step) const {

@@ -104,6 +104,28 @@ TEST_F(ReminderEngineTest, AlarmReportsOnlyRemindersNotHandedOffBefore) {
     EXPECT_EQ(delivered[1].id, second.id);
 }
 
+// The store took another program's file: a reminder added there that is due
+// fires now, one already handed off and still there isn't handed twice, and
+// one removed there leaves the safety net and the notifications.
+TEST_F(ReminderEngineTest, AReloadFiresWhatIsNewlyDueAndForgetsWhatIsGone) {
+    const Reminder shown = stored(reminderAt(now - 60, LA, RepeatRule::none, "shown"));
+    const Reminder removed = stored(reminderAt(now + 3600, LA, RepeatRule::none, "removed elsewhere"));
+    ASSERT_EQ(engine().start().size(), 1u);
+    takeLog();
+
+    const Reminder added = reminderAt(now - 30, LA, RepeatRule::none, "added elsewhere");
+    repository->stored = {shown, added};
+    const std::vector<Uuid> gone = engine().reload();
+
+    EXPECT_THAT(gone, ElementsAre(removed.id));
+    const std::string name = SafetyNetPlan::identifier(removed.id);
+    EXPECT_THAT(takeLog(), ElementsAre("removePending 1 " + name, "removeDelivered 1 " + name, "alarm none",
+                                       "replacePending 0", "onDue 1", "onChange"));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].id, added.id);
+    EXPECT_EQ(engine().reminders().size(), 2u);
+}
+
 TEST_F(ReminderEngineTest, OnDueMayCallBackIntoTheEngine) {
     const Reminder r = stored(reminderAt(now + 60, LA, RepeatRule::daily));
     onDueExtra = [this](const std::vector<Reminder>& due) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -249,6 +251,90 @@ TEST(AtomicFileWrite, ErrorsNameThePathAndTheSystemsReason) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
         EXPECT_THAT(error.what(), ::testing::HasSubstr(missing.string()));
         EXPECT_THAT(error.what(), ::testing::HasSubstr("No such file or directory"));
+    }
+}
+
+// A write that swaps names with what stands at the target, with the file
+// system's exchange and without it. Whatever stood there is either the file
+// the writer expected (removed) or kept, whole, at the name it was given.
+class ArrivingFileSystem : public testing::FailingFileSystem {
+public:
+    // Runs once, right before the new file is moved in without replacing:
+    // where names can't be swapped, the moment another file may arrive.
+    std::function<void()> beforeMovingIn;
+    void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (beforeMovingIn && from.filename().string().starts_with(".")) std::exchange(beforeMovingIn, nullptr)();
+        FailingFileSystem::moveWithoutReplacing(from, to);
+    }
+};
+
+enum class AtTarget { nothing, expected, another, anotherArriving };
+
+TEST(AtomicFileWrite, WhatTheNewFileDisplacesIsRemovedOnlyWhenItIsTheExpectedFile) {
+    for (const bool canExchange : {true, false}) {
+        for (const AtTarget at : {AtTarget::nothing, AtTarget::expected, AtTarget::another, AtTarget::anotherArriving}) {
+            SCOPED_TRACE(std::string(canExchange ? "exchange" : "no exchange") + ", case " + std::to_string(int(at)));
+            testing::TemporaryFolder folder;
+            const auto target = folder / "Bramlo.json";
+            const auto keepAs = folder / "Bramlo.unsaved.json";
+            ArrivingFileSystem fileSystem;
+            if (!canExchange) {
+                fileSystem.failing = Step::exchange;
+                fileSystem.error = EINVAL;
+            }
+            if (at != AtTarget::nothing) testing::writeFile(target, "old");
+            const FileState expected = fileSystem.examine(target);
+            if (at == AtTarget::another) testing::writeFile(target, "another's");
+            if (at == AtTarget::anotherArriving) {
+                // Another program's rename, landing after every check and right before ours.
+                const auto arrive = [&] {
+                    testing::writeFile(folder / "incoming", "another's");
+                    std::filesystem::rename(folder / "incoming", target);
+                };
+                if (canExchange) fileSystem.beforeExchange = arrive;
+                else fileSystem.beforeMovingIn = arrive;
+            }
+            const std::vector<std::string> pieces{"new"};
+            const auto isExpected = [&](const FileState& state) { return state == expected; };
+
+            if (at == AtTarget::anotherArriving && !canExchange) {
+                // Nothing can be swapped: the arriving file stays, the write
+                // fails, and the one it moved away stays beside.
+                EXPECT_THROW(writeAtomicallyKeepingDisplaced(fileSystem, target, pieces, keepAs, isExpected),
+                             std::system_error);
+                EXPECT_EQ(testing::readFile(target), "another's");
+                EXPECT_EQ(testing::readFile(keepAs), "old");
+                EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json", "Bramlo.unsaved.json"));
+                continue;
+            }
+            const auto kept = writeAtomicallyKeepingDisplaced(fileSystem, target, pieces, keepAs, isExpected);
+            EXPECT_EQ(testing::readFile(target), "new");
+            if (at == AtTarget::another || at == AtTarget::anotherArriving) {
+                EXPECT_EQ(kept, keepAs);
+                EXPECT_EQ(testing::readFile(keepAs), "another's");
+                EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json", "Bramlo.unsaved.json"));
+            } else {
+                EXPECT_EQ(kept, std::nullopt);
+                EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("Bramlo.json"));
+            }
+        }
+    }
+}
+
+TEST(AtomicFileWrite, NamesAreSwappedWithOrWithoutTheFileSystemsExchange) {
+    for (const bool canExchange : {true, false}) {
+        testing::TemporaryFolder folder;
+        testing::FailingFileSystem fileSystem;
+        if (!canExchange) {
+            fileSystem.failing = Step::exchange;
+            fileSystem.error = EINVAL;
+        }
+        testing::writeFile(folder / "a", "first");
+        testing::writeFile(folder / "b", "second");
+        exchangeNames(fileSystem, folder / "a", folder / "b", folder / "between");
+        EXPECT_EQ(testing::readFile(folder / "a"), "second") << canExchange;
+        EXPECT_EQ(testing::readFile(folder / "b"), "first") << canExchange;
+        EXPECT_THAT(testing::namesIn(folder.path()), ElementsAre("a", "b")) << canExchange;
     }
 }
 

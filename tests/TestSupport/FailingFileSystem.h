@@ -3,9 +3,11 @@
 #include "Support/PosixFileSystem.h"
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace bramlo::testing {
 
@@ -14,6 +16,9 @@ namespace bramlo::testing {
 // test sees exactly what the code around it leaves behind.
 class FailingFileSystem : public PosixFileSystem {
 public:
+    // A write puts its file in place by replace or by exchange: failing
+    // replace fails both, failing exchange only the exchange (a file system
+    // that can't swap names fails it with EINVAL).
     enum class Step {
         createTemporaryFile,
         keepAccessOf,
@@ -21,6 +26,7 @@ public:
         flush,
         close,
         replace,
+        exchange,
         flushFolder,
         moveWithoutReplacing,
         readFile
@@ -29,6 +35,11 @@ public:
     std::optional<Step> failing;
     int error = ENOSPC;
     int closeCalls = 0;
+    // What isOpenForWriting answers, where set; else the system's answer.
+    std::optional<std::optional<bool>> openForWriting;
+    // Runs once, right before the next exchange: another program's write
+    // landing between a check and the swap, at exactly that moment.
+    std::function<void()> beforeExchange;
 
     OpenFile createTemporaryFile(const std::filesystem::path& folder, std::string_view prefix) override {
         failIf(Step::createTemporaryFile);
@@ -55,6 +66,15 @@ public:
     void replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
         failIf(Step::replace);
         PosixFileSystem::replace(from, to);
+    }
+    void exchange(const std::filesystem::path& first, const std::filesystem::path& second) override {
+        if (beforeExchange) std::exchange(beforeExchange, nullptr)();
+        failIf(Step::replace);
+        failIf(Step::exchange);
+        PosixFileSystem::exchange(first, second);
+    }
+    std::optional<bool> isOpenForWriting(const std::filesystem::path& path) override {
+        return openForWriting ? *openForWriting : PosixFileSystem::isOpenForWriting(path);
     }
     void flushFolder(const std::filesystem::path& folder) override {
         failIf(Step::flushFolder);

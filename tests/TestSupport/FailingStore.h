@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Persistence/InMemoryStore.h"
+#include "Persistence/UnsavedChanges.h"
 
 #include <stdexcept>
 
@@ -14,6 +15,8 @@ public:
     bool failReminderWrites = false;
     bool failTodoReads = false;
     bool failTodoWrites = false;
+    // Failing writes are refusals for good (ChangeRefused), as the file store's are.
+    bool refuses = false;
     int todoUpserts = 0;
 
     std::vector<Reminder> allReminders() override { return store_.allReminders(); }
@@ -45,7 +48,10 @@ public:
     }
 
 private:
-    [[noreturn]] static void fail() { throw std::runtime_error("The disk is full."); }
+    [[noreturn]] void fail() const {
+        if (refuses) throw ChangeRefused("The data file is another's.");
+        throw std::runtime_error("The disk is full.");
+    }
 
     InMemoryStore store_{{}, {}};
 };

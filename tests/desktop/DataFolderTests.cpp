@@ -31,6 +31,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace bramlo::testing {
@@ -434,6 +435,8 @@ struct DataFault {
     bool beforeStart = false;
     // The program writes the file again at once, before anything else happens.
     bool writtenAtOnce = true;
+    // The reminders and to-dos shown once the program followed the fault, before any change.
+    std::pair<int, int> shown = {2, 1};
 };
 
 std::vector<DataFault> dataFaults() {
@@ -488,14 +491,16 @@ std::vector<DataFault> dataFaults() {
              writeText(s.home() / "synced" / "Bramlo.json", documentWith("from the other machine"));
              std::filesystem::rename(s.folder(), s.home() / "Bramlo.away");
              std::filesystem::create_symlink("synced", s.folder());
-             ASSERT_TRUE(s.first.waitForErrorLine(QStringLiteral("hasn't read"))) << transcript(s.first);
+             ASSERT_TRUE(s.first.waitForErrorLine(QStringLiteral("it is shown as it is now: 1 reminders, 0 todos")))
+                 << transcript(s.first);
          },
-         "hasn't read",
+         nullptr,
          [](const Scene& s) {
              EXPECT_EQ(std::filesystem::read_symlink(s.folder()), "synced");
-             EXPECT_EQ(titlesIn(s.file()), std::vector<std::string>{"from the other machine"});
+             const std::vector<std::string> titles = titlesIn(s.file());
+             EXPECT_NE(std::find(titles.begin(), titles.end(), "from the other machine"), titles.end());
          },
-         false, false},
+         false, false, {1, 0}},
         {"file unreadable", [](Scene& s) { ASSERT_EQ(::chmod(s.file().c_str(), 0), 0); }, "Storage unavailable: ",
          [](const Scene& s) {
              ::chmod(s.file().c_str(), 0600);
@@ -532,12 +537,17 @@ void PrintTo(const DataTruthCase& c, std::ostream* out) {
          << (c.ending == Ending::sigterm ? ", SIGTERM" : ", Quit");
 }
 
-std::string caseName(const ::testing::TestParamInfo<DataTruthCase>& info) {
-    std::string name = std::string(info.param.fault.name) + (info.param.changeAfter ? " then a change" : "") +
-                       (info.param.ending == Ending::sigterm ? " then SIGTERM" : " then Quit");
-    for (char& c : name)
+// A test name from a case's words: letters and digits, "_" for the rest.
+std::string testName(std::string words, Ending ending) {
+    words += ending == Ending::sigterm ? " then SIGTERM" : " then Quit";
+    for (char& c : words)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return words;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DataTruthCase>& info) {
+    return testName(std::string(info.param.fault.name) + (info.param.changeAfter ? " then a change" : ""),
+                    info.param.ending);
 }
 
 class DataTruth : public ::testing::TestWithParam<DataTruthCase> {};
@@ -605,7 +615,8 @@ TEST_P(DataTruth, TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot) {
 
     if (!c.fault.saidWhy) {
         EXPECT_EQ(*found, *shown) << transcript(first) << transcript(next);
-        EXPECT_EQ(*shown, std::make_pair(c.changeAfter ? 3 : 2, 1)) << transcript(first);
+        EXPECT_EQ(*shown, std::make_pair(c.fault.shown.first + (c.changeAfter ? 1 : 0), c.fault.shown.second))
+            << transcript(first);
         EXPECT_EQ(linesWith(first, QStringLiteral("Couldn't save")), 0) << transcript(first);
     } else {
         EXPECT_GE(linesWith(first, QString::fromLatin1(c.fault.saidWhy)), 1) << transcript(first);
@@ -617,6 +628,288 @@ TEST_P(DataTruth, TheNextStartShowsWhatThePanelShowedOrThePanelSaidWhyNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFault, DataTruth, ::testing::ValuesIn(dataTruthCases()), caseName);
+
+// Another program writes the data file while the program runs: a sync
+// tool's rename, a restore or an editor writing in place, slowly or pausing
+// halfway, a typo saved in place, and a rename landing between the program's
+// last look and its own write. This copy is idle then, or holds a change the
+// file doesn't have (made while the other program had the file open for
+// writing, or the write the rename races). Ended by Quit or SIGTERM, then
+// started again: the panel showed what the data file holds, and nothing of
+// either writer is lost: it is in the data file or in a file beside it that
+// the panel named.
+
+// What the other writer does to the data file, and what is found after it.
+struct OtherWriter {
+    const char* name;
+    // The file the other program writes (its whole text).
+    std::function<std::string(const std::filesystem::path& file)> document;
+    enum class Way { renamed, inPlace, pausingHalfway, racing } way;
+    // What the program shows once it followed: its file taken, the same
+    // records (nothing to take), or a damaged file set aside.
+    enum class Then { taken, same, setAside } then;
+    // Titles the other program's file holds, to be found after the next start.
+    std::vector<std::string> titles;
+};
+
+const std::vector<std::string> ours{"Call the bank", "Water plants"};
+
+// Compact, as another program wrote it: the program has never written the
+// file it starts with, so the same records laid out anew are only known as
+// the same by their records.
+std::string startingDocument() {
+    return Json::Value::parse(encodeStoreContents(StoreContents{
+                                  1,
+                                  {reminderDueIn(7200, "Water plants"), reminderDueIn(9000, "Call the bank")},
+                                  {todoTitled("milk")}}))
+        .dump();
+}
+
+// The data file as it is, plus a reminder: a laptop's copy synced over.
+std::string withOneFromTheLaptop(const std::filesystem::path& file) {
+    StoreContents contents = decodeStoreContents(readText(file));
+    contents.reminders.push_back(reminderDueIn(7200, "From the laptop"));
+    return encodeStoreContents(contents);
+}
+
+std::string withoutTheBank(const std::filesystem::path& file) {
+    StoreContents contents = decodeStoreContents(readText(file));
+    std::erase_if(contents.reminders, [](const Reminder& r) { return r.title == "Call the bank"; });
+    return encodeStoreContents(contents);
+}
+
+// A backup from before: one reminder of its own; its to-do kept.
+std::string aBackup(const std::filesystem::path& file) {
+    StoreContents contents = decodeStoreContents(readText(file));
+    contents.reminders = {reminderDueIn(7200, "From the backup")};
+    return encodeStoreContents(contents);
+}
+
+std::string relaidOut(const std::filesystem::path& file) { return Json::Value::parse(readText(file)).dump(4); }
+
+const char* const damagedText = "{\"reminders\": [ {\"title\": \"a typo";
+
+std::vector<OtherWriter> otherWriters() {
+    using Way = OtherWriter::Way;
+    using Then = OtherWriter::Then;
+    return {
+        {"atomic replace adding", withOneFromTheLaptop, Way::renamed, Then::taken,
+         {"Call the bank", "From the laptop", "Water plants"}},
+        {"atomic replace removing", withoutTheBank, Way::renamed, Then::taken, {"Water plants"}},
+        {"atomic replace laid out anew", relaidOut, Way::renamed, Then::same, ours},
+        {"slow in place writer", aBackup, Way::inPlace, Then::taken, {"From the backup"}},
+        {"writer pausing halfway", aBackup, Way::pausingHalfway, Then::taken, {"From the backup"}},
+        {"damaged in place", [](const std::filesystem::path&) { return std::string(damagedText); }, Way::inPlace,
+         Then::setAside, {}},
+        {"replace racing our own write", withOneFromTheLaptop, Way::racing, Then::taken,
+         {"Call the bank", "From the laptop", "Water plants"}},
+    };
+}
+
+struct WriterCase {
+    OtherWriter writer;
+    bool holding;
+    Ending ending;
+};
+
+std::vector<WriterCase> writerCases() {
+    std::vector<WriterCase> cases;
+    for (const OtherWriter& writer : otherWriters()) {
+        for (const bool holding : {false, true}) {
+            for (const Ending ending : {Ending::quitInThePanel, Ending::sigterm})
+                cases.push_back({writer, holding, ending});
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.writer.name << (c.holding ? ", holding a change" : ", idle")
+         << (c.ending == Ending::sigterm ? ", SIGTERM" : ", Quit");
+}
+
+std::string writerCaseName(const ::testing::TestParamInfo<WriterCase>& info) {
+    return testName(std::string(info.param.writer.name) + (info.param.holding ? " holding a change" : " idle"),
+                    info.param.ending);
+}
+
+// The reminders and to-dos in a data file; none while it can't be read.
+std::optional<std::pair<int, int>> countsIn(const std::filesystem::path& file) {
+    try {
+        const StoreContents contents = decodeStoreContents(readText(file));
+        return std::make_pair(int(contents.reminders.size()), int(contents.todos.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::filesystem::path> filesWith(const std::filesystem::path& folder, const std::string& part) {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : namesIn(folder))
+        if (name.find(part) != std::string::npos) files.push_back(folder / name);
+    return files;
+}
+
+QString quotedPath(const std::filesystem::path& path) { return QStringLiteral("'%1'").arg(QString::fromStdString(path.string())); }
+
+// A shell that stands for the other program, started in the background. It
+// waits at `gate` (a named pipe) where the real one would be slow, and
+// touches `done` when it has closed the file.
+void startInBackground(const QString& script, const std::filesystem::path& done) {
+    ASSERT_EQ(shell(QStringLiteral("(%1; touch %2) >/dev/null 2>&1 &").arg(script, quotedPath(done))), 0);
+}
+
+class OtherWriterTruth : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(OtherWriterTruth, ThePanelShowsTheFileAndNothingOfEitherWriterIsLost) {
+    const WriterCase& c = GetParam();
+    using Way = OtherWriter::Way;
+    using Then = OtherWriter::Then;
+    const TemporaryFolder scratch;
+    const std::filesystem::path gate = scratch / "gate";
+    const std::filesystem::path done = scratch / "done";
+    const std::filesystem::path theirs = scratch / "theirs.json";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+
+    ProgramRun first(bramlo);
+    answeredWelcome(first);
+    const std::filesystem::path file = dataFile(first);
+    writeText(file, startingDocument());
+    if (c.writer.way == Way::racing) {
+        first.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRAMLO_ARRIVING_RENAME));
+        first.setEnvironment(QStringLiteral("BRAMLO_TEST_ARRIVING"), QString::fromStdString(theirs.string()));
+        // A sanitized build wants its runtime first; the stand-in needs none.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        first.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                             (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                 QStringLiteral("verify_asan_link_order=0"));
+    }
+    first.start();
+    ASSERT_TRUE(first.waitForErrorLine(QStringLiteral("Launched: 2 reminders, 1 todos"), 30000)) << transcript(first);
+    const std::string document = c.writer.document(file);
+
+    const auto changeHeld = [&] {
+        const qsizetype before = linesWith(first, QStringLiteral("Quick add "));
+        quickAddWithAltSpace(first, QStringLiteral("ghost in 2 hours"));
+        ASSERT_TRUE(waitUntil([&] { return linesWith(first, QStringLiteral("Quick add ")) > before; }))
+            << transcript(first);
+    };
+    const auto openGate = [&] {
+        ASSERT_EQ(shell(QStringLiteral("echo go > %1").arg(quotedPath(gate))), 0);
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(done); })) << transcript(first);
+    };
+    switch (c.writer.way) {
+    case Way::renamed:
+        if (c.holding) {
+            // An editor holds the file open for writing while the change is made.
+            startInBackground(QStringLiteral("exec 3>>%1; read x < %2").arg(quotedPath(file), quotedPath(gate)), done);
+            changeHeld();
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("Another program is writing"))) << transcript(first);
+        }
+        writeText(theirs, document);
+        std::filesystem::rename(theirs, file);
+        if (c.holding) openGate();
+        break;
+    case Way::inPlace:
+    case Way::pausingHalfway: {
+        writeText(theirs, document);
+        const std::size_t half = c.writer.way == Way::pausingHalfway ? document.size() / 2 : 0;
+        startInBackground(QStringLiteral("(head -c %1 %2; read x < %3; tail -c +%4 %2) > %5")
+                              .arg(half)
+                              .arg(quotedPath(theirs), quotedPath(gate))
+                              .arg(half + 1)
+                              .arg(quotedPath(file)),
+                          done);
+        if (c.holding) {
+            changeHeld();
+            if (HasFatalFailure()) return;
+        } else {
+            // Long enough for the program to look at the file mid-write, as it would at any moment.
+            spin(1000);
+        }
+        openGate();
+        break;
+    }
+    case Way::racing:
+        // Lands as the program's next write puts its file in place: the
+        // change, or the file written again after it was emptied.
+        writeText(theirs, document);
+        if (c.holding) {
+            changeHeld();
+            if (HasFatalFailure()) return;
+        } else {
+            std::filesystem::resize_file(file, 0);
+        }
+        break;
+    }
+    if (HasFatalFailure()) return;
+
+    // What the program says once it followed the file.
+    const bool keptBeside = c.writer.then == Then::taken && (c.holding || c.writer.way == Way::racing);
+    if (keptBeside) {
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("this copy's are kept in"))) << transcript(first);
+    } else if (c.writer.then == Then::taken) {
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("it is shown as it is now"))) << transcript(first);
+    } else if (c.writer.then == Then::setAside) {
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("was found damaged and was moved to"))) << transcript(first);
+    } else if (c.holding) {
+        // Written by the next look at the folder or the next retry, whichever comes first.
+        EXPECT_TRUE(first.waitForErrorLine(QStringLiteral("the changes kept in memory are on disk")))
+            << transcript(first);
+    }
+    if (c.writer.then == Then::taken) {
+        EXPECT_TRUE(waitUntil([&] { return titlesIn(file) == c.writer.titles; })) << transcript(first);
+    }
+
+    if (c.ending == Ending::quitInThePanel) {
+        quitFromThePanel(first);
+        EXPECT_EQ(first.waitForExit(30000), 0) << transcript(first);
+    } else {
+        ::kill(static_cast<pid_t>(first.pid()), SIGTERM);
+        EXPECT_EQ(first.waitForExit(30000), 0) << transcript(first);
+    }
+
+    // What the panel showed last is what the data file holds.
+    const std::optional<std::pair<int, int>> shown = countsLogged(first, QStringLiteral("Ending: "));
+    ASSERT_TRUE(shown) << transcript(first);
+    EXPECT_EQ(countsIn(file), shown) << transcript(first);
+    std::vector<std::string> expected = c.writer.then == Then::taken ? c.writer.titles : ours;
+    if (c.holding && c.writer.then != Then::taken) expected.push_back("ghost");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titlesIn(file), expected) << transcript(first);
+
+    // Nothing of this copy's is lost: what the other file lacks is beside it, named in the panel.
+    const std::vector<std::filesystem::path> beside = filesWith(dataFolder(first), ".unsaved-");
+    if (keptBeside) {
+        ASSERT_EQ(beside.size(), 1u) << transcript(first);
+        std::vector<std::string> held = ours;
+        if (c.holding) held.push_back("ghost");
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(titlesIn(beside[0]), held);
+        EXPECT_GE(linesWith(first, QString::fromStdString(beside[0].string())), 1) << transcript(first);
+    } else {
+        EXPECT_TRUE(beside.empty()) << transcript(first);
+    }
+    // Nor of the other's: a damaged file is set aside as it was written.
+    const std::vector<std::filesystem::path> aside = filesWith(dataFolder(first), ".corrupt-");
+    if (c.writer.then == Then::setAside) {
+        ASSERT_EQ(aside.size(), 1u) << transcript(first);
+        EXPECT_EQ(readText(aside[0]), damagedText);
+    } else {
+        EXPECT_TRUE(aside.empty()) << transcript(first);
+    }
+    EXPECT_EQ(linesWith(first, QStringLiteral("Quitting with changes that couldn't be saved")), 0) << transcript(first);
+
+    ProgramRun next(bramlo);
+    next.shareFoldersWith(first);
+    next.start();
+    ASSERT_TRUE(next.waitForErrorLine(QStringLiteral("Launched: "), 30000)) << transcript(next);
+    EXPECT_EQ(countsLogged(next, QStringLiteral("Launched: ")), shown) << transcript(next);
+    next.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWriter, OtherWriterTruth, ::testing::ValuesIn(writerCases()), writerCaseName);
 
 } // namespace
 } // namespace bramlo::testing

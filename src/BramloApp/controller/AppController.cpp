@@ -93,6 +93,11 @@ std::string unavailableText(std::string reason) {
     return text + " " + reason;
 }
 
+// Said alike for a damaged file found at start-up and one found while running.
+std::string setAsideText(const std::string& name) {
+    return "Your reminders file couldn't be read. It was set aside as " + name + ".";
+}
+
 } // namespace
 
 AppController::AppController(Environment environment)
@@ -112,9 +117,12 @@ AppController::~AppController() {
     // Quit and the signals of a logout both come this way. The file is
     // written whenever it isn't what the panel showed (removed, emptied since
     // the last change), and changes a full or locked disk kept in memory get
-    // one last chance.
-    if (dataFile_) keepDataFileInStep();
-    if (saveRetry_) saveRetry_->saveBeforeQuit();
+    // one last chance; what still can't go into the data file goes beside it.
+    if (dataFile_) followDataFile();
+    if (saveRetry_ && !saveRetry_->saveBeforeQuit() && dataFile_) {
+        if (const auto beside = dataFile_->keepUnsavedBeside())
+            Log::app().error("The changes that couldn't be saved are kept in %{public}s", beside->string());
+    }
     // What the panel showed last, to set beside what the next start finds.
     if (engine_ && model_)
         Log::app().info("Ending: %ld reminders, %ld todos", engine_->reminders().size(), model_->todos()->size());
@@ -261,18 +269,59 @@ void AppController::keepDataFile(const std::shared_ptr<JSONFileStore>& file) {
     dataFile_ = file;
     DataFolderHolding* folder = environment_.dataFolder;
     if (!folder) return;
-    file->setWriteGuard([folder] { return folder->confirmHeld(); });
-    folder->onChanged = [this] { keepDataFileInStep(); };
+    file->setWriteGuard([folder]() -> std::optional<JSONFileStore::WriteRefusal> {
+        std::optional<std::string> refusal = folder->confirmHeld();
+        if (!refusal) return std::nullopt;
+        return JSONFileStore::WriteRefusal{std::move(*refusal), folder->isLostForGood()};
+    });
+    // Told in the middle of the store's operation (a change of the user's
+    // may meet another program's file): acted on once it is over.
+    file->onDiskChange = [this](const JSONFileStore::DiskChange& change) {
+        after(0, [this, change] { dataFileChanged(change); });
+    };
+    folder->onChanged = [this] { followDataFile(); };
 }
 
 // What the panel shows is what the next start shows: a data file deleted,
 // emptied or cut short under the running copy is written again at once, not
-// at the next change, which may never come before a logout.
-void AppController::keepDataFileInStep() {
-    if (dataFile_->keepInStep() != JSONFileStore::InStep::written) return;
-    Log::app().info("The data file %{public}s didn't hold what Bramlo shows (removed, emptied or cut short); it "
-                    "is written again",
-                    dataFile_->url().string());
+// at the next change, which may never come before a logout; one another
+// program wrote is shown once its writer is done with it.
+void AppController::followDataFile() {
+    if (const std::optional<double> wait = dataFile_->followDisk()) after(*wait, [this] { followDataFile(); });
+}
+
+void AppController::dataFileChanged(const JSONFileStore::DiskChange& change) {
+    const std::string file = dataFile_->url().string();
+    if (change.written)
+        Log::app().info("The data file %{public}s didn't hold what Bramlo shows (removed, emptied, cut short or "
+                        "still to be saved); it is written again",
+                        file);
+    if (change.adopted) {
+        model_->reload();
+        Log::app().info("The data file %{public}s was written by another program; it is shown as it is now: "
+                        "%ld reminders, %ld todos",
+                        file, engine_->reminders().size(), model_->todos()->size());
+    }
+    std::optional<std::string> text;
+    if (change.keptBeside) {
+        Log::app().error("Another program's data file arrived while this copy held changes it lacks; this copy's "
+                         "are kept in %{public}s",
+                         change.keptBeside->string());
+        text = "Another program changed your reminders file while this copy had changes it doesn't have. Its "
+               "reminders are shown now; this copy's were kept as " +
+               change.keptBeside->filename().string() + ".";
+    }
+    if (change.othersKeptAt) {
+        Log::app().error("Another program's data file arrived while this copy saved; it is kept in %{public}s",
+                         change.othersKeptAt->string());
+        text = "Another program wrote your reminders file while this copy saved. Its file was kept as " +
+               change.othersKeptAt->filename().string() + ".";
+    }
+    if (change.setAside) {
+        Log::app().error("The data file was found damaged and was moved to %{public}s", change.setAside->string());
+        text = setAsideText(change.setAside->filename().string());
+    }
+    if (text) model_->setLastError(std::move(text));
 }
 
 // A damaged data file is set aside silently by the store; the user should learn
@@ -292,7 +341,7 @@ void AppController::reportSetAsideDataFile() {
     }
     Log::app().error("The data file couldn't be read and was moved to %{public}s", setAsideDataFile_->string());
     if (!model_->commandError())
-        model_->setLastError("Your reminders file couldn't be read. It was set aside as " + name + ".");
+        model_->setLastError(setAsideText(name));
 }
 
 // Told once, like the data file's: the user's choices are gone from view, and

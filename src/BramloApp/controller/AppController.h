@@ -13,6 +13,7 @@
 #include "BramloApp/settings/SettingsView.h"
 #include "BuddyCore/BuddyRegistry.h"
 #include "BuddyCore/VoiceContext.h"
+#include "Persistence/JSONFileStore.h"
 #include "Reminders/Reminder.h"
 #include "Support/ChangeObservers.h"
 
@@ -30,7 +31,6 @@ namespace bramlo {
 
 class AppIconSwitcher;
 class DataFolderHolding;
-class JSONFileStore;
 class AppModel;
 class DarkPreference;
 class DeliveryCoordinator;
@@ -101,10 +101,12 @@ private:
     void applyDeveloperSettings();
     void applyAppearance();
     Store makeStore();
-    // The data file follows what this copy holds whatever happens to it on
-    // disk, and is written only while this copy holds its folder.
+    // What this copy shows follows the data file, and the file what this
+    // copy holds, whatever happens to it on disk; it is written only while
+    // this copy holds its folder.
     void keepDataFile(const std::shared_ptr<JSONFileStore>& file);
-    void keepDataFileInStep();
+    void followDataFile();
+    void dataFileChanged(const JSONFileStore::DiskChange& change);
     void makePeek();
     void makeCoordinator();
     void makeStatusItemAndPanel();

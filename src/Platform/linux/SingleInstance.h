@@ -101,6 +101,7 @@ public:
     // removed or renamed; once another copy locked the one made in its place,
     // a reason to write no more, for good.
     std::optional<std::string> confirmHeld() override;
+    bool isLostForGood() const override { return lost_.has_value(); }
     // How long changes around the data folder must rest before it is looked
     // at: a folder renamed away and back in a loop (a sync tool) is then found
     // back in place, not made again between two renames, which would have
