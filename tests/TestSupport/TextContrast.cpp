@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -35,17 +36,30 @@ TextContrast measureTextContrast(const QImage& picture, const QRect& rect) {
     const QRect box = rect.intersected(rgb.rect());
     TextContrast measure;
     if (box.isEmpty()) return measure;
-    // The line's box reaches from the top of its tallest letters to the
-    // bottom of its descenders: most of it is ground, even under bold text.
-    std::vector<std::pair<double, QRgb>> around;
+    // The ground is the shade most pixels of the line's box share: the ink's
+    // edges spread over many shades, and a grain varies the ground only a
+    // little, so shades are counted in steps of 4 % contrast.
+    struct Shade {
+        int count = 0;
+        double luminance = 0;
+        QRgb pixel = 0;
+    };
+    std::map<int, Shade> shades;
     for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            around.emplace_back(luminance(rgb.pixel(x, y)), rgb.pixel(x, y));
-    const auto middle = around.begin() + std::ptrdiff_t(around.size() / 2);
-    std::nth_element(around.begin(), middle, around.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const double ground = middle->first;
-    measure.ground = QColor(middle->second);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            const double value = luminance(pixel);
+            Shade& shade = shades[int(std::floor(std::log(value + 0.05) / std::log(1.04)))];
+            if (shade.count++ == 0) {
+                shade.luminance = value;
+                shade.pixel = pixel;
+            }
+        }
+    const auto most = std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
+        return a.second.count < b.second.count;
+    });
+    const double ground = most->second.luminance;
+    measure.ground = QColor(most->second.pixel);
     measure.ink = measure.ground;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {

@@ -2,8 +2,8 @@
 
 // Measures how a drawn text stands out from what lies under it, from the
 // pixels of a picture alone, the way WCAG's contrast ratio is meant: the
-// ground is what most of the text's box shows, the ink the pixel inside it
-// that stands out from that most (a glyph's fully covered stem).
+// ground is the shade most of the text's box shows, the ink the pixel inside
+// it that stands out from that most (a glyph's fully covered stem).
 
 #include <QColor>
 #include <QImage>

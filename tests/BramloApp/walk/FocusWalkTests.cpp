@@ -74,6 +74,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace bramlo::testing {
 namespace {
@@ -117,6 +118,20 @@ QImage shot(QWidget* window) {
     }
     ADD_FAILURE() << "the window never came to rest";
     return last;
+}
+
+// A window just shown or changed may not have started its springs when two
+// pictures in a row agree: it is at rest once nothing changes for a while.
+// What moves for good (a download's busy bar) is waited for a few seconds.
+void waitForRest(QWidget* window) {
+    QImage last = shot(window);
+    int still = 0;
+    for (int round = 0; round < 60 && still < 6; ++round) {
+        QTest::qWait(50);
+        QImage next = window->grab().toImage();
+        still = next == last ? still + 1 : 0;
+        last = std::move(next);
+    }
 }
 
 // A pop-up moves its highlight at once: no spring to wait for.
@@ -361,6 +376,7 @@ public:
 private:
     void walkState(QWidget* window, const std::string& name) {
         ++states_;
+        waitForRest(window);
         // Each stop's pop-ups are walked the first time round.
         std::set<std::string> opened;
         for (const bool forward : {true, false}) {
@@ -637,10 +653,12 @@ public:
         Appearance::shared().setCompositingOverride(std::nullopt);
     }
 
-    // The panel with more to do than it shows, scrolled to the end, then the
-    // editor opened from its "+" and the editor of a reminder already there;
-    // then a panel with nothing in it, and one whose reminders are due now and late.
-    void walkPanel(FocusWalk& walk) {
+    // The panel with more to do than it shows, scrolled to the end.
+    void walkPanel(FocusWalk& walk) { walkFullPanel(walk, false); }
+    // The editor opened from the panel's "+", and the editor of a reminder already there.
+    void walkEditors(FocusWalk& walk) { walkFullPanel(walk, true); }
+
+    void walkFullPanel(FocusWalk& walk, bool editors) {
         MenuTestModel data;
         std::optional<Reminder> existing;
         for (int index = 0; index < 6; ++index) {
@@ -659,10 +677,10 @@ public:
         bar->setValue(bar->maximum());
         view.quickAddField()->setFocus(Qt::TabFocusReason);
         settle();
-        walk.walkWindow(&view, "panel");
-        if (::testing::Test::HasFatalFailure()) return;
-        view.quickAddField()->clear();
-        settle();
+        if (!editors) {
+            walk.walkWindow(&view, "panel");
+            return;
+        }
 
         view.newReminderButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(view.newReminderButton(), Qt::Key_Space);
@@ -681,6 +699,7 @@ public:
         walk.walkWindow(&view, "editor of a reminder");
     }
 
+    // A panel with nothing in it, and one whose reminders are due now and late.
     void walkPanelStates(FocusWalk& walk) {
         {
             MenuTestModel empty;
@@ -808,8 +827,8 @@ public:
     }
 };
 
-// The walk, a window at a time: each in light and in dark. A walk that
-// stops at once proves nothing, so each says how far it went.
+// The walk, a window at a time, in light and in dark. A walk that stops at
+// once proves nothing, so each says how far it went.
 struct WalkCase {
     const char* name;
     void (FocusWalkTest::*walk)(FocusWalk&);
@@ -819,38 +838,39 @@ struct WalkCase {
 };
 
 const WalkCase walkCases[] = {
-    {"panel and editor", &FocusWalkTest::walkPanel, 4, 50, 30},
-    {"panel empty and due", &FocusWalkTest::walkPanelStates, 3, 10, 10},
-    {"peek", &FocusWalkTest::walkPeek, 6, 15, 8},
-    {"settings and the custom-buddy sheet", &FocusWalkTest::walkSettings, 7, 40, 6},
-    {"update window", &FocusWalkTest::walkUpdates, 8, 16, 0},
+    {"panel", &FocusWalkTest::walkPanel, 1, 75, 220},
+    {"editors", &FocusWalkTest::walkEditors, 3, 60, 12},
+    {"panel empty and due", &FocusWalkTest::walkPanelStates, 2, 45, 100},
+    {"peek", &FocusWalkTest::walkPeek, 6, 24, 8},
+    {"settings and the custom-buddy sheet", &FocusWalkTest::walkSettings, 8, 60, 6},
+    {"update window", &FocusWalkTest::walkUpdates, 8, 20, 0},
 };
 
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+using WalkParameter = std::tuple<WalkCase, ColorScheme>;
 
-class FocusWalkCaseTest : public FocusWalkTest, public ::testing::WithParamInterface<WalkCase> {};
+class FocusWalkCaseTest : public FocusWalkTest, public ::testing::WithParamInterface<WalkParameter> {};
 
 TEST_P(FocusWalkCaseTest, EveryStopShowsAWholeRingInViewAndEveryTextAndPopupReads) {
-    const WalkCase& c = GetParam();
-    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        Appearance::shared().setColorSchemePreference(scheme);
-        FocusWalk walk(schemeName(scheme));
-        (this->*c.walk)(walk);
-        EXPECT_GE(walk.states(), c.states) << schemeName(scheme);
-        EXPECT_GE(walk.stops(), c.stops) << schemeName(scheme);
-        EXPECT_GE(walk.popupRows(), c.popupRows) << schemeName(scheme);
-        std::cout << "[ walked   ] " << c.name << ", " << schemeName(scheme) << ": " << walk.states() << " states, "
-                  << walk.stops() << " stops, " << walk.popupRows() << " pop-up rows, " << walk.texts()
-                  << " texts measured\n";
-    }
+    const auto& [c, scheme] = GetParam();
+    Appearance::shared().setColorSchemePreference(scheme);
+    FocusWalk walk(schemeName(scheme));
+    (this->*c.walk)(walk);
+    EXPECT_GE(walk.states(), c.states);
+    EXPECT_GE(walk.stops(), c.stops);
+    EXPECT_GE(walk.popupRows(), c.popupRows);
+    std::cout << "[ walked   ] " << c.name << ", " << schemeName(scheme) << ": " << walk.states() << " states, "
+              << walk.stops() << " stops, " << walk.popupRows() << " pop-up rows, " << walk.texts()
+              << " texts measured\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, FocusWalkCaseTest, ::testing::ValuesIn(walkCases),
-                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+INSTANTIATE_TEST_SUITE_P(EveryWindow, FocusWalkCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(walkCases),
+                                            ::testing::Values(ColorScheme::light, ColorScheme::dark)),
+                         [](const ::testing::TestParamInfo<WalkParameter>& info) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
+                             for (const char* c = std::get<0>(info.param).name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return name + "_" + schemeName(std::get<1>(info.param));
                          });
 
 } // namespace
