@@ -846,6 +846,8 @@ const WalkCase walkCases[] = {
     {"update window", &FocusWalkTest::walkUpdates, 8, 20, 0},
 };
 
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
 using WalkParameter = std::tuple<WalkCase, ColorScheme>;
 
 class FocusWalkCaseTest : public FocusWalkTest, public ::testing::WithParamInterface<WalkParameter> {};
