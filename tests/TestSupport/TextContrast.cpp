@@ -17,8 +17,7 @@ double luminance(QRgb pixel) {
         std::array<double, 256> table{};
         for (int value = 0; value < 256; ++value) {
             const double channel = value / 255.0;
-            table[std::size_t(value)] =
-                channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+            table[std::size_t(value)] = channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
         }
         return table;
     }();
@@ -31,8 +30,8 @@ double ratioOf(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(
 } // namespace
 
 TextContrast measureTextContrast(const QImage& picture, const QRect& rect) {
-    const QImage rgb =
-        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture
+                                                                : picture.convertToFormat(QImage::Format_RGB32);
     const QRect box = rect.intersected(rgb.rect());
     TextContrast measure;
     if (box.isEmpty()) return measure;
@@ -55,9 +54,8 @@ TextContrast measureTextContrast(const QImage& picture, const QRect& rect) {
                 shade.pixel = pixel;
             }
         }
-    const auto most = std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
-        return a.second.count < b.second.count;
-    });
+    const auto most = std::max_element(shades.begin(), shades.end(),
+                                       [](const auto& a, const auto& b) { return a.second.count < b.second.count; });
     const double ground = most->second.luminance;
     measure.ground = QColor(most->second.pixel);
     measure.ink = measure.ground;

@@ -109,7 +109,8 @@ CustomBuddyRequestView::CustomBuddyRequestView(UrlOpener opener, QWidget* parent
         // A colour in the sheet would also set the placeholder's, to the text's at half strength.
         details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
         QPalette palette = details_->palette();
-        for (const auto role : {QPalette::Text, QPalette::PlaceholderText, QPalette::Highlight, QPalette::HighlightedText})
+        for (const auto role :
+             {QPalette::Text, QPalette::PlaceholderText, QPalette::Highlight, QPalette::HighlightedText})
             palette.setColor(role, scheme.color(role));
         details_->setPalette(palette);
     };

@@ -55,6 +55,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -97,9 +99,7 @@ const Backdrop backdrops[] = {
 };
 
 // The backdrop the rings are measured over.
-QColor ringBackdrop() {
-    return Appearance::shared().isDark() ? QColor(0x1E, 0x24, 0x30) : QColor(0xD8, 0xDE, 0xE6);
-}
+QColor ringBackdrop() { return Appearance::shared().isDark() ? QColor(0x1E, 0x24, 0x30) : QColor(0xD8, 0xDE, 0xE6); }
 
 // The window as it shows on a desktop: see-through parts over a plain backdrop.
 QImage composite(QWidget* window) { return overBackdrop(window->grab().toImage(), ringBackdrop()); }
@@ -541,14 +541,16 @@ private:
             if (worst.ratio >= needed) continue;
             const std::string key = identify(const_cast<QWidget*>(under), window);
             if (!reported_.insert(key).second) continue;
-            const QString picture = QStringLiteral("walk-%1-text-%2").arg(QString::fromStdString(scheme_)).arg(reported_.size());
-            saveRenderOutput(pictures[std::size_t(worstBackdrop - backdrops)].copy(toPicture(text.rect, window).adjusted(-6, -6, 6, 6)), picture);
+            const QString picture =
+                QStringLiteral("walk-%1-text-%2").arg(QString::fromStdString(scheme_)).arg(reported_.size());
+            saveRenderOutput(pictures[std::size_t(worstBackdrop - backdrops)].copy(
+                                 toPicture(text.rect, window).adjusted(-6, -6, 6, 6)),
+                             picture);
             ADD_FAILURE() << scheme_ << ", " << state << ": \"" << text.text.toStdString() << "\" in "
                           << describeWidget(under) << " over " << worstBackdrop->name << " reads at " << worst.ratio
                           << ":1 (" << worst.ink.name().toStdString() << " on " << worst.ground.name().toStdString()
-                          << "), needs " << needed << " (picture: " << picture.toStdString() << ", at "
-                          << text.rect.x() << "," << text.rect.y() << " " << text.rect.width() << "x"
-                          << text.rect.height() << ")";
+                          << "), needs " << needed << " (picture: " << picture.toStdString() << ", at " << text.rect.x()
+                          << "," << text.rect.y() << " " << text.rect.width() << "x" << text.rect.height() << ")";
         }
     }
 
@@ -576,8 +578,8 @@ private:
     // A pop-up row draws its whole text: what was painted inside the row reads as the row's text.
     static void checkRowWhole(const std::vector<DrawnText>& drawn, const QRect& row, const QString& text) {
         const QString shown = textDrawnIn(drawn, row);
-        EXPECT_TRUE(shown.contains(text)) << "the row \"" << text.toStdString() << "\" is drawn as \""
-                                          << shown.toStdString() << "\"";
+        EXPECT_TRUE(shown.contains(text))
+            << "the row \"" << text.toStdString() << "\" is drawn as \"" << shown.toStdString() << "\"";
     }
 
     // Whatever the stop opens from the keyboard: its list, its menu, its context menu.
@@ -826,6 +828,63 @@ public:
         }
     }
 };
+
+// The instrument itself, against WCAG's formula worked by hand: a label of a
+// known ink on a known ground, set inside a child away from the window's
+// corner (under an opacity effect or not), is found where it shows and read
+// at the ratio the formula gives for its two colours.
+struct KnownText {
+    const char* ink;
+    const char* ground;
+    double ratio;
+    bool underEffect;
+};
+
+const KnownText knownTexts[] = {
+    {"#000000", "#ffffff", 21.0, false},  {"#767676", "#ffffff", 4.542, false}, {"#ffffff", "#0a6058", 7.428, true},
+    {"#9c2b22", "#d0d0d0", 4.894, false}, {"#ffa396", "#4b4b4b", 4.541, true},
+};
+
+class TextMeasureTest : public ::testing::TestWithParam<KnownText> {};
+
+TEST_P(TextMeasureTest, FindsATextWhereItShowsAndReadsTheRatioOfItsColours) {
+    ensureRenderTestApp();
+    const KnownText& known = GetParam();
+    QWidget window;
+    window.resize(320, 120);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(known.ground));
+    palette.setColor(QPalette::WindowText, QColor(known.ink));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(40, 30, 260, 60);
+    auto* label = new QLabel(QStringLiteral("Measured text"), holder);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    label->setFont(font);
+    label->setGeometry(12, 10, 220, 36);
+    if (known.underEffect) {
+        auto* effect = new QGraphicsOpacityEffect(holder);
+        effect->setOpacity(1.0);
+        holder->setGraphicsEffect(effect);
+    }
+    ASSERT_TRUE(showActive(window));
+
+    const std::vector<DrawnText> texts = textsDrawnBy(&window);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Measured text"));
+    const QRect labelArea(label->mapTo(&window, QPoint()), label->size());
+    EXPECT_TRUE(labelArea.contains(texts[0].rect)) << "found elsewhere than it shows";
+    EXPECT_FALSE(texts[0].large);
+    const TextContrast measure = measureTextContrast(window.grab().toImage(), toPicture(texts[0].rect, &window));
+    EXPECT_NEAR(measure.ratio, known.ratio, known.ratio * 0.02)
+        << measure.ink.name().toStdString() << " on " << measure.ground.name().toStdString();
+    EXPECT_EQ(measure.ground.name(), QColor(known.ground).name());
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownColours, TextMeasureTest, ::testing::ValuesIn(knownTexts));
 
 // The walk, a window at a time, in light and in dark. A walk that stops at
 // once proves nothing, so each says how far it went.
