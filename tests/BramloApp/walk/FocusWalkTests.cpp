@@ -78,6 +78,11 @@
 #include <set>
 #include <tuple>
 
+namespace bramlo {
+// Names the scheme in the walk's test names and messages.
+inline void PrintTo(ColorScheme scheme, std::ostream* out) { *out << (scheme == ColorScheme::dark ? "dark" : "light"); }
+} // namespace bramlo
+
 namespace bramlo::testing {
 namespace {
 
