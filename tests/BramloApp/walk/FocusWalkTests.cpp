@@ -210,7 +210,13 @@ std::string identify(QWidget* widget, const QWidget* window) {
                     other->metaObject() == step->metaObject())
                     ++place;
             }
-        path = "/" + std::to_string(int(role)) + ":" + name.toStdString() + "#" + std::to_string(place) + path;
+        std::string part = "/";
+        part += std::to_string(int(role));
+        part += ':';
+        part += name.toStdString();
+        part += '#';
+        part += std::to_string(place);
+        path = part + path;
     }
     return path;
 }
@@ -449,7 +455,7 @@ private:
 
     void visit(QWidget* window, QWidget* stop, const std::string& state, bool withPopups) {
         ++stops_;
-        SCOPED_TRACE("at " + describeWidget(stop));
+        SCOPED_TRACE(std::string("at ") += describeWidget(stop));
         measureStop(window, stop, state);
         checkTextWhole(stop);
         if (withPopups) openPopups(stop);
@@ -669,10 +675,11 @@ public:
         MenuTestModel data;
         std::optional<Reminder> existing;
         for (int index = 0; index < 6; ++index) {
-            const Reminder added = data.addReminder("Reminder " + std::to_string(index + 1), 1800.0 * (index + 1),
-                                                    index == 0, index == 1 ? RepeatRule::monthly : RepeatRule::none);
+            const Reminder added = data.addReminder(std::string("Reminder ") += std::to_string(index + 1),
+                                                    1800.0 * (index + 1), index == 0,
+                                                    index == 1 ? RepeatRule::monthly : RepeatRule::none);
             if (!existing) existing = added;
-            data.addTodo("To-do " + std::to_string(index + 1));
+            data.addTodo(std::string("To-do ") += std::to_string(index + 1));
         }
         MenuPanelView view(data.model, BuddyRoster::registry().resolve(std::string_view("dav")), Personality::playful,
                            MenuPanelView::Callbacks{}, data.clock());
@@ -828,7 +835,7 @@ public:
               UpdateModel::Phase(UpdateModel::UpToDate{})}) {
             window.show(UpdateModel::create(std::move(phase), environment));
             ASSERT_TRUE(showActive(*window.window()));
-            walk.walkWindow(window.window(), "update, " + window.view()->title().toStdString());
+            walk.walkWindow(window.window(), std::string("update, ") += window.view()->title().toStdString());
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
