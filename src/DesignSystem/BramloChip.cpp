@@ -4,6 +4,7 @@
 #include "DesignSystem/BramloFont.h"
 #include "DesignSystem/ContinuousCorners.h"
 #include "DesignSystem/DesignSystemAccessibility.h"
+#include "DesignSystem/GlassSurface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -33,7 +34,11 @@ void BramloChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    painter.fillPath(continuousRoundedRect(bounds, bounds.height() / 2), tint_.resolved(0.12));
+    const QPainterPath capsule = continuousRoundedRect(bounds, bounds.height() / 2);
+    // On the glass's own colour, not on whatever desktop shows through it: the
+    // tint under the text then reads the same over any backdrop.
+    painter.fillPath(capsule, GlassPainter::solidFill());
+    painter.fillPath(capsule, tint_.resolved(0.12));
 
     const QColor ink = tint_.resolved();
     double x = horizontalPadding;

@@ -23,19 +23,6 @@ constexpr int rowRadius = 6;
 
 bool roundCorners() { return Appearance::shared().compositingActive(); }
 
-// The highlighted row: the brand teal is lost on a light card (1.8:1) and a
-// white label on it can't be read, so light cards take a deep teal under a
-// white label and dark cards the bright teal under a near-black one. Either
-// stands out at least 3:1 from its card and its label reads at 4.5:1 or more.
-const AppearanceColor& highlightColor() {
-    static const AppearanceColor color(colorFromHex(0x0A6058), colorFromHex(BramloTheme::tealHex));
-    return color;
-}
-const AppearanceColor& highlightedTextColor() {
-    static const AppearanceColor color(QColor(Qt::white), colorFromHex(0x0B1514));
-    return color;
-}
-
 // A pop-up is a window of its own: round corners need it see-through and frameless.
 void letCornersShow(QWidget& popup) {
     if (!roundCorners()) return;
@@ -70,6 +57,7 @@ protected:
             if (event->type() == QEvent::KeyPress) box_.hidePopup();
             return true;
         }
+        if (watched == listWindow_ && event->type() == QEvent::Show) widenToRows();
         if (watched == listWindow_ && event->type() == QEvent::Hide) {
             // Later, not now: the choice that closed the list is read from the current item right after it hides.
             QMetaObject::invokeMethod(
@@ -79,6 +67,17 @@ protected:
     }
 
 private:
+    // The list drops as wide as its box, which measures its texts in its own
+    // smaller font and without the rows' padding: a row's text would be cut
+    // short ("Ever…onth"). The list grows to what its widest row asks for.
+    void widenToRows() {
+        if (!view_) return;
+        QWidget* holder = view_->window();
+        const int around = holder->width() - view_->viewport()->width();
+        const int needed = view_->sizeHintForColumn(box_.modelColumn()) + around;
+        if (holder->width() < needed) holder->resize(needed, holder->height());
+    }
+
     // The closed list's current item would go on claiming the keyboard to assistive
     // technology, and the item last highlighted would stay selected though the box
     // kept its choice (Escape): the list shows the box's choice and nothing else.
@@ -122,8 +121,9 @@ QString bramloMenuStyleSheet(bool forComboBox) {
     const QColor rim = dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 30);
     const QColor text = SystemColors::primary().resolved();
     const QColor dimmed = SystemColors::tertiary().resolved();
-    const QColor highlight = highlightColor().resolved();
-    const QColor highlightedText = highlightedTextColor().resolved();
+    // The highlighted row is the accent fill, which stands out from the card.
+    const QColor highlight = BramloTheme::accentFill().resolved();
+    const QColor highlightedText = BramloTheme::onAccentFill().resolved();
     const QString family = bramloFont(fontPixelSize).family();
     const int radius = roundCorners() ? cardRadius : 0;
 

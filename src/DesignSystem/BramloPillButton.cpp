@@ -27,11 +27,12 @@ constexpr double borderWidth = 0.5;
 // Under Reduce Motion a press dims the button instead of shrinking it.
 constexpr double reducedMotionPressedOpacity = 0.8;
 
-// The teal's gradient: a touch lighter at the top, a touch deeper at the bottom.
-QLinearGradient tealGradient(const QRectF& rect) {
+// The accent's gradient: a touch lighter at the top, a touch deeper at the bottom.
+QLinearGradient accentGradient(const QRectF& rect) {
+    const QColor fill = BramloTheme::accentFill().resolved();
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, BramloTheme::teal().lighter(112));
-    gradient.setColorAt(1, BramloTheme::teal().darker(106));
+    gradient.setColorAt(0, fill.lighter(112));
+    gradient.setColorAt(1, fill.darker(106));
     return gradient;
 }
 
@@ -120,12 +121,12 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
     const QPainterPath shape = continuousRoundedRect(capsule, radius);
     const double dpr = paintDensity(painter);
     if (prominent_) {
-        QColor shadowColor = BramloTheme::teal();
+        QColor shadowColor = BramloTheme::accentFill().resolved();
         shadowColor.setAlphaF(0.35f);
         const QImage shadow = softShadow(shape, shadowColor, shadowRadius, dpr);
         const double padding = softShadowPadding(shadowRadius);
         painter.drawImage(shape.boundingRect().topLeft() + QPointF(-padding, -padding + shadowOffsetY), shadow);
-        painter.fillPath(shape, tealGradient(capsule));
+        painter.fillPath(shape, accentGradient(capsule));
     } else {
         painter.fillPath(shape, SystemColors::primary().resolved(hovering_ ? 0.12 : 0.07));
     }
@@ -134,7 +135,7 @@ void BramloPillButton::paintCapsule(QPainter& painter, const QRectF& capsule) co
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedBorder(capsule, radius, borderWidth));
 
-    painter.setPen(prominent_ ? QColor(Qt::white) : SystemColors::primary().resolved());
+    painter.setPen(prominent_ ? BramloTheme::onAccentFill().resolved() : SystemColors::primary().resolved());
     painter.setFont(font());
     painter.drawText(capsule, Qt::AlignCenter, text());
 }

@@ -15,12 +15,22 @@ QColor cream() { return colorFromHex(0xFFF3E2); }
 QColor sunshine() { return colorFromHex(0xFFD166); }
 
 const AppearanceColor& tealInk() {
-    static const AppearanceColor color(colorFromHex(0x12857A), colorFromHex(0x5FE0D3));
+    static const AppearanceColor color(colorFromHex(0x0B665D), colorFromHex(0x5FE0D3));
     return color;
 }
 
 const AppearanceColor& coral() {
-    static const AppearanceColor color(colorFromHex(0xE5604F), colorFromHex(0xFF8E7E));
+    static const AppearanceColor color(colorFromHex(0x9C2B22), colorFromHex(0xFFA396));
+    return color;
+}
+
+const AppearanceColor& accentFill() {
+    static const AppearanceColor color(colorFromHex(0x0A6058), colorFromHex(tealHex));
+    return color;
+}
+
+const AppearanceColor& onAccentFill() {
+    static const AppearanceColor color(QColor(Qt::white), colorFromHex(0x0B1514));
     return color;
 }
 

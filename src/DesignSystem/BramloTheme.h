@@ -24,9 +24,17 @@ QColor teal(); // the brand accent
 QColor cream();
 QColor sunshine();
 // Accent text and symbols; darker on light backgrounds, brighter on dark ones.
+// Each reads at 4.5:1 on the glass over any desktop and on a chip of its tint.
 const AppearanceColor& tealInk();
-// Lateness, overdue and high-priority accents.
+// Lateness, overdue and high-priority accents, text included.
 const AppearanceColor& coral();
+// A filled accent with text on it: a menu's highlighted row, selected text,
+// the prominent button. The brand teal is lost on a light surface (1.8:1) and
+// white on it can't be read (2.1:1), so light takes a deep teal under white
+// and dark the bright teal under near-black. Either text reads at 4.5:1 or
+// more on its fill, and the fill stands out 3:1 from the surface around it.
+const AppearanceColor& accentFill();
+const AppearanceColor& onAccentFill();
 
 // The opacity of the grain over glass surfaces.
 inline constexpr double grainOpacity = 0.035;

@@ -22,8 +22,10 @@ namespace bramlo {
 namespace GlassPainter {
 namespace {
 
+// Opaque enough that text on it reads at 4.5:1 whatever desktop shows through:
+// light glass over black and dark glass over white are the hardest cases.
 QColor translucentFill(bool dark) {
-    return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f, 0.84f) : QColor::fromRgbF(1, 1, 1, 0.78f);
+    return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f, 0.90f) : QColor::fromRgbF(1, 1, 1, 0.86f);
 }
 
 QColor over(const QColor& top, const QColor& bottom) {
@@ -74,6 +76,12 @@ QColor fillColor(GlassFill fill) {
     case GlassFill::translucent: break;
     }
     return translucentFill(dark);
+}
+
+QColor solidFill() {
+    QColor fill = translucentFill(Appearance::shared().isDark());
+    fill.setAlphaF(1);
+    return fill;
 }
 
 void paintBackground(QPainter& painter, const QRectF& rect, double radius, const std::optional<AppearanceColor>& tint,

@@ -34,6 +34,10 @@ GlassFill currentFill();
 // The fill of `fill` in the current colour scheme.
 QColor fillColor(GlassFill fill);
 
+// The glass's own colour with nothing showing through: what a small part on
+// the glass lays under its text so that it reads the same over any desktop.
+QColor solidFill();
+
 // Background: the fill, the tint and the grain, clipped to the shape.
 void paintBackground(QPainter& painter, const QRectF& rect, double radius, const std::optional<AppearanceColor>& tint,
                      GlassFill fill);

@@ -13,7 +13,8 @@ const AppearanceColor& primary() {
 }
 
 const AppearanceColor& secondary() {
-    static const AppearanceColor color(QColor(0, 0, 0, 128), QColor(255, 255, 255, 140));
+    // Strong enough to read at 4.5:1 on the glass over any desktop, and on a chip of its tint.
+    static const AppearanceColor color(QColor(0, 0, 0, 158), QColor(255, 255, 255, 184));
     return color;
 }
 

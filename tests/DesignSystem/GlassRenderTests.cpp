@@ -129,10 +129,10 @@ TEST_F(GlassRender, FillsFollowTheAppearance) {
     EXPECT_EQ(GlassPainter::currentFill(), GlassFill::reducedTransparency);
     setScheme(ColorScheme::light);
     appearance.setReduceTransparency(false);
-    EXPECT_NEAR(GlassPainter::fillColor(GlassFill::translucent).alphaF(), 0.78, 0.005);
+    EXPECT_NEAR(GlassPainter::fillColor(GlassFill::translucent).alphaF(), 0.86, 0.005);
     setScheme(ColorScheme::dark);
     const QColor dark = GlassPainter::fillColor(GlassFill::translucent);
-    EXPECT_NEAR(dark.alphaF(), 0.84, 0.005);
+    EXPECT_NEAR(dark.alphaF(), 0.90, 0.005);
     EXPECT_NEAR(dark.redF(), 0.16, 0.005);
     EXPECT_EQ(GlassPainter::fillColor(GlassFill::opaqueWithoutCompositor).alpha(), 255);
 }

@@ -40,13 +40,13 @@ TEST_F(AppearanceColors, InkAndCoralFollowTheSchemeWithoutBeingRebuilt) {
     const AppearanceColor& ink = BramloTheme::tealInk();
     const AppearanceColor& coral = BramloTheme::coral();
     setScheme(ColorScheme::light);
-    EXPECT_EQ(ink.resolved().rgb(), QColor("#12857A").rgb());
-    EXPECT_EQ(coral.resolved().rgb(), QColor("#E5604F").rgb());
+    EXPECT_EQ(ink.resolved().rgb(), QColor("#0B665D").rgb());
+    EXPECT_EQ(coral.resolved().rgb(), QColor("#9C2B22").rgb());
     setScheme(ColorScheme::dark);
     // The same objects, resolved again at the next paint.
     EXPECT_EQ(&ink, &BramloTheme::tealInk());
     EXPECT_EQ(ink.resolved().rgb(), QColor("#5FE0D3").rgb());
-    EXPECT_EQ(coral.resolved().rgb(), QColor("#FF8E7E").rgb());
+    EXPECT_EQ(coral.resolved().rgb(), QColor("#FFA396").rgb());
 }
 
 TEST_F(AppearanceColors, WithoutAPreferenceTheSchemeFollowsThePaletteLive) {
@@ -60,7 +60,7 @@ TEST_F(AppearanceColors, WithoutAPreferenceTheSchemeFollowsThePaletteLive) {
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
     QApplication::setPalette(dark);
     EXPECT_EQ(appearance.colorScheme(), ColorScheme::dark);
-    EXPECT_EQ(BramloTheme::coral().resolved().rgb(), QColor("#FF8E7E").rgb());
+    EXPECT_EQ(BramloTheme::coral().resolved().rgb(), QColor("#FFA396").rgb());
 
     QPalette light = original;
     light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));

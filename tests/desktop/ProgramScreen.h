@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -65,7 +66,13 @@ inline QImage screenshot(const QRect& frame) {
     return status == 0 ? image : QImage();
 }
 
-inline bool isTeal(QRgb pixel) { return qRed(pixel) < 110 && qGreen(pixel) > 150 && qBlue(pixel) > 140; }
+// The accent: the bright teal of a dark scheme or the deep one of a light
+// scheme, told by its hue and a strong colour whatever its lightness.
+inline bool isTeal(QRgb pixel) {
+    const QColor color(pixel);
+    const int hue = color.hsvHue();
+    return hue >= 165 && hue <= 185 && color.hsvSaturation() > 150 && color.value() > 80;
+}
 
 // The bubble's main button (Done, Let's go) is the one large patch of the
 // accent teal: the centre of the rows richest in it, in `image` of `frame`.

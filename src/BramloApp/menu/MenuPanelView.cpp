@@ -133,8 +133,9 @@ private:
     void applyColors() {
         QPalette palette = field_->palette();
         palette.setColor(QPalette::Text, SystemColors::primary().resolved());
-        palette.setColor(QPalette::PlaceholderText, SystemColors::tertiary().resolved());
-        palette.setColor(QPalette::Highlight, BramloTheme::teal());
+        palette.setColor(QPalette::PlaceholderText, SystemColors::secondary().resolved());
+        palette.setColor(QPalette::Highlight, BramloTheme::accentFill().resolved());
+        palette.setColor(QPalette::HighlightedText, BramloTheme::onAccentFill().resolved());
         field_->setPalette(palette);
         update();
     }
@@ -296,7 +297,7 @@ QWidget* MenuPanelView::buildQuickAdd() {
     preview_ = new QWidget(quickAddBlock_);
     previewLayout_ = new FlowLayout(6, preview_);
     previewLayout_->setTrailingLast(true);
-    returnMark_ = new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::tertiary(), preview_);
+    returnMark_ = new PanelText(QStringLiteral("\u23CE"), 11, QFont::Normal, SystemColors::secondary(), preview_);
     previewLayout_->addWidget(returnMark_);
     preview_->setMinimumHeight(BramloChip::capsuleHeight);
     preview_->hide();

@@ -299,15 +299,17 @@ bool ReminderEditorView::eventFilter(QObject* watched, QEvent* event) {
 
 void ReminderEditorView::applyStyle() {
     const QColor text = SystemColors::primary().resolved();
-    const QColor placeholder = SystemColors::tertiary().resolved();
+    const QColor placeholder = SystemColors::secondary().resolved();
     const QColor wash = SystemColors::primary().resolved(0.06);
-    const QColor selection = BramloTheme::teal();
+    const QColor selection = BramloTheme::accentFill().resolved();
+    const QColor selected = BramloTheme::onAccentFill().resolved();
     for (QWidget* field : {static_cast<QWidget*>(title_), static_cast<QWidget*>(note_)}) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::PlaceholderText, placeholder);
         palette.setColor(QPalette::Base, Qt::transparent);
         palette.setColor(QPalette::Highlight, selection);
+        palette.setColor(QPalette::HighlightedText, selected);
         field->setPalette(palette);
         field->setAutoFillBackground(false);
     }
@@ -316,12 +318,13 @@ void ReminderEditorView::applyStyle() {
     // The border is the keyboard's ring, there only while the control has the keyboard.
     const QString controls = QStringLiteral(
                                  "QDateTimeEdit, QComboBox { background: %1; color: %2; border: %3px solid transparent;"
-                                 " border-radius: 7px; padding: 1px 6px; min-height: 20px; }"
+                                 " border-radius: 7px; padding: 1px 6px; min-height: 20px;"
+                                 " selection-background-color: %5; selection-color: %6; }"
                                  "QDateTimeEdit:focus, QComboBox:focus { border-color: %4; }"
                                  "QDateTimeEdit::drop-down, QComboBox::drop-down { border: none; width: 16px; }")
                                  .arg(cssColor(wash), cssColor(text))
                                  .arg(int(focusRingWidth))
-                                 .arg(cssColor(focusRingColor().resolved()));
+                                 .arg(cssColor(focusRingColor().resolved()), cssColor(selection), cssColor(selected));
     date_->setStyleSheet(controls);
     setComboBoxStyleSheet(*repeat_, controls);
 }

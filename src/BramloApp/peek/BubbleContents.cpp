@@ -210,7 +210,9 @@ QuickAddField::QuickAddField(QWidget* parent) : QLineEdit(parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, SystemColors::primary().resolved());
-    palette.setColor(QPalette::PlaceholderText, SystemColors::tertiary().resolved());
+    palette.setColor(QPalette::PlaceholderText, SystemColors::secondary().resolved());
+    palette.setColor(QPalette::Highlight, BramloTheme::accentFill().resolved());
+    palette.setColor(QPalette::HighlightedText, BramloTheme::onAccentFill().resolved());
     setPalette(palette);
     setAccessibleName(QStringLiteral("Quick add"));
 }
@@ -326,7 +328,7 @@ void QuickAddBubbleContent::rebuildPreview() {
     }
     auto* add = new QLabel(QStringLiteral("⏎ add"));
     add->setFont(bramloFont(10));
-    add->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::tertiary().resolved().name(QColor::HexArgb)));
+    add->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().resolved().name(QColor::HexArgb)));
     add->setObjectName(QStringLiteral("QuickAddSubmitHint"));
     previewLayout_->addWidget(add);
 }

@@ -103,7 +103,21 @@ CustomBuddyRequestView::CustomBuddyRequestView(CustomBuddyRequest::Mail mail, QW
     details_->setFont(bramloFont(SettingsStyle::body));
     details_->setFrameShape(QFrame::NoFrame);
     details_->viewport()->setAutoFillBackground(false);
-    details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // A style sheet fixes the palette the editor has when it is set, which
+    // follows neither the sheet nor a later switch between light and dark:
+    // the editor's text colours are given with it, and again at each switch.
+    const auto colorEditor = [this] {
+        const QPalette scheme = SettingsStyle::palette(Appearance::shared().colorScheme());
+        // A colour in the sheet would also set the placeholder's, to the text's at half strength.
+        details_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+        QPalette palette = details_->palette();
+        for (const auto role :
+             {QPalette::Text, QPalette::PlaceholderText, QPalette::Highlight, QPalette::HighlightedText})
+            palette.setColor(role, scheme.color(role));
+        details_->setPalette(palette);
+    };
+    colorEditor();
+    connect(&Appearance::shared(), &Appearance::changed, details_, colorEditor);
     details_->setTabChangesFocus(true);
     SettingsStyle::useThinScrollBars(*details_);
     // The editor has no frame of its own: the ring goes round the box it sits in.

@@ -79,8 +79,8 @@ const char* const choicesName = "BramloBuddyChoices";
 class CardAccessible final : public QAccessibleWidget {
 public:
     explicit CardAccessible(BuddyCard* card)
-        : QAccessibleWidget(card, card->kind() == BuddyCard::Kind::choice ? QAccessible::RadioButton
-                                                                           : QAccessible::Button) {}
+        : QAccessibleWidget(card,
+                            card->kind() == BuddyCard::Kind::choice ? QAccessible::RadioButton : QAccessible::Button) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();

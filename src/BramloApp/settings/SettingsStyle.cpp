@@ -32,9 +32,10 @@ QPalette palette(ColorScheme scheme) {
     palette.setColor(QPalette::BrightText, Qt::white);
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, muted);
-    palette.setColor(QPalette::Highlight, BramloTheme::teal());
-    palette.setColor(QPalette::HighlightedText, Qt::white);
+    // A placeholder is text to read, at the strength of secondary text.
+    palette.setColor(QPalette::PlaceholderText, SystemColors::secondary().resolved(scheme));
+    palette.setColor(QPalette::Highlight, BramloTheme::accentFill().resolved(scheme));
+    palette.setColor(QPalette::HighlightedText, BramloTheme::onAccentFill().resolved(scheme));
     palette.setColor(QPalette::Link, BramloTheme::tealInk().resolved(scheme));
     // The shades the style draws frames and bevels with.
     palette.setColor(QPalette::Light, dark ? QColor(0x4A, 0x4A, 0x4E) : QColor(0xFF, 0xFF, 0xFF));

@@ -103,9 +103,10 @@ TEST_F(SettingsWindowTest, TheKeyboardMeetsTheBuddiesAsOneGroupOfChoices) {
         Qt::Key key;
         int card; // chosen and holding the keyboard after the key
     };
-    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3},
-                          {Qt::Key_Right, 3}, // the last stays
-                          {Qt::Key_Left, 2},  {Qt::Key_Up, 1},    {Qt::Key_Left, 0}, {Qt::Key_Up, 0}};
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2},
+                          {Qt::Key_Right, 3}, {Qt::Key_Right, 3}, // the last stays
+                          {Qt::Key_Left, 2},  {Qt::Key_Up, 1},
+                          {Qt::Key_Left, 0},  {Qt::Key_Up, 0}};
     for (const Step& step : steps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         QTest::keyClick(QApplication::focusWidget(), step.key);
