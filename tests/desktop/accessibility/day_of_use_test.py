@@ -459,6 +459,11 @@ class ADayOfUse(unittest.TestCase):
         def unix(seconds):
             return seconds + REFERENCE_EPOCH
 
+        def morning_after(moment):
+            local = datetime.datetime.fromtimestamp(moment)
+            day = local.date() if local.hour < 5 else local.date() + datetime.timedelta(days=1)
+            return datetime.datetime.combine(day, datetime.time(9)).timestamp()
+
         cases = [(title, f"Note {i}") for i, (title, _) in enumerate(WAITING)]
         cases.append((TEST_REMINDER, "Bramlo's 1-minute test reminder"))
         for title, note in cases:
@@ -472,7 +477,10 @@ class ADayOfUse(unittest.TestCase):
                 self.assertNotIn("completedAt", stored)
                 until = unix(stored["snoozedUntil"])
                 if answer == "Tomorrow":
-                    self.assertGreater(datetime.date.fromtimestamp(until), datetime.date.fromtimestamp(before))
+                    # 9:00 the next morning: the same day's before 5:00, when
+                    # a night owl's "tomorrow" is the morning still to come.
+                    self.assertLess(min(abs(until - morning_after(t)) for t in (before, after)), 1,
+                                    f"snoozed until {datetime.datetime.fromtimestamp(until)}")
                 else:
                     minutes = {"5 minutes": 5, "15 minutes": 15, "1 hour": 60}[answer]
                     self.assertGreaterEqual(until, before + minutes * 60)
